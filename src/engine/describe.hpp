@@ -1,0 +1,43 @@
+// Everything shown for a hex input: the fields of an image, two textual
+// descriptions of them, the value and its class.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ieee_bytes.hpp"
+
+namespace tavolix {
+
+// The word shown after a sign for an infinity, kept as the program has
+// always spelled it (UTF-8).
+inline constexpr const char* kInfinityWord = "nieskoñczonoœæ";
+
+struct TIEEEFields {
+    bool negative;
+    std::uint16_t biased_exponent;  // 0..2047
+    double significand;             // integer, 0..2^53-1; includes 2^52 when normal
+};
+
+TIEEEFields SplitIEEE(const TIEEEBytes& image);
+
+struct TIEEEDescription {
+    std::string hex_description;      // "+ 0x1.8000000000000   * 2 ^ ( 0x3FF )"
+    std::string decimal_description;  // "+ 1,5 * 2 ^ (0)  [BIAS=1023]"
+    std::string value_text;           // the rendering of the value, or the class text
+    double value = 0.0;               // the double the image holds; +0.0 for Inf/NaN
+    bool is_number = false;           // zero, subnormal or normal
+    bool is_nan = false;
+    bool is_infinite = false;
+};
+
+TIEEEDescription DescribeIEEE(const TIEEEBytes& image, char separator);
+
+// Exchanges ',' and '.' everywhere but in the first and last position;
+// true when anything was exchanged.
+bool SwapSeparators(std::string& text);
+
+// Decimal text of an integer, '-' for negatives.
+std::string DecimalText(std::int64_t n);
+
+}  // namespace tavolix

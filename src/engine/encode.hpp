@@ -1,0 +1,13 @@
+// The image of a value read from decimal text.
+#pragma once
+
+#include "ieee_bytes.hpp"
+
+namespace tavolix {
+
+// Beyond the reader's range the image is the infinity of the reader's sign;
+// otherwise it is the exact binary64 encoding of `value`, negative zero
+// included (its sign is part of the bit pattern a user asks for).
+TIEEEBytes EncodeIEEE(double value, bool negative, bool overflow);
+
+}  // namespace tavolix

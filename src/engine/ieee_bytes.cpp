@@ -1,0 +1,71 @@
+#include "ieee_bytes.hpp"
+
+namespace tavolix {
+namespace {
+
+constexpr std::string_view kDigits = "0123456789ABCDEF";
+
+// Value of one hex digit of either case, or -1.
+constexpr int digit_value(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const auto pos = kDigits.find(c);
+    return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
+}
+
+}  // namespace
+
+bool ParseIEEE(std::string_view text, TIEEEBytes& image) {
+    if (text.size() != 16) {
+        image = kFailureFill;
+        return false;
+    }
+    TIEEEBytes read{};
+    for (std::size_t k = 0; k < 8; ++k) {
+        const int high = digit_value(text[2 * k]);
+        const int low = digit_value(text[2 * k + 1]);
+        if (high < 0 || low < 0) {
+            image = kFailureFill;
+            return false;
+        }
+        read[k] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    image = read;
+    return true;
+}
+
+std::string HexText(std::uint64_t value, int min_digits) {
+    char buffer[16];
+    int n = 0;
+    do {
+        buffer[n++] = kDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    std::string text;
+    if (min_digits > n) text.assign(static_cast<std::size_t>(min_digits - n), '0');
+    while (n > 0) text += buffer[--n];
+    return text;
+}
+
+std::string ImageHex(const TIEEEBytes& image) {
+    std::string text;
+    text.reserve(16);
+    for (const std::uint8_t byte : image) text += HexText(byte, 2);
+    return text;
+}
+
+std::uint64_t ImageBits(const TIEEEBytes& image) {
+    std::uint64_t bits = 0;
+    for (const std::uint8_t byte : image) bits = (bits << 8) | byte;
+    return bits;
+}
+
+TIEEEBytes ImageFromBits(std::uint64_t bits) {
+    TIEEEBytes image{};
+    for (int k = 7; k >= 0; --k) {
+        image[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(bits & 0xFF);
+        bits >>= 8;
+    }
+    return image;
+}
+
+}  // namespace tavolix

@@ -1,0 +1,34 @@
+// The program's own reader of decimal text: an optional sign, digits with at
+// most one ',' or '.', and an exponent of up to three digits after 'E'.
+//
+// The value is formed in one fixed way -- digits accumulated as value*10+d,
+// then one division by ten per fraction digit, then one multiplication or
+// division by ten per unit of exponent, rounding to a double after every
+// step -- so it can sit a few units in the last place away from the nearest
+// double. Those bits are what the program has always shown.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <string_view>
+
+namespace tavolix {
+
+// Every multiplication by ten is guarded by this limit (1.7E307 in the
+// working format, which passes exactly the doubles up to 0x7FB8357426C5C92B),
+// so the running value can never overflow.
+inline constexpr std::uint64_t kDECLimitBits = 0x7FB8357426C5C92Bu;
+inline constexpr double DECLimit = std::bit_cast<double>(kDECLimitBits);
+
+struct TDECReading {
+    double value = 0.0;     // with its sign; +0.0 when invalid or overflow
+    bool negative = false;  // a leading '-' was taken as the sign
+    bool invalid = true;    // not a number this reader accepts
+    bool overflow = false;  // beyond the reader's range (or an exponent it counts so)
+};
+
+// `text` must already be upper-cased by the caller: a lower-case 'e' is
+// rejected here.
+TDECReading ParseDEC(std::string_view text);
+
+}  // namespace tavolix

@@ -1,0 +1,23 @@
+// The line of assembler data directives offered for copying.
+#pragma once
+
+#include <string>
+
+#include "ieee_bytes.hpp"
+
+namespace tavolix {
+
+// The four user-editable pieces, used exactly as they stand.
+struct LinePieces {
+    std::string directive = ".db";
+    std::string separator = ", ";
+    std::string prefix = "0x";
+    std::string comment = ";";
+};
+
+// "  " directive sep prefix B0 (sep " " prefix Bk)x7 " " comment value, where
+// value is the rendering of the number the image holds -- so an infinity
+// reads "INF" or "-INF".
+std::string BuildPROGSLine(const TIEEEBytes& image, const LinePieces& pieces, char decimal_separator);
+
+}  // namespace tavolix

@@ -1,0 +1,50 @@
+// Runs the engine over many random inputs with overflow, invalid and
+// divide-by-zero trapped: any path that raised one would end the process
+// with SIGFPE, failing the test. Its own executable, so a trap kills only it.
+#include <bit>
+#include <cfenv>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "describe.hpp"
+#include "encode.hpp"
+#include "format_dec.hpp"
+#include "parse_dec.hpp"
+#include "progs_line.hpp"
+#include "support/random_cases.hpp"
+
+namespace {
+
+TEST(FloatingPointTraps, EngineRaisesNothingOnRandomInputs) {
+    auto rng = tavolix::testing::seeded_engine();
+    const std::uint64_t n = tavolix::testing::random_case_count(200'000);
+    const std::string alphabet = "0123456789,.E+-E9";
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const std::uint64_t bits = rng();
+        const auto image = tavolix::ImageFromBits(bits);
+        const auto d = tavolix::DescribeIEEE(image, ',');
+        ASSERT_FALSE(d.value_text.empty());
+        std::string text;
+        for (std::uint64_t k = 0, len = 1 + rng() % 24; k < len; ++k) text += alphabet[rng() % alphabet.size()];
+        const auto r = tavolix::ParseDEC(text);
+        if (!r.invalid) {
+            const auto line = tavolix::BuildPROGSLine(tavolix::EncodeIEEE(r.value, r.negative, r.overflow), {}, '.');
+            ASSERT_FALSE(line.empty());
+        }
+    }
+    for (const char* text : {"1E999", "-1E999", "1E-999", "1.7E308", "1.8E308", "99999999999999999999E300"}) {
+        const auto r = tavolix::ParseDEC(text);
+        (void)tavolix::FormatDEC(r.value, '.');
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+#if defined(__GLIBC__) && defined(FE_OVERFLOW) && defined(FE_INVALID) && defined(FE_DIVBYZERO)
+    feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+#endif
+    return RUN_ALL_TESTS();
+}
