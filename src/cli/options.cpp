@@ -1,0 +1,119 @@
+#include "options.hpp"
+
+#include "json.hpp"
+
+namespace tavolix::cli {
+namespace {
+
+struct ValueOption {
+    const char* name;
+    std::string LinePieces::*piece;
+};
+
+constexpr ValueOption kPieceOptions[] = {
+    {"--directive", &LinePieces::directive},
+    {"--separator", &LinePieces::separator},
+    {"--prefix", &LinePieces::prefix},
+    {"--comment", &LinePieces::comment},
+};
+
+ParsedOptions failure(std::string message) {
+    ParsedOptions parsed;
+    parsed.error = std::move(message);
+    return parsed;
+}
+
+}  // namespace
+
+const char* const kHelpText =
+    "Usage: tavolix-cli [OPTIONS] hex [TEXT...]\n"
+    "       tavolix-cli [OPTIONS] dec [TEXT...]\n"
+    "\n"
+    "Converts between IEEE 754 doubles and text, exactly as the Tavolix window does.\n"
+    "\n"
+    "  hex   read sixteen hexadecimal digits (the double's bytes, most significant\n"
+    "        first) and describe the double they encode\n"
+    "  dec   read a decimal number (sign, ',' or '.' as separator, exponent after\n"
+    "        'E' or 'e') and give its sixteen hex digits and an assembler data line\n"
+    "\n"
+    "With no TEXT, one input is read per line from standard input.\n"
+    "\n"
+    "Options:\n"
+    "  --json                one JSON object per input, one per line\n"
+    "  --decimal-point C     separator of the decimal texts shown (default: the\n"
+    "                        locale's decimal point, '.' if it is not one character)\n"
+    "  --directive TEXT      directive of the assembler line (default \".db\")\n"
+    "  --separator TEXT      separator between bytes (default \", \")\n"
+    "  --prefix TEXT         prefix of each byte (default \"0x\")\n"
+    "  --comment TEXT        comment sign before the value (default \";\")\n"
+    "  --help                show this help and exit\n"
+    "  --version             show the version and exit\n"
+    "  --                    end of options (for texts that start with \"--\")\n"
+    "\n"
+    "Exit status: 0 when every input was accepted, 1 when any was rejected,\n"
+    "2 for a usage error.\n";
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_point) {
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    o.decimal_point = default_point;
+    bool have_command = false, options_ended = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            // Texts such as "-5" or "-" are inputs, never options.
+            if (have_command) {
+                o.texts.push_back(arg);
+            } else if (arg == "hex" || arg == "dec") {
+                o.command = arg == "hex" ? Command::hex : Command::dec;
+                have_command = true;
+            } else {
+                return failure("unknown command " + JsonString(arg) + " (expected hex or dec)");
+            }
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "--version") {
+            o.command = arg == "--help" ? Command::help : Command::version;
+            parsed.ok = true;
+            return parsed;
+        }
+        if (arg == "--json") {
+            o.json = true;
+            continue;
+        }
+        // Options with a value take it as --name=VALUE or as the next argument.
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        std::string value;
+        if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return failure("option " + name + " needs a value");
+        }
+        if (name == "--decimal-point") {
+            if (value.size() != 1) return failure("--decimal-point takes exactly one character");
+            o.decimal_point = value[0];
+            continue;
+        }
+        bool known = false;
+        for (const ValueOption& option : kPieceOptions) {
+            if (name == option.name) {
+                o.pieces.*option.piece = value;
+                known = true;
+            }
+        }
+        if (!known) return failure("unknown option " + JsonString(name));
+    }
+    if (!have_command) return failure("missing command (hex or dec)");
+    parsed.ok = true;
+    return parsed;
+}
+
+}  // namespace tavolix::cli

@@ -1,0 +1,111 @@
+#include "report.hpp"
+
+#include "describe.hpp"
+#include "encode.hpp"
+#include "json.hpp"
+#include "parse_dec.hpp"
+#include "value_text.hpp"
+
+namespace tavolix::cli {
+namespace {
+
+const char* class_name(const TIEEEBytes& image) {
+    const TIEEEFields f = SplitIEEE(image);
+    const bool fraction_zero = (ImageBits(image) & 0xFFFFFFFFFFFFFu) == 0;
+    if (f.biased_exponent == 0x7FF) return fraction_zero ? "infinity" : "nan";
+    if (f.biased_exponent == 0) return fraction_zero ? "zero" : "subnormal";
+    return "normal";
+}
+
+std::string rejection(const char* what, const std::string& text) {
+    return std::string("tavolix-cli: ") + what + ": " + JsonString(text) + "\n";
+}
+
+// "key": value pairs joined into one JSON object line.
+class JsonObject {
+public:
+    JsonObject& add(const char* key, const std::string& raw_value) {
+        text_ += text_.empty() ? "{" : ", ";
+        text_ += JsonString(key) + ": " + raw_value;
+        return *this;
+    }
+    JsonObject& add_string(const char* key, const std::string& value) { return add(key, JsonString(value)); }
+    JsonObject& add_bool(const char* key, bool value) { return add(key, value ? "true" : "false"); }
+    std::string line() const { return text_ + "}\n"; }
+
+private:
+    std::string text_;
+};
+
+std::string labelled(const char* label, const std::string& value) {
+    std::string line = label;
+    line.resize(21, ' ');
+    return line + value + "\n";
+}
+
+}  // namespace
+
+Report ReportHex(const std::string& text, const Options& options) {
+    Report report;
+    TIEEEBytes image{};
+    report.accepted = ParseIEEE(text, image);
+    if (!report.accepted) {
+        report.error = rejection("not sixteen hexadecimal digits", text);
+        if (options.json) {
+            report.output = JsonObject{}.add_string("input", text).add_bool("accepted", false)
+                                .add_string("bytes", ImageHex(image)).line();
+        }
+        return report;
+    }
+    const TIEEEDescription d = DescribeIEEE(image, options.decimal_point);
+    std::string swapped = d.value_text;
+    const bool has_swapped = d.is_number && SwapSeparators(swapped);
+    if (options.json) {
+        report.output = JsonObject{}
+                            .add_string("input", text)
+                            .add_bool("accepted", true)
+                            .add_string("bytes", ImageHex(image))
+                            .add_string("hex_description", d.hex_description)
+                            .add_string("decimal_description", d.decimal_description)
+                            .add_string("value_text", d.value_text)
+                            .add("swapped_text", has_swapped ? JsonString(swapped) : "null")
+                            .add_string("class", class_name(image))
+                            .line();
+    } else {
+        report.output = labelled("hex description:", d.hex_description) +
+                        labelled("decimal description:", d.decimal_description) +
+                        labelled("value:", d.value_text) +
+                        (has_swapped ? labelled("exchanged:", swapped) : "");
+    }
+    return report;
+}
+
+Report ReportDec(const std::string& text, const Options& options) {
+    Report report;
+    const TDECReading r = ParseDEC(UpperCaseASCII(text));
+    report.accepted = !r.invalid;
+    if (!report.accepted) {
+        report.error = rejection("not a decimal number", text);
+        if (options.json) report.output = JsonObject{}.add_string("input", text).add_bool("accepted", false).line();
+        return report;
+    }
+    const TIEEEBytes image = EncodeIEEE(r.value, r.negative, r.overflow);
+    const std::string value_text = DECValueText(r, options.decimal_point);
+    const std::string line = BuildPROGSLine(image, options.pieces, options.decimal_point);
+    if (options.json) {
+        report.output = JsonObject{}
+                            .add_string("input", text)
+                            .add_bool("accepted", true)
+                            .add_bool("overflow", r.overflow)
+                            .add_bool("negative", r.negative)
+                            .add_string("value_text", value_text)
+                            .add_string("bytes", ImageHex(image))
+                            .add_string("line", line)
+                            .line();
+    } else {
+        report.output = labelled("value:", value_text) + labelled("hex:", ImageHex(image)) + labelled("line:", line);
+    }
+    return report;
+}
+
+}  // namespace tavolix::cli
