@@ -1,0 +1,104 @@
+// The main window: a hex field and a decimal field, each converted on every
+// change, with their results, the pieces of the assembler line and three links.
+#pragma once
+
+#include <functional>
+
+#include <QDate>
+#include <QLocale>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "ieee_bytes.hpp"
+#include "links.hpp"
+#include "parse_dec.hpp"
+
+class QLabel;
+class QLineEdit;
+
+namespace tavolix::window {
+
+class ClickableLabel;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // Seams: where today's date, the reminder box and the user's locale come
+    // from. Tests replace them so that nothing depends on the real clock or
+    // blocks on a modal box.
+    using Clock = std::function<QDate()>;
+    using MessageBoxShower = std::function<void(QMessageBox::Icon, const QString& caption, const QString& text)>;
+    using LocaleSource = std::function<QLocale()>;
+
+    explicit TForm1(QWidget* parent = nullptr, TavolixLinks links = {});
+
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void setMessageBoxShower(MessageBoxShower shower) { showMessageBox_ = std::move(shower); }
+    void setLocaleSource(LocaleSource source);
+
+    const TIEEEBytes& ieeeBytes() const { return IEEEBytes; }
+    char decimalSeparator() const { return decimalSeparator_; }
+
+    // The eighteen controls, in the order they are created.
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* opisIEEEhex;
+    QLabel* opisDEC;
+    QLabel* opisIEEEdec;
+    ClickableLabel* Label3;
+    ClickableLabel* Label9;
+    ClickableLabel* Label4;
+    QLineEdit* Edit_IEEE;
+    QLineEdit* Edit_DEC;
+    QLineEdit* Edit_wynikIEEEtoDEC;
+    QLineEdit* Edit_wynikIEEEtoDECkropa;
+    QLineEdit* Edit_decTOieee;
+    QLineEdit* EditforPROGS;
+    QLineEdit* Edit_db;
+    QLineEdit* Edit_coma;
+    QLineEdit* Edit_0x;
+    QLineEdit* Edit_comment;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void Edit_IEEEChange();
+    void Edit_DECChange();
+    void Label3Click();
+    void Label4Click();
+    void Label9Click();
+
+private:
+    void createControls();
+    void connectSignals();
+    void FormCreate();
+    void FormShow();
+
+    void HideIEEEResults();
+    void ShowIEEEResults();
+    void HideDECResults();
+    void ShowDECResults(const TDECReading& reading);
+
+    void emptyOtherField(QLineEdit* other);
+    void readDecimalSeparator();
+
+    // State shared by the two reactions: the image both fill, and what the
+    // hex reaction last decoded.
+    TIEEEBytes IEEEBytes{};
+    double IEEEValue = 0.0;
+    bool IEEEIsNumber = false;
+    bool IEEEIsNaN = false;
+    bool IEEEIsInfinite = false;
+
+    char decimalSeparator_ = '.';
+    bool emptiedByOtherField_ = false;
+
+    TavolixLinks links_;
+    Clock clock_;
+    MessageBoxShower showMessageBox_;
+    LocaleSource localeSource_;
+};
+
+}  // namespace tavolix::window
