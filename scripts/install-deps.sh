@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev nlohmann-json3-dev
-  qt6-base-dev
+  qt6-base-dev fonts-liberation2
 )
 
 missing=()

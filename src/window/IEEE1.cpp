@@ -35,8 +35,11 @@ enum class FontKind { window, heading, link, code };
 
 QFont fontFor(FontKind kind, double scale) {
     const bool code = kind == FontKind::code;
-    QFont font(code ? QStringLiteral("Courier New") : QStringLiteral("Tahoma"));
-    font.setStyleHint(code ? QFont::TypeWriter : QFont::SansSerif);  // fallback when missing
+    // The metric-compatible free fonts stand in where the classic ones are missing.
+    QFont font;
+    font.setFamilies(code ? QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}
+                          : QStringList{QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(code ? QFont::TypeWriter : QFont::SansSerif);
     font.setPixelSize(qRound((kind == FontKind::heading ? 13 : 11) * scale));
     font.setBold(kind != FontKind::window);
     font.setItalic(kind == FontKind::heading);
