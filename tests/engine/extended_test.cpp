@@ -124,7 +124,9 @@ TEST(Extended, OperationsMatchHardwareExtended) {
         ASSERT_EQ(ext::round_to_integer(small),
                   static_cast<std::uint64_t>(std::nearbyint(as_long_double(small)))) << "round " << i;
 
-        const Ext tiny{a.significand, static_cast<int>(rng() % 2300) - 1200};  // normal, subnormal, zero
+        // Normal, subnormal and zero results; none beyond the doubles, where
+        // the oracle itself would raise overflow.
+        const Ext tiny{a.significand, static_cast<int>(rng() % 2160) - 1200};
         ASSERT_EQ(ext::to_double_bits(tiny),
                   std::bit_cast<std::uint64_t>(static_cast<double>(as_long_double(tiny)))) << "double " << i;
     }

@@ -1,8 +1,7 @@
-// Runs the engine over many random inputs with overflow, invalid and
-// divide-by-zero trapped: any path that raised one would end the process
-// with SIGFPE, failing the test. Its own executable, so a trap kills only it.
+// The whole engine over random inputs. The test main traps floating-point
+// overflow, invalid and divide-by-zero, so any path that raised one would end
+// the process with SIGFPE.
 #include <bit>
-#include <cfenv>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,11 +39,3 @@ TEST(FloatingPointTraps, EngineRaisesNothingOnRandomInputs) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-#if defined(__GLIBC__) && defined(FE_OVERFLOW) && defined(FE_INVALID) && defined(FE_DIVBYZERO)
-    feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
-#endif
-    return RUN_ALL_TESTS();
-}
