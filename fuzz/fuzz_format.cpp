@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Read back by the program's own reader, the text lands within the
     // fifteen digits' precision of the value (away from the range limits).
-    if ((separator == '.' || separator == ',') && magnitude >= 0x0170000000000000u && magnitude <= 0x7E00000000000000u) {
+    if ((separator == '.' || separator == ',') && magnitude >= 0x0170000000000000u &&
+        magnitude <= 0x7E00000000000000u) {
         const tavolix::TDECReading r = tavolix::ParseDEC(text);
         FUZZ_CHECK(!r.invalid && !r.overflow);
         FUZZ_CHECK(std::fabs(r.value - value) <= 1e-14 * std::fabs(value));

@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, but only the
-# ones that are missing, so a machine that has them all is left alone.
+# ones that are missing, so a machine that has them all is left alone; and
+# generates the comma-separator locale that the test suite runs under.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev nlohmann-json3-dev
   qt6-base-dev fonts-liberation2
+  libgtest-dev libgmock-dev nlohmann-json3-dev
+  clang libclang-rt-14-dev clang-tidy clang-format cppcheck
+  locales
 )
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
+  echo "Generating the pl_PL.UTF-8 locale"
+  $sudo localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
+fi

@@ -1,11 +1,55 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Usage: scripts/test.sh [build-dir]
+# Builds everything and runs every test and check:
+#   1. style, cppcheck and clang-tidy             (scripts/analyze.sh)
+#   2. the test suite                             (GCC, RelWithDebInfo)
+#   3. the test suite again under a comma locale  (pl_PL.UTF-8)
+#   4. the test suite with ASan and UBSan
+#   5. every fuzz target for a short while        (scripts/fuzz.sh)
+# Usage: scripts/test.sh [--quick]   (--quick: step 2 only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+quick=false
+[ "${1:-}" = "--quick" ] && quick=true
+
+export QT_QPA_PLATFORM=offscreen
+stage() { printf '\n===== %s\n' "$*"; }
+
+# Runs ctest and adds its count of passed tests to the total.
+passed=0
+run_ctest() {
+  local log
+  log=$(mktemp)
+  ctest "$@" --output-on-failure --parallel 2 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)))
+  rm -f "$log"
+  return "$status"
+}
 
 scripts/install-deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel 2
+
+stage "build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --build build --parallel
+
+stage "tests"
+run_ctest --test-dir build
+if $quick; then echo "$passed passed, 0 failed"; exit 0; fi
+
+stage "static analysis"
+scripts/analyze.sh build
+
+stage "tests under a comma locale (pl_PL.UTF-8)"
+LC_ALL=pl_PL.UTF-8 LANG=pl_PL.UTF-8 run_ctest --test-dir build
+
+stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLIX_SANITIZE=ON >/dev/null
+cmake --build build-sanitize --parallel
+# Fewer random cases: the instrumented build is several times slower.
+TAVOLIX_RANDOM_CASES=200000 run_ctest --test-dir build-sanitize
+
+stage "fuzzing, 20 s per target"
+scripts/fuzz.sh 20 build-fuzz
+
+stage "all tests and checks passed"
+echo "$passed passed, 0 failed"

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (const std::string message = tavolix::app::MissingDisplayMessage(); !message.empty()) {
-        std::fputs((message + "\n").c_str(), stderr);
+        (void)std::fputs((message + "\n").c_str(), stderr);  // nothing better to do if it fails
         return 1;
     }
     QApplication application(argc, argv);

@@ -11,7 +11,7 @@ char UserDecimalPoint() {
         const char* text = std::localeconv()->decimal_point;
         if (text != nullptr && std::strlen(text) == 1) point = text[0];
     }
-    std::setlocale(LC_NUMERIC, "C");
+    (void)std::setlocale(LC_NUMERIC, "C");  // "C" always exists
     return point;
 }
 

@@ -52,8 +52,11 @@ Report ReportHex(const std::string& text, const Options& options) {
     if (!report.accepted) {
         report.error = rejection("not sixteen hexadecimal digits", text);
         if (options.json) {
-            report.output = JsonObject{}.add_string("input", text).add_bool("accepted", false)
-                                .add_string("bytes", ImageHex(image)).line();
+            report.output = JsonObject{}
+                                .add_string("input", text)
+                                .add_bool("accepted", false)
+                                .add_string("bytes", ImageHex(image))
+                                .line();
         }
         return report;
     }
@@ -73,8 +76,7 @@ Report ReportHex(const std::string& text, const Options& options) {
                             .line();
     } else {
         report.output = labelled("hex description:", d.hex_description) +
-                        labelled("decimal description:", d.decimal_description) +
-                        labelled("value:", d.value_text) +
+                        labelled("decimal description:", d.decimal_description) + labelled("value:", d.value_text) +
                         (has_swapped ? labelled("exchanged:", swapped) : "");
     }
     return report;

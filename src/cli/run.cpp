@@ -14,7 +14,7 @@ namespace tavolix::cli {
 namespace {
 
 void write(std::ostream& stream, const std::string& text) {
-    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!text.empty()) stream.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // Converts one input; blocks of human output are set apart by a blank line.
@@ -24,8 +24,7 @@ public:
         : options_(options), out_(out), err_(err) {}
 
     void convert(const std::string& text) {
-        const Report report =
-            options_.command == Command::hex ? ReportHex(text, options_) : ReportDec(text, options_);
+        const Report report = options_.command == Command::hex ? ReportHex(text, options_) : ReportDec(text, options_);
         if (!options_.json && !report.output.empty() && wrote_block_) write(out_, "\n");
         write(out_, report.output);
         wrote_block_ = wrote_block_ || !report.output.empty();

@@ -10,9 +10,7 @@ namespace {
 constexpr int kBias = 1023;
 constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
 
-std::uint64_t fraction_of(const TIEEEBytes& image) {
-    return ImageBits(image) & (kHiddenBit - 1);
-}
+std::uint64_t fraction_of(const TIEEEBytes& image) { return ImageBits(image) & (kHiddenBit - 1); }
 
 }  // namespace
 
@@ -47,8 +45,7 @@ TIEEEDescription DescribeIEEE(const TIEEEBytes& image, char separator) {
     const std::string sign = f.negative ? "-" : "+";
     const std::uint64_t fraction = fraction_of(image);
 
-    d.hex_description = sign + (f.biased_exponent > 0 ? " 0x1." : " 0x0.") +
-                        HexText(fraction, 13) + "   * 2 ^ ( 0x" +
+    d.hex_description = sign + (f.biased_exponent > 0 ? " 0x1." : " 0x0.") + HexText(fraction, 13) + "   * 2 ^ ( 0x" +
                         HexText(f.biased_exponent, 3) + " )";
 
     if (f.biased_exponent == 0x7FF) {
@@ -65,8 +62,8 @@ TIEEEDescription DescribeIEEE(const TIEEEBytes& image, char separator) {
         const int unbiased = f.biased_exponent == 0 ? 1 - kBias : f.biased_exponent - kBias;
         // significand / 2^52 is exact: a power-of-two scaling of an integer below 2^53.
         const double scaled = f.significand * 0x1p-52;
-        d.decimal_description = sign + " " + FormatDEC(scaled, separator) + " * 2 ^ (" +
-                                DecimalText(unbiased) + ")  [BIAS=" + DecimalText(kBias) + "]";
+        d.decimal_description = sign + " " + FormatDEC(scaled, separator) + " * 2 ^ (" + DecimalText(unbiased) +
+                                ")  [BIAS=" + DecimalText(kBias) + "]";
     }
     // The image is exactly the double it encodes (the stepwise halving or
     // doubling of the significand that the format implies never rounds).

@@ -61,14 +61,12 @@ Ext div(Ext a, Ext b) {
     if (is_zero(a)) return {0, 0};
     // Shift the dividend so that the quotient has exactly 64 bits.
     const bool wide_quotient = a.significand >= b.significand;
-    const wide::DivResult q =
-        wide_quotient ? wide::div(a.significand >> 1, a.significand << 63, b.significand)
-                      : wide::div(a.significand, 0, b.significand);
+    const wide::DivResult q = wide_quotient ? wide::div(a.significand >> 1, a.significand << 63, b.significand)
+                                            : wide::div(a.significand, 0, b.significand);
     const int exponent = a.exponent - b.exponent - (wide_quotient ? 63 : 64);
     // The remainder is the fraction below the last bit, in units of 1/b.
     const std::uint64_t complement = b.significand - q.remainder;
-    const bool up = q.remainder > complement ||
-                    (q.remainder == complement && (q.quotient & 1) != 0);
+    const bool up = q.remainder > complement || (q.remainder == complement && (q.quotient & 1) != 0);
     return finish(q.quotient, exponent, up);
 }
 
@@ -131,7 +129,7 @@ std::uint64_t to_double_bits(Ext x) {
     }
     // Subnormal: count in units of 2^-1074.
     const int shift = -x.exponent - 1074;  // > 11 here
-    if (shift > 64) return 0;               // below half the smallest subnormal
+    if (shift > 64) return 0;              // below half the smallest subnormal
     const std::uint64_t kept = shift == 64 ? 0 : x.significand >> shift;
     const std::uint64_t below = x.significand << (64 - shift);
     return kept + (rounds_up(kept, below, false) ? 1 : 0);  // 2^52 becomes the smallest normal

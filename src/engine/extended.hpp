@@ -24,11 +24,11 @@ constexpr bool is_zero(Ext x) { return x.significand == 0; }
 // Position of the leading bit: 2^log2(x) <= x < 2^(log2(x)+1). x != 0.
 constexpr int log2_floor(Ext x) { return x.exponent + 63; }
 
-Ext from_u64(std::uint64_t n);                  // exact
-Ext from_double_bits(std::uint64_t bits);       // |double| exactly; finite only
-Ext mul(Ext a, Ext b);                          // a*b, rounded
-Ext div(Ext a, Ext b);                          // a/b, rounded; b != 0
-Ext add(Ext a, Ext b);                          // a+b, rounded
+Ext from_u64(std::uint64_t n);             // exact
+Ext from_double_bits(std::uint64_t bits);  // |double| exactly; finite only
+Ext mul(Ext a, Ext b);                     // a*b, rounded
+Ext div(Ext a, Ext b);                     // a/b, rounded; b != 0
+Ext add(Ext a, Ext b);                     // a+b, rounded
 
 // Nearest integer, ties to even. The value must lie below 2^64.
 std::uint64_t round_to_integer(Ext x);

@@ -73,9 +73,7 @@ inline DivResult div(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
 }
 #else
 inline U128 mul(std::uint64_t a, std::uint64_t b) { return mul_portable(a, b); }
-inline DivResult div(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
-    return div_portable(hi, lo, d);
-}
+inline DivResult div(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) { return div_portable(hi, lo, d); }
 #endif
 
 }  // namespace tavolix::wide

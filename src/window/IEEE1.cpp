@@ -54,7 +54,9 @@ void setTextColour(QLineEdit* edit, const QColor& colour) {
 }
 
 std::string bytesOf(const QString& text) { return text.toUtf8().toStdString(); }
-QString textOf(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+QString textOf(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 // Labels size themselves to their caption, growing to the right.
 void setCaption(QLabel* label, const QString& caption) {
@@ -65,9 +67,8 @@ void setCaption(QLabel* label, const QString& caption) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent, TavolixLinks links)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       links_(std::move(links)),
       clock_([] { return QDate::currentDate(); }),
       showMessageBox_([this](QMessageBox::Icon icon, const QString& caption, const QString& text) {
@@ -146,14 +147,16 @@ void TForm1::createControls() {
     EditforPROGS = edit("EditforPROGS", {19, 245, 463, 22}, QStringLiteral(";"),
                         QStringLiteral("...you can copy it and paste direct in your assembler computer program..."));
     EditforPROGS->setFont(fontFor(FontKind::code, scale));
-    Edit_db = edit("Edit_db", {20, 218, 47, 21}, QStringLiteral(".db"), QStringLiteral("decide about assembler command"));
+    Edit_db =
+        edit("Edit_db", {20, 218, 47, 21}, QStringLiteral(".db"), QStringLiteral("decide about assembler command"));
     Edit_coma = edit("Edit_coma", {82, 218, 41, 21}, QStringLiteral(", "), QStringLiteral("decide about separator"));
     Edit_0x = edit("Edit_0x", {138, 218, 49, 21}, QStringLiteral("0x"), QStringLiteral("decide aboout prefix"));
-    Edit_comment = edit("Edit_comment", {199, 218, 57, 21}, QStringLiteral(";"), QStringLiteral("decide about comment sign"));
+    Edit_comment =
+        edit("Edit_comment", {199, 218, 57, 21}, QStringLiteral(";"), QStringLiteral("decide about comment sign"));
 
-    const QList<QWidget*> tabOrder{Edit_IEEE,      Edit_DEC,     Edit_wynikIEEEtoDEC, Edit_wynikIEEEtoDECkropa,
-                                   Edit_decTOieee, EditforPROGS, Edit_db,             Edit_coma,
-                                   Edit_0x,        Edit_comment};
+    const QList<QWidget*> tabOrder{
+        Edit_IEEE, Edit_DEC, Edit_wynikIEEEtoDEC, Edit_wynikIEEEtoDECkropa, Edit_decTOieee, EditforPROGS, Edit_db,
+        Edit_coma, Edit_0x,  Edit_comment};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     setMinimumSize(1, 1);

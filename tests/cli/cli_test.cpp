@@ -1,3 +1,5 @@
+#include <clocale>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -6,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "json.hpp"
+#include "locale_point.hpp"
 #include "run.hpp"
 
 namespace {
@@ -88,10 +91,10 @@ TEST(Cli, ReadsOneInputPerLineFromStandardInput) {
 }
 
 TEST(Cli, JsonKeysForHex) {
-    const auto objects = json_lines(
-        run({"--json", "--decimal-point", ",", "hex", "3FF8000000000000", "3FF0000000000000", "FFF0000000000000",
-             "0000000000000001", "8000000000000000", "7FF8000000000001", "xyz"})
-            .out);
+    const auto objects =
+        json_lines(run({"--json", "--decimal-point", ",", "hex", "3FF8000000000000", "3FF0000000000000",
+                        "FFF0000000000000", "0000000000000001", "8000000000000000", "7FF8000000000001", "xyz"})
+                       .out);
     ASSERT_EQ(objects.size(), 7u);
     const auto& first = objects[0];
     EXPECT_EQ(first.size(), 8u);
@@ -130,7 +133,10 @@ TEST(Cli, JsonKeysForDec) {
 // Whatever bytes come in, every output line is valid JSON (the parser
 // rejects invalid UTF-8) and the run ends with a defined status.
 TEST(Cli, HostileInputStillGivesValidJson) {
-    const std::string nul("1\0" "5", 3);
+    const std::string nul(
+        "1\0"
+        "5",
+        3);
     const std::string invalid_utf8 = "\xC3\x28\xFF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82";
     const std::string huge(1'000'000, '7');
     const std::string controls = "\x01\x1F\"\\\t\x7F";
@@ -149,6 +155,25 @@ TEST(Cli, HostileInputStillGivesValidJson) {
     // A million digits read as a number beyond the range, not a failure.
     const auto huge_dec = json_lines(run({"--json", "dec", huge}).out);
     EXPECT_EQ(huge_dec.at(0)["overflow"], true);
+}
+
+// The default separator follows the locale; the C library is left in "C".
+TEST(UserDecimalPoint, FollowsTheLocale) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string restore = saved ? saved : "";
+    setenv("LC_ALL", "pl_PL.UTF-8", 1);
+    const bool available = std::setlocale(LC_NUMERIC, "") != nullptr;
+    const char point = tavolix::cli::UserDecimalPoint();
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(tavolix::cli::UserDecimalPoint(), '.');
+    if (saved) {
+        setenv("LC_ALL", restore.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    if (!available) GTEST_SKIP() << "the pl_PL.UTF-8 locale is not generated here";
+    EXPECT_EQ(point, ',');
 }
 
 TEST(JsonString, EscapesAndRepairs) {

@@ -26,7 +26,8 @@ const std::string kInf = kInfinityWord;
 TEST(DescribeIEEE, DescriptionsAndClasses) {
     const Row rows[] = {
         {0x3FF0000000000000u, "+ 0x1.0000000000000   * 2 ^ ( 0x3FF )", "+ 1 * 2 ^ (0)  [BIAS=1023]", "1", Row::number},
-        {0x3FF8000000000000u, "+ 0x1.8000000000000   * 2 ^ ( 0x3FF )", "+ 1,5 * 2 ^ (0)  [BIAS=1023]", "1,5", Row::number},
+        {0x3FF8000000000000u, "+ 0x1.8000000000000   * 2 ^ ( 0x3FF )", "+ 1,5 * 2 ^ (0)  [BIAS=1023]", "1,5",
+         Row::number},
         {0x3FF0123456789ABCu, "+ 0x1.0123456789ABC   * 2 ^ ( 0x3FF )", "+ 1,00444444444444 * 2 ^ (0)  [BIAS=1023]",
          "1,00444444444444", Row::number},
         {0xC000000000000000u, "- 0x1.0000000000000   * 2 ^ ( 0x400 )", "- 1 * 2 ^ (1)  [BIAS=1023]", "-2", Row::number},
@@ -34,8 +35,8 @@ TEST(DescribeIEEE, DescriptionsAndClasses) {
         {0x8000000000000000u, "- 0x0.0000000000000   * 2 ^ ( 0x000 )", "-0", "0", Row::number},
         {0x0008000000000000u, "+ 0x0.8000000000000   * 2 ^ ( 0x000 )", "+ 0,5 * 2 ^ (-1022)  [BIAS=1023]",
          "1,1125369292536E-308", Row::number},
-        {0x0000000000000001u, "+ 0x0.0000000000001   * 2 ^ ( 0x000 )", "+ 2,22044604925031E-16 * 2 ^ (-1022)  [BIAS=1023]",
-         "4,94065645841247E-324", Row::number},
+        {0x0000000000000001u, "+ 0x0.0000000000001   * 2 ^ ( 0x000 )",
+         "+ 2,22044604925031E-16 * 2 ^ (-1022)  [BIAS=1023]", "4,94065645841247E-324", Row::number},
         {0x7FF0000000000000u, "+ 0x1.0000000000000   * 2 ^ ( 0x7FF )", "+" + kInf, nullptr, Row::infinite},
         {0xFFF0000000000000u, "- 0x1.0000000000000   * 2 ^ ( 0x7FF )", "-" + kInf, nullptr, Row::infinite},
         {0x7FF8000000000000u, "+ 0x1.8000000000000   * 2 ^ ( 0x7FF )", "+error/NaN", nullptr, Row::nan},
@@ -66,7 +67,8 @@ TEST(DescribeIEEE, InfinityWordIsFourteenCharactersOfUtf8) {
 // doubled once per unit of exponent, every step a double -- written out.
 double stepwise_value(std::uint64_t bits) {
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    double value = static_cast<double>((bits & 0xFFFFFFFFFFFFFu) + (biased > 0 ? (1ull << 52) : 0)) / 4503599627370496.0;
+    double value =
+        static_cast<double>((bits & 0xFFFFFFFFFFFFFu) + (biased > 0 ? (1ull << 52) : 0)) / 4503599627370496.0;
     for (int n = biased == 0 ? -1022 : biased - 1023; n != 0;) {
         if (n < 0) {
             value /= 2;
@@ -106,8 +108,8 @@ TEST(SwapSeparators, ExchangesInsideOnly) {
         bool swapped;
         std::string out;
     } cases[] = {
-        {"1,5", true, "1.5"},   {"1.5", true, "1,5"},     {"1", false, "1"},         {"0", false, "0"},
-        {"1E15", false, "1E15"}, {",5", false, ",5"},       {"5,", false, "5,"},       {",,,", true, ",.,"},
+        {"1,5", true, "1.5"},           {"1.5", true, "1,5"},  {"1", false, "1"},   {"0", false, "0"},
+        {"1E15", false, "1E15"},        {",5", false, ",5"},   {"5,", false, "5,"}, {",,,", true, ",.,"},
         {"-1,23E-5", true, "-1.23E-5"}, {"1#5", false, "1#5"},
     };
     for (auto c : cases) {

@@ -62,9 +62,12 @@ void expect_same(Ext got, Ext want, const char* what, int k) {
 }
 
 TEST(PowersOfTen, EveryEntryIsTheNearestWorkingFormatValue) {
-    for (int k = 0; k < 32; ++k) expect_same(tavolix::powers::P0[static_cast<std::size_t>(k)], nearest_power_of_ten(k), "P0", k);
-    for (int k = 1; k < 16; ++k) expect_same(tavolix::powers::P1[static_cast<std::size_t>(k)], nearest_power_of_ten(32 * k), "P1", k);
-    for (int k = 1; k < 10; ++k) expect_same(tavolix::powers::P2[static_cast<std::size_t>(k)], nearest_power_of_ten(512 * k), "P2", k);
+    for (int k = 0; k < 32; ++k)
+        expect_same(tavolix::powers::P0[static_cast<std::size_t>(k)], nearest_power_of_ten(k), "P0", k);
+    for (int k = 1; k < 16; ++k)
+        expect_same(tavolix::powers::P1[static_cast<std::size_t>(k)], nearest_power_of_ten(32 * k), "P1", k);
+    for (int k = 1; k < 10; ++k)
+        expect_same(tavolix::powers::P2[static_cast<std::size_t>(k)], nearest_power_of_ten(512 * k), "P2", k);
 }
 
 TEST(Extended, ToDoubleRoundsTiesToEvenAndIntoSubnormals) {
@@ -73,10 +76,10 @@ TEST(Extended, ToDoubleRoundsTiesToEvenAndIntoSubnormals) {
         std::uint64_t bits;
     } cases[] = {
         {ext::from_u64(1), 0x3FF0000000000000u},
-        {{0x8000000000000400u, 0}, 0x43E0000000000000u},  // tie, even stays
-        {{0x8000000000000C00u, 0}, 0x43E0000000000002u},  // tie, odd goes up
-        {{0x8000000000000401u, 0}, 0x43E0000000000001u},  // just above the tie
-        {{0xFFFFFFFFFFFFFC00u, 0}, 0x43F0000000000000u},  // carry into the exponent
+        {{0x8000000000000400u, 0}, 0x43E0000000000000u},      // tie, even stays
+        {{0x8000000000000C00u, 0}, 0x43E0000000000002u},      // tie, odd goes up
+        {{0x8000000000000401u, 0}, 0x43E0000000000001u},      // just above the tie
+        {{0xFFFFFFFFFFFFFC00u, 0}, 0x43F0000000000000u},      // carry into the exponent
         {{0x8000000000000000u, -1137}, 0x0000000000000001u},  // 2^-1074
         {{0x8000000000000000u, -1138}, 0x0000000000000000u},  // half of it: tie to even 0
         {{0xC000000000000000u, -1138}, 0x0000000000000001u},  // 0.75 of it
@@ -121,14 +124,14 @@ TEST(Extended, OperationsMatchHardwareExtended) {
         ASSERT_TRUE(s.significand == hs.significand && s.exponent == hs.exponent) << "add " << i;
 
         const Ext small{a.significand, -static_cast<int>(rng() % 70) - 1};  // below 2^63
-        ASSERT_EQ(ext::round_to_integer(small),
-                  static_cast<std::uint64_t>(std::nearbyint(as_long_double(small)))) << "round " << i;
+        ASSERT_EQ(ext::round_to_integer(small), static_cast<std::uint64_t>(std::nearbyint(as_long_double(small))))
+            << "round " << i;
 
         // Normal, subnormal and zero results; none beyond the doubles, where
         // the oracle itself would raise overflow.
         const Ext tiny{a.significand, static_cast<int>(rng() % 2160) - 1200};
-        ASSERT_EQ(ext::to_double_bits(tiny),
-                  std::bit_cast<std::uint64_t>(static_cast<double>(as_long_double(tiny)))) << "double " << i;
+        ASSERT_EQ(ext::to_double_bits(tiny), std::bit_cast<std::uint64_t>(static_cast<double>(as_long_double(tiny))))
+            << "double " << i;
     }
 }
 #else

@@ -153,7 +153,7 @@ TEST(FormatDEC, MatchesHardwareExtendedModelOnRandomBitPatterns) {
     for (std::uint64_t i = 0; i < n; ++i) {
         std::uint64_t bits = rng();
         if (i % 4 == 1) bits = (bits & 0x800FFFFFFFFFFFFFu) | ((0x3C0u + bits % 0x80u) << 52);  // everyday magnitudes
-        if (i % 16 == 3) bits &= 0x800FFFFFFFFFFFFFu;                                        // subnormals
+        if (i % 16 == 3) bits &= 0x800FFFFFFFFFFFFFu;                                           // subnormals
         // Decided on the bits: comparing a signalling NaN would itself raise.
         if ((bits & 0x7FF0000000000000u) == 0x7FF0000000000000u || (bits << 1) == 0) continue;
         const double v = from_bits(bits);

@@ -24,10 +24,13 @@ TEST(ParseIEEE, ReadsSixteenDigitsOfEitherCase) {
 }
 
 TEST(ParseIEEE, RejectsAnythingElseWithTheFailureFill) {
-    const std::string nul_inside("3FF0000000\0" "00000", 16);
-    for (const std::string& text : std::initializer_list<std::string>{"", "3FF000000000000", "3FF00000000000000", "3FF000000000000 ", "-3FF000000000000",
-                                   "0x3FF00000000000", "3FF000000000000G", "3FF00000000000,0", "3FF00000000000\xC3\xA9",
-                                   nul_inside}) {
+    const std::string nul_inside(
+        "3FF0000000\0"
+        "00000",
+        16);
+    for (const std::string& text : std::initializer_list<std::string>{
+             "", "3FF000000000000", "3FF00000000000000", "3FF000000000000 ", "-3FF000000000000", "0x3FF00000000000",
+             "3FF000000000000G", "3FF00000000000,0", "3FF00000000000\xC3\xA9", nul_inside}) {
         TIEEEBytes image{1, 2, 3, 4, 5, 6, 7, 8};
         EXPECT_FALSE(ParseIEEE(text, image)) << text;
         EXPECT_EQ(image, kFailureFill) << text;

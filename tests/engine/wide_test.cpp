@@ -28,7 +28,7 @@ TEST(Wide, PortableFormsAgreeWithNative128) {
         ASSERT_EQ(got.lo, static_cast<std::uint64_t>(p));
 
         const std::uint64_t d = b | (std::uint64_t{1} << 63);  // normalised divisor
-        const std::uint64_t hi = a % d;                          // keeps the quotient in 64 bits
+        const std::uint64_t hi = a % d;                        // keeps the quotient in 64 bits
         const std::uint64_t lo = rng();
         const u128 num = (static_cast<u128>(hi) << 64) | lo;
         const auto q = div_portable(hi, lo, d);

@@ -107,10 +107,24 @@ private slots:
     }
 
     void controlsAreNamedAndHinted() {
-        const char* names[] = {"Label1",  "Label2",      "opisIEEEhex",         "opisDEC",
-                               "opisIEEEdec", "Label3",  "Label9",              "Label4",
-                               "Edit_IEEE", "Edit_DEC", "Edit_wynikIEEEtoDEC", "Edit_wynikIEEEtoDECkropa",
-                               "Edit_decTOieee", "EditforPROGS", "Edit_db", "Edit_coma", "Edit_0x", "Edit_comment"};
+        const char* names[] = {"Label1",
+                               "Label2",
+                               "opisIEEEhex",
+                               "opisDEC",
+                               "opisIEEEdec",
+                               "Label3",
+                               "Label9",
+                               "Label4",
+                               "Edit_IEEE",
+                               "Edit_DEC",
+                               "Edit_wynikIEEEtoDEC",
+                               "Edit_wynikIEEEtoDECkropa",
+                               "Edit_decTOieee",
+                               "EditforPROGS",
+                               "Edit_db",
+                               "Edit_coma",
+                               "Edit_0x",
+                               "Edit_comment"};
         const QObjectList children = form->children();
         int index = 0;
         for (const QObject* child : children) {
@@ -132,9 +146,15 @@ private slots:
     }
 
     void tabVisitsTheEditsInOrder() {
-        const QList<QLineEdit*> order{form->Edit_IEEE,     form->Edit_DEC,     form->Edit_wynikIEEEtoDEC,
-                                      form->Edit_wynikIEEEtoDECkropa, form->Edit_decTOieee, form->EditforPROGS,
-                                      form->Edit_db,       form->Edit_coma,    form->Edit_0x,
+        const QList<QLineEdit*> order{form->Edit_IEEE,
+                                      form->Edit_DEC,
+                                      form->Edit_wynikIEEEtoDEC,
+                                      form->Edit_wynikIEEEtoDECkropa,
+                                      form->Edit_decTOieee,
+                                      form->EditforPROGS,
+                                      form->Edit_db,
+                                      form->Edit_coma,
+                                      form->Edit_0x,
                                       form->Edit_comment};
         // Show the result edits, so that tab can reach them.
         typeInto(form->Edit_IEEE, QStringLiteral("3FF8000000000000"));
@@ -237,11 +257,22 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("bytes");
         QTest::addColumn<QString>("comment");
-        QTest::newRow("lower-case exponent") << "1e3" << "1000" << "408F400000000000" << "1000";
-        QTest::newRow("beyond the range, negative") << "-1E999" << kMinus << "FFF0000000000000" << "-INF";
-        QTest::newRow("beyond the range") << "1E999" << kPlus << "7FF0000000000000" << "INF";
-        QTest::newRow("negative zero keeps its sign") << "-0" << "0" << "8000000000000000" << "0";
-        QTest::newRow("comma separator") << "-2,5" << "-2.5" << "C004000000000000" << "-2.5";
+        QTest::newRow("lower-case exponent") << "1e3"
+                                             << "1000"
+                                             << "408F400000000000"
+                                             << "1000";
+        QTest::newRow("beyond the range, negative") << "-1E999" << kMinus << "FFF0000000000000"
+                                                    << "-INF";
+        QTest::newRow("beyond the range") << "1E999" << kPlus << "7FF0000000000000"
+                                          << "INF";
+        QTest::newRow("negative zero keeps its sign") << "-0"
+                                                      << "0"
+                                                      << "8000000000000000"
+                                                      << "0";
+        QTest::newRow("comma separator") << "-2,5"
+                                         << "-2.5"
+                                         << "C004000000000000"
+                                         << "-2.5";
     }
 
     void decimalTexts() {
