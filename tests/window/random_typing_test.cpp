@@ -113,7 +113,8 @@ private:
 
     void checkDecimalField() {
         const QString text = form->Edit_DEC->text();
-        const auto r = text.isEmpty() ? tavolix::TDECReading{} : tavolix::ParseDEC(tavolix::UpperCaseASCII(bytesOf(text)));
+        const auto r =
+            text.isEmpty() ? tavolix::TDECReading{} : tavolix::ParseDEC(tavolix::UpperCaseASCII(bytesOf(text)));
         const bool accepted = !r.invalid;
         QCOMPARE(isBlack(form->Edit_DEC), accepted);
         QCOMPARE(form->opisDEC->isVisible(), accepted);
@@ -162,7 +163,9 @@ private slots:
                 lastDecimal = form->Edit_DEC->text();
             };
             editAtRandom(field,
-                         field == form->Edit_IEEE ? hexAlphabet : field == form->Edit_DEC ? decAlphabet : pieceAlphabet,
+                         field == form->Edit_IEEE  ? hexAlphabet
+                         : field == form->Edit_DEC ? decAlphabet
+                                                   : pieceAlphabet,
                          afterKey);
             QCOMPARE(field->text(), shadow.text());  // what was typed stays
             const bool changedInput = field->text() != before && (field == form->Edit_IEEE || field == form->Edit_DEC);
