@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev fonts-liberation2
   libgtest-dev libgmock-dev nlohmann-json3-dev
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck
-  locales
+  locales nasm
 )
 
 sudo=""

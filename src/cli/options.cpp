@@ -28,6 +28,7 @@ ParsedOptions failure(std::string message) {
 const char* const kHelpText =
     "Usage: tavolix-cli [OPTIONS] hex [TEXT...]\n"
     "       tavolix-cli [OPTIONS] dec [TEXT...]\n"
+    "       tavolix-cli [OPTIONS] inspect [TEXT...]\n"
     "\n"
     "Converts between IEEE 754 doubles and text, exactly as the Tavolix window does.\n"
     "\n"
@@ -35,6 +36,9 @@ const char* const kHelpText =
     "        first) and describe the double they encode\n"
     "  dec   read a decimal number (sign, ',' or '.' as separator, exponent after\n"
     "        'E' or 'e') and give its sixteen hex digits and an assembler data line\n"
+    "  inspect  everything about a double given either way: bytes in both\n"
+    "        orders, fields and class, legacy, shortest and exact decimals,\n"
+    "        neighbours, C literals and an assembler line in a chosen dialect\n"
     "\n"
     "With no TEXT, one input is read per line from standard input.\n"
     "\n"
@@ -46,6 +50,11 @@ const char* const kHelpText =
     "  --separator TEXT      separator between bytes (default \", \")\n"
     "  --prefix TEXT         prefix of each byte (default \"0x\")\n"
     "  --comment TEXT        comment sign before the value (default \";\")\n"
+    "  --hex, --dec          inspect: read every TEXT as hex digits (an optional\n"
+    "                        0x first) or as a decimal number; by default sixteen\n"
+    "                        hex digits are hex and anything else decimal\n"
+    "  --dialect NAME        inspect: window (default), nasm, gas, masm, avr or c\n"
+    "  --byte-order ORDER    inspect: order of byte lists, big (default) or little\n"
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n"
     "  --                    end of options (for texts that start with \"--\")\n"
@@ -65,11 +74,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
             // Texts such as "-5" or "-" are inputs, never options.
             if (have_command) {
                 o.texts.push_back(arg);
-            } else if (arg == "hex" || arg == "dec") {
-                o.command = arg == "hex" ? Command::hex : Command::dec;
+            } else if (arg == "hex" || arg == "dec" || arg == "inspect") {
+                o.command = arg == "hex" ? Command::hex : arg == "dec" ? Command::dec : Command::inspect;
                 have_command = true;
             } else {
-                return failure("unknown command " + JsonString(arg) + " (expected hex or dec)");
+                return failure("unknown command " + JsonString(arg) + " (expected hex, dec or inspect)");
             }
             continue;
         }
@@ -84,6 +93,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
         }
         if (arg == "--json") {
             o.json = true;
+            continue;
+        }
+        if (arg == "--hex" || arg == "--dec") {
+            o.reading = arg == "--hex" ? Reading::hex : Reading::decimal;
             continue;
         }
         // Options with a value take it as --name=VALUE or as the next argument.
@@ -102,6 +115,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
             o.decimal_point = value[0];
             continue;
         }
+        if (name == "--dialect") {
+            const auto dialect = DialectNamed(value);
+            if (!dialect) return failure("--dialect takes window, nasm, gas, masm, avr or c");
+            o.dialect = *dialect;
+            continue;
+        }
+        if (name == "--byte-order") {
+            const auto order = ByteOrderNamed(value);
+            if (!order) return failure("--byte-order takes little or big");
+            o.byte_order = *order;
+            continue;
+        }
         bool known = false;
         for (const ValueOption& option : kPieceOptions) {
             if (name == option.name) {
@@ -111,7 +136,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
         }
         if (!known) return failure("unknown option " + JsonString(name));
     }
-    if (!have_command) return failure("missing command (hex or dec)");
+    if (!have_command) return failure("missing command (hex, dec or inspect)");
     parsed.ok = true;
     return parsed;
 }

@@ -4,17 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "dialects.hpp"
 #include "progs_line.hpp"
 
 namespace tavolix::cli {
 
-enum class Command { hex, dec, help, version };
+enum class Command { hex, dec, inspect, help, version };
+
+// How `inspect` reads a text: sixteen hex digits first, else decimal; or forced.
+enum class Reading { any, hex, decimal };
 
 struct Options {
     Command command = Command::help;
     bool json = false;
     char decimal_point = '.';
     LinePieces pieces;
+    Reading reading = Reading::any;
+    Dialect dialect = Dialect::window;
+    ByteOrder byte_order = ByteOrder::big;
     std::vector<std::string> texts;  // none: read standard input
 };
 

@@ -3,6 +3,7 @@
 #include "describe.hpp"
 #include "encode.hpp"
 #include "json.hpp"
+#include "output.hpp"
 #include "parse_dec.hpp"
 #include "value_text.hpp"
 
@@ -19,28 +20,6 @@ const char* class_name(const TIEEEBytes& image) {
 
 std::string rejection(const char* what, const std::string& text) {
     return std::string("tavolix-cli: ") + what + ": " + JsonString(text) + "\n";
-}
-
-// "key": value pairs joined into one JSON object line.
-class JsonObject {
-public:
-    JsonObject& add(const char* key, const std::string& raw_value) {
-        text_ += text_.empty() ? "{" : ", ";
-        text_ += JsonString(key) + ": " + raw_value;
-        return *this;
-    }
-    JsonObject& add_string(const char* key, const std::string& value) { return add(key, JsonString(value)); }
-    JsonObject& add_bool(const char* key, bool value) { return add(key, value ? "true" : "false"); }
-    std::string line() const { return text_ + "}\n"; }
-
-private:
-    std::string text_;
-};
-
-std::string labelled(const char* label, const std::string& value) {
-    std::string line = label;
-    line.resize(21, ' ');
-    return line + value + "\n";
 }
 
 }  // namespace
@@ -75,9 +54,9 @@ Report ReportHex(const std::string& text, const Options& options) {
                             .add_string("class", class_name(image))
                             .line();
     } else {
-        report.output = labelled("hex description:", d.hex_description) +
-                        labelled("decimal description:", d.decimal_description) + labelled("value:", d.value_text) +
-                        (has_swapped ? labelled("exchanged:", swapped) : "");
+        report.output = Labelled("hex description:", d.hex_description) +
+                        Labelled("decimal description:", d.decimal_description) + Labelled("value:", d.value_text) +
+                        (has_swapped ? Labelled("exchanged:", swapped) : "");
     }
     return report;
 }
@@ -105,7 +84,7 @@ Report ReportDec(const std::string& text, const Options& options) {
                             .add_string("line", line)
                             .line();
     } else {
-        report.output = labelled("value:", value_text) + labelled("hex:", ImageHex(image)) + labelled("line:", line);
+        report.output = Labelled("value:", value_text) + Labelled("hex:", ImageHex(image)) + Labelled("line:", line);
     }
     return report;
 }

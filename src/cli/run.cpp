@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "inspect.hpp"
 #include "options.hpp"
 #include "report.hpp"
 
@@ -24,7 +25,9 @@ public:
         : options_(options), out_(out), err_(err) {}
 
     void convert(const std::string& text) {
-        const Report report = options_.command == Command::hex ? ReportHex(text, options_) : ReportDec(text, options_);
+        const Report report = options_.command == Command::hex   ? ReportHex(text, options_)
+                              : options_.command == Command::dec ? ReportDec(text, options_)
+                                                                 : ReportInspect(text, options_);
         if (!options_.json && !report.output.empty() && wrote_block_) write(out_, "\n");
         write(out_, report.output);
         wrote_block_ = wrote_block_ || !report.output.empty();

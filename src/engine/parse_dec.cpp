@@ -76,41 +76,52 @@ ExponentPart cut_exponent(std::string_view& text) {
 
 }  // namespace
 
-TDECReading ParseDEC(std::string_view text) {
-    TDECReading r;  // invalid, no overflow, +0.0
-    if (text.empty()) return r;
-    r.invalid = false;
+TDECParts SplitDEC(std::string_view text) {
+    TDECParts parts;  // invalid, no overflow
+    if (text.empty()) return parts;
+    parts.invalid = false;
     for (const char c : text) {
-        if (!(is_digit(c) || is_separator(c) || c == 'E' || c == '-' || c == '+')) r.invalid = true;
+        if (!(is_digit(c) || is_separator(c) || c == 'E' || c == '-' || c == '+')) parts.invalid = true;
     }
-    if (r.invalid) return r;
+    if (parts.invalid) return parts;
 
     // One '+' is taken first, then one '-': "+-5" is minus five, "-+5" fails.
     if (text.front() == '+') {
         if (text.size() == 1) {
-            r.invalid = true;
+            parts.invalid = true;
         } else {
             text.remove_prefix(1);
         }
     }
     if (text.front() == '-') {
         if (text.size() == 1) {
-            r.invalid = true;
+            parts.invalid = true;
         } else {
             text.remove_prefix(1);
-            r.negative = true;
+            parts.negative = true;
         }
     }
 
     const ExponentPart exponent = cut_exponent(text);
-    r.invalid = r.invalid || exponent.invalid;
-    r.overflow = exponent.overflow;
+    parts.invalid = parts.invalid || exponent.invalid;
+    parts.overflow = exponent.overflow;
+    parts.exponent = exponent.value;
+    parts.significand = text;
+    return parts;
+}
+
+TDECReading ParseDEC(std::string_view text) {
+    const TDECParts parts = SplitDEC(text);
+    TDECReading r;
+    r.invalid = parts.invalid;
+    r.overflow = parts.overflow;
+    r.negative = parts.negative;
     if (r.invalid) return r;
 
     std::uint64_t running = 0;
     bool separator_seen = false;
     std::size_t fraction_digits = 0;
-    for (const char c : text) {
+    for (const char c : parts.significand) {
         if (is_separator(c)) {
             if (separator_seen) {
                 r.invalid = true;
@@ -137,14 +148,14 @@ TDECReading ParseDEC(std::string_view text) {
     for (std::size_t i = 0; separator_seen && i < fraction_digits && running != 0; ++i) {
         running = divided_by_ten(running);
     }
-    for (int e = exponent.value; e > 0; --e) {
+    for (int e = parts.exponent; e > 0; --e) {
         if (below_limit(running)) {
             running = times_ten(running);
         } else {
             r.overflow = true;
         }
     }
-    for (int e = exponent.value; e < 0 && running != 0; ++e) running = divided_by_ten(running);
+    for (int e = parts.exponent; e < 0 && running != 0; ++e) running = divided_by_ten(running);
 
     if (!r.overflow) r.value = std::bit_cast<double>(r.negative ? running | kSignBit : running);
     return r;

@@ -31,4 +31,17 @@ struct TDECReading {
 // rejected here.
 TDECReading ParseDEC(std::string_view text);
 
+// The reader's grammar alone: where the sign, the significand and the
+// exponent are. `significand` is only checked by ParseDEC (digits and at most
+// one separator); `exponent` is 0 when the exponent's form counts as out of
+// range.
+struct TDECParts {
+    bool invalid = true;
+    bool overflow = false;
+    bool negative = false;
+    std::string_view significand;  // a view into the text handed over
+    int exponent = 0;              // -999..999
+};
+TDECParts SplitDEC(std::string_view text);
+
 }  // namespace tavolix

@@ -6,13 +6,18 @@
 
 namespace tavolix {
 
-std::string BuildPROGSLine(const TIEEEBytes& image, const LinePieces& pieces, char decimal_separator) {
-    std::string line = "  " + pieces.directive + pieces.separator + pieces.prefix + HexText(image[0], 2);
-    for (std::size_t k = 1; k < image.size(); ++k) {
-        line += pieces.separator + " " + pieces.prefix + HexText(image[k], 2);
+std::string LayoutPROGSLine(const std::array<std::uint8_t, 8>& bytes, const LinePieces& pieces,
+                            const std::string& comment_text) {
+    std::string line = "  " + pieces.directive + pieces.separator + pieces.prefix + HexText(bytes[0], 2);
+    for (std::size_t k = 1; k < bytes.size(); ++k) {
+        line += pieces.separator + " " + pieces.prefix + HexText(bytes[k], 2);
     }
+    return line + " " + pieces.comment + comment_text;
+}
+
+std::string BuildPROGSLine(const TIEEEBytes& image, const LinePieces& pieces, char decimal_separator) {
     const double value = std::bit_cast<double>(ImageBits(image));
-    return line + " " + pieces.comment + FormatDEC(value, decimal_separator);
+    return LayoutPROGSLine(image, pieces, FormatDEC(value, decimal_separator));
 }
 
 }  // namespace tavolix

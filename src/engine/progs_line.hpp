@@ -1,6 +1,8 @@
 // The line of assembler data directives offered for copying.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "ieee_bytes.hpp"
@@ -19,5 +21,9 @@ struct LinePieces {
 // value is the rendering of the number the image holds -- so an infinity
 // reads "INF" or "-INF".
 std::string BuildPROGSLine(const TIEEEBytes& image, const LinePieces& pieces, char decimal_separator);
+
+// The same layout for bytes in any order and any comment text.
+std::string LayoutPROGSLine(const std::array<std::uint8_t, 8>& bytes, const LinePieces& pieces,
+                            const std::string& comment_text);
 
 }  // namespace tavolix

@@ -1,0 +1,33 @@
+// Building blocks of the command line's output: labelled lines for people,
+// one-line JSON objects for programs.
+#pragma once
+
+#include <string>
+
+#include "json.hpp"
+
+namespace tavolix::cli {
+
+class JsonObject {
+public:
+    JsonObject& add(const char* key, const std::string& raw_value) {
+        text_ += text_.empty() ? "{" : ", ";
+        text_ += JsonString(key) + ": " + raw_value;
+        return *this;
+    }
+    JsonObject& add_string(const char* key, const std::string& value) { return add(key, JsonString(value)); }
+    JsonObject& add_bool(const char* key, bool value) { return add(key, value ? "true" : "false"); }
+    std::string line() const { return text_ + "}\n"; }
+
+private:
+    std::string text_;
+};
+
+// "label:" padded to a column, then the value.
+inline std::string Labelled(const char* label, const std::string& value, std::size_t column = 21) {
+    std::string line = label;
+    if (line.size() < column) line.resize(column, ' ');
+    return line + value + "\n";
+}
+
+}  // namespace tavolix::cli

@@ -1,0 +1,196 @@
+#include <bit>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "run.hpp"
+#include "support/random_cases.hpp"
+
+namespace {
+
+std::string run_out(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    tavolix::cli::Run(args, in, out, err, '.');
+    return out.str();
+}
+
+std::vector<nlohmann::json> inspect_json(std::vector<std::string> texts, std::vector<std::string> options = {}) {
+    std::vector<std::string> args = {"--json"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("inspect");
+    args.insert(args.end(), texts.begin(), texts.end());
+    std::vector<nlohmann::json> objects;
+    std::istringstream lines(run_out(args));
+    for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
+    return objects;
+}
+
+TEST(Inspect, EveryItemForADecimalAndAHexInput) {
+    for (const std::string text : {"0.1", "3FB999999999999A", "0x3fb999999999999a"}) {
+        const auto j = inspect_json({text}).at(0);
+        EXPECT_EQ(j["accepted"], true);
+        EXPECT_EQ(j["read_as"], text == "0.1" ? "decimal" : "hex");
+        EXPECT_EQ(j["hex"], "3FB999999999999A");
+        EXPECT_EQ(j["bytes_little_endian"], "9A 99 99 99 99 99 B9 3F");
+        EXPECT_EQ(j["bytes_big_endian"], "3F B9 99 99 99 99 99 9A");
+        EXPECT_EQ(j["sign"], 0);
+        EXPECT_EQ(j["biased_exponent"], 1019);
+        EXPECT_EQ(j["unbiased_exponent"], -4);
+        EXPECT_EQ(j["fraction"], "0x999999999999A");
+        EXPECT_EQ(j["class"], "normal");
+        EXPECT_EQ(j["legacy_text"], "0.1");
+        EXPECT_EQ(j["shortest"], "0.1");
+        EXPECT_EQ(j["exact"], "0.1000000000000000055511151231257827021181583404541015625");
+        EXPECT_EQ(j["next_up_hex"], "3FB999999999999B");
+        EXPECT_EQ(j["next_down_hex"], "3FB9999999999999");
+        EXPECT_EQ(j["ulp"], "1.3877787807814457e-17");
+        EXPECT_EQ(j["c_bits"], "0x3FB999999999999AULL");
+        EXPECT_EQ(j["c_hex_float"], "0x1.999999999999ap-4");
+        EXPECT_EQ(j["lines"][0], "  .db, 0x3F,  0xB9,  0x99,  0x99,  0x99,  0x99,  0x99,  0x9A ;0.1");
+        EXPECT_EQ(j.contains("reader_nearest"), text == "0.1");
+    }
+    const std::string human = run_out({"inspect", "0.1"});
+    for (const char* label :
+         {"hex:", "bytes, little:", "bytes, big:", "sign:", "biased exponent:", "unbiased exponent:", "fraction:",
+          "class:", "legacy text:", "shortest:", "exact:", "reader nearest:", "next up:", "next down:", "ulp:",
+          "C bits:", "C hex float:", "line:"}) {
+        EXPECT_NE(human.find(std::string("\n") + label), std::string::npos) << label;
+    }
+}
+
+TEST(Inspect, SaysWhenTheReaderMissesTheNearestDouble) {
+    const auto j = inspect_json({"1E308", "17E306", "-0", "1E+", "1E999"});
+    EXPECT_EQ(j[0]["reader_nearest"], false);
+    EXPECT_EQ(j[0]["nearest_hex"], "7FE1CCF385EBC8A0");
+    EXPECT_EQ(j[0]["ulps_from_nearest"], 1);
+    EXPECT_EQ(j[1]["reader_nearest"], false);
+    EXPECT_EQ(j[1]["ulps_from_nearest"], 7);  // ...C924 against ...C92B
+    EXPECT_EQ(j[2]["reader_nearest"], true);  // negative zero keeps its sign
+    EXPECT_TRUE(j[3]["reader_nearest"].is_null());
+    EXPECT_EQ(j[4]["reader_nearest"], true);  // 1E999 is beyond the doubles either way
+}
+
+TEST(Inspect, NeighboursAtTheEdges) {
+    struct Case {
+        const char* hex;
+        const char* up;
+        const char* down;
+    } cases[] = {
+        {"7FEFFFFFFFFFFFFF", "7FF0000000000000", "7FEFFFFFFFFFFFFE"},
+        {"0000000000000001", "0000000000000002", "0000000000000000"},
+        {"0000000000000000", "0000000000000001", "8000000000000001"},
+        {"8000000000000000", "0000000000000001", "8000000000000001"},
+        {"7FF0000000000000", "7FF0000000000000", "7FEFFFFFFFFFFFFF"},
+        {"FFF0000000000000", "FFEFFFFFFFFFFFFF", "FFF0000000000000"},
+    };
+    for (const auto& c : cases) {
+        const auto j = inspect_json({c.hex}).at(0);
+        EXPECT_EQ(j["next_up_hex"], c.up) << c.hex;
+        EXPECT_EQ(j["next_down_hex"], c.down) << c.hex;
+    }
+    EXPECT_EQ(inspect_json({"0000000000000001"})[0]["ulp"], "5e-324");
+    EXPECT_EQ(inspect_json({"7FEFFFFFFFFFFFFF"})[0]["ulp"], "1.99584030953472e+292");
+    EXPECT_EQ(inspect_json({"7FF4000000000001"})[0]["class"], "signalling NaN");
+    EXPECT_EQ(inspect_json({"FFF8000000000002"})[0]["nan_payload"], "0x0000000000002");
+}
+
+TEST(Inspect, ForcedReadings) {
+    EXPECT_EQ(inspect_json({"1234567890123456"})[0]["read_as"], "hex");
+    EXPECT_EQ(inspect_json({"1234567890123456"}, {"--dec"})[0]["hex"], "43118B54F22AEB00");
+    EXPECT_EQ(inspect_json({"0.5"}, {"--hex"})[0]["accepted"], false);
+    EXPECT_EQ(inspect_json({"nonsense"})[0]["accepted"], false);
+}
+
+TEST(Inspect, ShortestTextReadsBackToTheSameBits) {
+    auto rng = tavolix::testing::seeded_engine();
+    std::string input;
+    std::vector<std::uint64_t> all;
+    for (int i = 0; i < 3000; ++i) {
+        std::uint64_t bits = rng();
+        if (i % 4 == 0) bits &= 0x800FFFFFFFFFFFFFu;
+        if ((bits & 0x7FF0000000000000u) == 0x7FF0000000000000u) continue;
+        all.push_back(bits);
+        input += tavolix::testing::hex64(bits) + "\n";
+    }
+    std::istringstream lines(run_out({"--json", "inspect"}, input));
+    std::size_t i = 0;
+    for (std::string line; std::getline(lines, line); ++i) {
+        const std::string shortest = nlohmann::json::parse(line)["shortest"];
+        double back = 0;
+        std::from_chars(shortest.data(), shortest.data() + shortest.size(), back);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(back), all.at(i)) << shortest;
+    }
+    EXPECT_EQ(i, all.size());
+}
+
+// Assembles a dialect's lines with the real assembler and compares the bytes
+// it emits with the double's bits (x86-64 stores words least significant
+// byte first).
+class Assemble : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tavolix-asm-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    static bool have(const char* tool) {
+        return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    std::string bytes_of(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::string little_endian(std::uint64_t bits) {
+        std::string b;
+        for (int i = 0; i < 8; ++i) b += static_cast<char>((bits >> (8 * i)) & 0xFF);
+        return b;
+    }
+    std::vector<std::string> lines(const char* dialect, const char* text) {
+        return inspect_json({text}, {"--dialect", dialect, "--byte-order", "little"})
+            .at(0)["lines"]
+            .get<std::vector<std::string>>();
+    }
+};
+
+TEST_F(Assemble, NasmLinesGiveTheDoublesBytes) {
+    if (!have("nasm")) GTEST_SKIP() << "nasm is not installed";
+    for (const char* text : {"0.1", "-2.5", "1E308", "-0", "7FF8000000000001"}) {
+        const auto bits = std::stoull(inspect_json({text})[0]["hex"].get<std::string>(), nullptr, 16);
+        for (const std::string& line : lines("nasm", text)) {
+            std::ofstream(dir / "x.asm") << "bits 64\n" << line << "\n";
+            ASSERT_EQ(
+                std::system(("nasm -f bin -o " + (dir / "x.bin").string() + " " + (dir / "x.asm").string()).c_str()), 0)
+                << line;
+            EXPECT_EQ(bytes_of(dir / "x.bin"), little_endian(bits)) << line;
+        }
+    }
+}
+
+TEST_F(Assemble, GnuAsLinesGiveTheDoublesBytes) {
+    if (!have("as") || !have("objcopy")) GTEST_SKIP() << "GNU binutils are not installed";
+    for (const char* text : {"0.1", "-2.5", "1E-320"}) {
+        const auto bits = std::stoull(inspect_json({text})[0]["hex"].get<std::string>(), nullptr, 16);
+        for (const std::string& line : lines("gas", text)) {
+            std::ofstream(dir / "x.s") << ".data\n" << line << "\n";
+            const std::string o = (dir / "x.o").string(), bin = (dir / "x.bin").string();
+            ASSERT_EQ(std::system(("as -o " + o + " " + (dir / "x.s").string() + " && objcopy -O binary -j .data " + o +
+                                   " " + bin)
+                                      .c_str()),
+                      0)
+                << line;
+            EXPECT_EQ(bytes_of(dir / "x.bin"), little_endian(bits)) << line;
+        }
+    }
+}
+
+}  // namespace
