@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev fonts-liberation2
-  libgtest-dev libgmock-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev nlohmann-json3-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck
   locales nasm
 )

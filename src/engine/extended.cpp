@@ -70,6 +70,23 @@ Ext div(Ext a, Ext b) {
     return finish(q.quotient, exponent, up);
 }
 
+Ext div10(Ext a) {
+    if (is_zero(a)) return {0, 0};
+    // (s * 2^64) / 10 in two 64-bit steps: s / 10, then the remainder r < 10
+    // times 2^64 / 10, using 2^64 = 10 * 0x1999999999999999 + 6.
+    constexpr std::uint64_t kTenth = 0x1999999999999999u;
+    const std::uint64_t hi = a.significand / 10;  // 60 or 61 bits
+    const std::uint64_t r = a.significand % 10;
+    const std::uint64_t lo = r * kTenth + (6 * r) / 10;
+    const bool inexact = (6 * r) % 10 != 0;
+    // Normalise the 125-bit quotient hi:lo to 64 bits; the bits shifted out
+    // and the remainder decide the rounding.
+    const int lz = std::countl_zero(hi);  // 3 or 4
+    const std::uint64_t kept = (hi << lz) | (lo >> (64 - lz));
+    const std::uint64_t below = lo << lz;
+    return finish(kept, a.exponent - lz, rounds_up(kept, below, inexact));
+}
+
 Ext add(Ext a, Ext b) {
     if (is_zero(b)) return a;
     if (is_zero(a)) return b;

@@ -29,6 +29,7 @@ Ext from_double_bits(std::uint64_t bits);  // |double| exactly; finite only
 Ext mul(Ext a, Ext b);                     // a*b, rounded
 Ext div(Ext a, Ext b);                     // a/b, rounded; b != 0
 Ext add(Ext a, Ext b);                     // a+b, rounded
+Ext div10(Ext a);                          // a/10, rounded: div(a, 10) without a 128-bit division
 
 // Nearest integer, ties to even. The value must lie below 2^64.
 std::uint64_t round_to_integer(Ext x);

@@ -92,6 +92,27 @@ TEST(Extended, ToDoubleRoundsTiesToEvenAndIntoSubnormals) {
     }
 }
 
+Ext random_ext(std::mt19937_64& rng, int spread) {
+    const auto s = rng() | (std::uint64_t{1} << 63);
+    return {s, static_cast<int>(rng() % static_cast<std::uint64_t>(2 * spread + 1)) - spread - 63};
+}
+
+// The division by ten without a 128-bit division must round exactly as the
+// general division does.
+TEST(Extended, DivisionByTenMatchesGeneralDivision) {
+    auto rng = tavolix::testing::seeded_engine();
+    const Ext ten = ext::from_u64(10);
+    const std::uint64_t n = tavolix::testing::random_case_count();
+    for (std::uint64_t i = 0; i < n; ++i) {
+        Ext x = random_ext(rng, 100);
+        if (i % 3 == 0) x.significand &= ~std::uint64_t{0} << (rng() % 64);  // short significands
+        if (i % 7 == 0) x = ext::from_u64(10 * (rng() % 100000) + rng() % 10);
+        const Ext want = ext::div(x, ten), got = ext::div10(x);
+        ASSERT_TRUE(want.significand == got.significand && want.exponent == got.exponent)
+            << std::hex << x.significand << " " << std::dec << x.exponent;
+    }
+}
+
 #if TAVOLIX_HAVE_X87
 long double as_long_double(Ext x) { return std::ldexp(static_cast<long double>(x.significand), x.exponent); }
 
@@ -100,11 +121,6 @@ Ext from_long_double(long double v) {
     int e = 0;
     const long double m = std::frexp(v, &e);  // m in [0.5, 1)
     return {static_cast<std::uint64_t>(std::ldexp(m, 64)), e - 64};
-}
-
-Ext random_ext(std::mt19937_64& rng, int spread) {
-    const auto s = rng() | (std::uint64_t{1} << 63);
-    return {s, static_cast<int>(rng() % static_cast<std::uint64_t>(2 * spread + 1)) - spread - 63};
 }
 
 // Each operation on random operands against the x87 unit itself, whose

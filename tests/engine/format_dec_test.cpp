@@ -8,7 +8,7 @@
 
 #include "powers.hpp"
 #include "support/random_cases.hpp"
-#include "support/x87.hpp"
+#include "support/x87_models.hpp"
 
 namespace {
 
@@ -82,48 +82,8 @@ TEST(FormatDEC, SeparatorIsTakenAsGiven) {
 }
 
 #if TAVOLIX_HAVE_X87
-// The rendering written once more, on the hardware extended type: scale,
-// round, correct, round half-up -- then compared digit for digit.
-struct Digits {
-    std::uint64_t n;  // 15-digit integer
-    int exponent;
-};
-
-long double table_value(const tavolix::ext::Ext& e) {
-    return std::ldexp(static_cast<long double>(e.significand), e.exponent);
-}
-
-long double scale_x87(long double x, int p) {
-    const bool down = p < 0;
-    const int q = down ? -p : p;
-    const auto step = [down](long double v, long double f) { return down ? v / f : v * f; };
-    x = step(x, table_value(tavolix::powers::P0[static_cast<std::size_t>(q % 32)]));
-    if ((q / 32) % 16 != 0) x = step(x, table_value(tavolix::powers::P1[static_cast<std::size_t>((q / 32) % 16)]));
-    return x;
-}
-
-Digits digits_x87(double v) {
-    const long double x = std::fabs(static_cast<long double>(v));
-    int e = ((std::ilogb(x) * 19728) >> 16) + 1;
-    auto r = static_cast<std::uint64_t>(std::nearbyint(scale_x87(x, 18 - e)));
-    if (r < 100'000'000'000'000'000u) {
-        --e;
-        r = static_cast<std::uint64_t>(std::nearbyint(scale_x87(x, 18 - e)));
-    }
-    if (r >= 1'000'000'000'000'000'000u) {
-        r = static_cast<std::uint64_t>(std::nearbyint(static_cast<long double>(r) / 10.0L));
-        ++e;
-    }
-    std::uint64_t n = r / 1000 + ((r / 100) % 10 >= 5 ? 1 : 0);
-    if (n == 1'000'000'000'000'000u) {
-        n /= 10;
-        ++e;
-    }
-    return {n, e};
-}
-
 // Reads a rendered text back into its 15-digit integer and decimal exponent.
-Digits digits_of_text(std::string s) {
+tavolix::testing::X87Digits digits_of_text(std::string s) {
     if (s[0] == '-') s.erase(0, 1);
     int exponent = 0;
     bool scientific = false;
@@ -158,7 +118,7 @@ TEST(FormatDEC, MatchesHardwareExtendedModelOnRandomBitPatterns) {
         if ((bits & 0x7FF0000000000000u) == 0x7FF0000000000000u || (bits << 1) == 0) continue;
         const double v = from_bits(bits);
         const std::string text = FormatDEC(v, '.');
-        const Digits want = digits_x87(v), got = digits_of_text(text);
+        const auto want = tavolix::testing::x87_digits(v), got = digits_of_text(text);
         ASSERT_TRUE(want.n == got.n && want.exponent == got.exponent)
             << tavolix::testing::hex64(bits) << " -> " << text << ", model " << want.n << "E" << want.exponent;
     }

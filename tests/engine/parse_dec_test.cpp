@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/random_cases.hpp"
-#include "support/x87.hpp"
+#include "support/x87_models.hpp"
 
 namespace {
 
@@ -106,37 +106,6 @@ TEST(ParseDEC, LongTextsGetAnAnswer) {
 }
 
 #if TAVOLIX_HAVE_X87
-// The reader's arithmetic on the hardware extended type: digits as
-// value*10+d rounded to 64 bits then to a double; one division per fraction
-// digit and per negative exponent unit, one multiplication per positive one.
-struct Model {
-    double value;
-    bool overflow;
-};
-
-Model read_x87(const std::string& digits, std::size_t fraction_digits, int exponent) {
-    const double limit = tavolix::DECLimit;
-    double v = 0;
-    bool overflow = false;
-    for (const char c : digits) {
-        if (v <= limit) {
-            v = static_cast<double>(static_cast<long double>(v) * 10 + (c - '0'));
-        } else {
-            overflow = true;
-        }
-    }
-    for (std::size_t i = 0; i < fraction_digits; ++i) v = static_cast<double>(static_cast<long double>(v) / 10);
-    for (; exponent > 0; --exponent) {
-        if (v <= limit) {
-            v = static_cast<double>(static_cast<long double>(v) * 10);
-        } else {
-            overflow = true;
-        }
-    }
-    for (; exponent < 0; ++exponent) v = static_cast<double>(static_cast<long double>(v) / 10);
-    return {v, overflow};
-}
-
 TEST(ParseDEC, MatchesHardwareExtendedModelOnRandomTexts) {
     auto rng = tavolix::testing::seeded_engine();
     const std::uint64_t n = tavolix::testing::random_case_count();
@@ -151,7 +120,7 @@ TEST(ParseDEC, MatchesHardwareExtendedModelOnRandomTexts) {
         if (exponent != 0) text += "E" + std::to_string(exponent);
 
         const auto got = ParseDEC(text);
-        const Model want = read_x87(digits, fraction, exponent);
+        const auto want = tavolix::testing::x87_read(digits, fraction, exponent);
         ASSERT_FALSE(got.invalid) << text;
         ASSERT_EQ(got.overflow, want.overflow) << text;
         if (!want.overflow) {
