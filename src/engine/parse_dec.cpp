@@ -1,6 +1,7 @@
 #include "parse_dec.hpp"
 
 #include <bit>
+#include <cfenv>
 
 #include "extended.hpp"
 
@@ -29,53 +30,36 @@ std::uint64_t divided_by_ten(std::uint64_t running) {
     return ext::to_double_bits(ext::div10(ext::from_double_bits(running)));
 }
 
-// `count` divisions by ten, each rounded to 64 bits and then to a double.
-// Away from the subnormal range the double is kept as significand and
-// biased exponent between the steps, and each step is the working format's
-// division by ten written out on integers; the last steps near the
-// subnormals go through the general path.
-std::uint64_t divided_by_ten_times(std::uint64_t bits, std::size_t count) {
-    constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
-    constexpr std::uint64_t kTenth = 0x1999999999999999u;  // 2^64 = 10 * kTenth + 6
-    constexpr int kFastBelow = 64;                         // a step lowers the exponent by at most 4
-    while (count > 0 && bits != 0) {
-        int biased = static_cast<int>(bits >> 52);
-        if (biased <= kFastBelow) {
-            bits = divided_by_ten(bits);
-            --count;
-            continue;
+// The hardware may stand in for two of the working format's steps when it
+// rounds to nearest (the reader's rounding; someone else's code may have
+// changed the mode) and the numbers stay normal (so that no flush-to-zero
+// mode can matter):
+// - value*10 is exact in the working format, so its rounding to a double is
+//   the one rounding of a hardware multiplication;
+// - value/10 is rounded twice, to 64 bits and then to 53, yet never
+//   differently from one correct rounding: the quotient of a 53-bit integer
+//   by ten has a binary fraction of period four (0011...), so its bits 54 to
+//   64 can never read 10000000000 or 01111111111, the only patterns where
+//   the second rounding could turn the other way. A test checks this on
+//   random doubles against the emulation.
+bool hardware_rounds_to_nearest() { return std::fegetround() == FE_TONEAREST; }
+
+constexpr int kBiasedFloorForHardware = 5;  // value >= 2^-1018: value/10 is still normal
+
+std::uint64_t times_ten_fast(std::uint64_t running, bool hardware) {
+    if (!hardware || (running >> 52) < kBiasedFloorForHardware) return times_ten(running);
+    return std::bit_cast<std::uint64_t>(std::bit_cast<double>(running) * 10.0);
+}
+
+std::uint64_t divided_by_ten_times(std::uint64_t running, std::size_t count, bool hardware) {
+    for (; count > 0 && running != 0; --count) {
+        if (hardware && (running >> 52) >= kBiasedFloorForHardware) {
+            running = std::bit_cast<std::uint64_t>(std::bit_cast<double>(running) / 10.0);
+        } else {
+            running = divided_by_ten(running);
         }
-        std::uint64_t m = (bits & (kHidden - 1)) | kHidden;
-        for (; count > 0 && biased > kFastBelow; --count) {
-            // The 125-bit quotient (m * 2^11 * 2^64) / 10, normalised to 64 bits.
-            const std::uint64_t s = m << 11;
-            const std::uint64_t hi = s / 10, r = s % 10;
-            const std::uint64_t lo = r * kTenth + (6 * r) / 10;
-            const int lz = std::countl_zero(hi);
-            std::uint64_t kept = (hi << lz) | (lo >> (64 - lz));
-            const std::uint64_t below = lo << lz;
-            biased -= lz;
-            // First rounding: to the 64-bit significand.
-            if (below > (std::uint64_t{1} << 63) ||
-                (below == (std::uint64_t{1} << 63) && ((6 * r) % 10 != 0 || (kept & 1) != 0))) {
-                if (++kept == 0) {
-                    kept = std::uint64_t{1} << 63;
-                    ++biased;
-                }
-            }
-            // Second rounding: to the double's 53 bits.
-            m = kept >> 11;
-            const std::uint64_t guard = kept & 0x7FF;
-            if (guard > 0x400 || (guard == 0x400 && (m & 1) != 0)) {
-                if (++m == (kHidden << 1)) {
-                    m = kHidden;
-                    ++biased;
-                }
-            }
-        }
-        bits = (static_cast<std::uint64_t>(biased - 1) << 52) + m;
     }
-    return bits;
+    return running;
 }
 
 // While value*10+d stays below 2^63 the working format holds it exactly, so
@@ -220,15 +204,17 @@ TDECReading ParseDEC(std::string_view text) {
     if (is_small) running = ext::to_double_bits(ext::from_u64(small));  // exact: a double's value
 
     // Dividing zero leaves zero, so a long tail of digits costs nothing more.
-    if (separator_seen) running = divided_by_ten_times(running, fraction_digits);
+    const bool hardware = hardware_rounds_to_nearest();
+    if (separator_seen) running = divided_by_ten_times(running, fraction_digits, hardware);
     for (int e = parts.exponent; e > 0; --e) {
         if (below_limit(running)) {
-            running = times_ten(running);
+            running = times_ten_fast(running, hardware);
         } else {
             r.overflow = true;
         }
     }
-    if (parts.exponent < 0) running = divided_by_ten_times(running, static_cast<std::size_t>(-parts.exponent));
+    if (parts.exponent < 0)
+        running = divided_by_ten_times(running, static_cast<std::size_t>(-parts.exponent), hardware);
 
     if (!r.overflow) r.value = std::bit_cast<double>(r.negative ? running | kSignBit : running);
     return r;

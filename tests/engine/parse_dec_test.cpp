@@ -1,11 +1,13 @@
 #include "parse_dec.hpp"
 
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "extended.hpp"
 #include "support/random_cases.hpp"
 #include "support/x87_models.hpp"
 
@@ -103,6 +105,36 @@ TEST(ParseDEC, LongTextsGetAnAnswer) {
     EXPECT_TRUE(ParseDEC("1." + zeros + "1").overflow);
     EXPECT_EQ(bits_of(ParseDEC("0." + zeros + "1").value), 0u);
     EXPECT_TRUE(ParseDEC(zeros + "x").invalid);
+}
+
+// The reader lets the hardware divide by ten because the working format's
+// double rounding of that quotient never differs from one correct rounding.
+TEST(ParseDEC, HardwareDivisionByTenEqualsTheWorkingFormatsDoubleRounding) {
+    namespace ext = tavolix::ext;
+    auto rng = tavolix::testing::seeded_engine();
+    const std::uint64_t n = tavolix::testing::random_case_count();
+    for (std::uint64_t i = 0; i < n; ++i) {
+        std::uint64_t bits = rng() & ~(std::uint64_t{1} << 63);
+        if (i % 3 == 0) bits &= 0x000FFFFFFFFFFFFFu;                                 // subnormals
+        if (i % 3 == 1) bits = (bits & 0x000FFFFFFFFFFFFFu) | ((rng() % 80) << 52);  // just above them
+        if ((bits >> 52) == 0x7FF) continue;
+        const std::uint64_t emulated = ext::to_double_bits(ext::div(ext::from_double_bits(bits), ext::from_u64(10)));
+        ASSERT_EQ(emulated, bits_of(std::bit_cast<double>(bits) / 10.0)) << tavolix::testing::hex64(bits);
+    }
+}
+
+// Another rounding mode set by someone else's code changes nothing.
+TEST(ParseDEC, SameBitsUnderAnyRoundingMode) {
+    const char* texts[] = {"0.1", "123456.789", "1E308", "17E306", "1E-320", "99999999999999999999", "2,5E+3"};
+    for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        for (const char* text : texts) {
+            const std::uint64_t nearest = bits_of(ParseDEC(text).value);
+            std::fesetround(mode);
+            const std::uint64_t other = bits_of(ParseDEC(text).value);
+            std::fesetround(FE_TONEAREST);
+            EXPECT_EQ(other, nearest) << text << " in mode " << mode;
+        }
+    }
 }
 
 #if TAVOLIX_HAVE_X87

@@ -50,10 +50,8 @@ private:
         return text;
     }
 
-    // One random edit, applied to the field and to the shadow alike;
-    // `afterKey` runs after each key the field gets.
-    template <typename AfterKey>
-    void editAtRandom(QLineEdit* field, const QString& alphabet, AfterKey afterKey) {
+    // One random edit, applied to the field and to the shadow alike.
+    void editAtRandom(QLineEdit* field, const QString& alphabet) {
         shadow.setMaxLength(field->maxLength());
         shadow.setText(field->text());
         const int length = int(field->text().size());
@@ -63,7 +61,6 @@ private:
         field->setFocus();
         const auto both = [&](auto action) {
             action(field);
-            afterKey();
             action(&shadow);
         };
         switch (pick(6)) {
@@ -145,6 +142,9 @@ private slots:
         form->setLocaleSource([] { return QLocale(QLocale::Polish, QLocale::Poland); });
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // Connected after the window's own reaction, so it runs after it on
+        // every change the field reports -- typed over with the same text too.
+        connect(form->Edit_DEC, &QLineEdit::textChanged, this, [this] { noteAcceptedDecimal(); });
     }
 
     void invariantsHoldAfterEveryStep() {
@@ -157,16 +157,10 @@ private slots:
             QLineEdit* field = choice < 4 ? form->Edit_IEEE : choice < 8 ? form->Edit_DEC : pieces[pick(4)];
             QLineEdit* other = field == form->Edit_IEEE ? form->Edit_DEC : form->Edit_IEEE;
             const QString before = field->text();
-            QString lastDecimal = form->Edit_DEC->text();
-            const auto afterKey = [&] {
-                if (form->Edit_DEC->text() != lastDecimal) noteAcceptedDecimal();
-                lastDecimal = form->Edit_DEC->text();
-            };
-            editAtRandom(field,
-                         field == form->Edit_IEEE  ? hexAlphabet
-                         : field == form->Edit_DEC ? decAlphabet
-                                                   : pieceAlphabet,
-                         afterKey);
+            const QString& alphabet = field == form->Edit_IEEE  ? hexAlphabet
+                                      : field == form->Edit_DEC ? decAlphabet
+                                                                : pieceAlphabet;
+            editAtRandom(field, alphabet);
             QCOMPARE(field->text(), shadow.text());  // what was typed stays
             const bool changedInput = field->text() != before && (field == form->Edit_IEEE || field == form->Edit_DEC);
             if (changedInput) QVERIFY(other->text().isEmpty());
