@@ -66,6 +66,7 @@ std::uint64_t divided_by_ten_times(std::uint64_t running, std::size_t count, boo
 // the two roundings of the general step reduce to one rounding of an integer
 // to 53 significant bits; the result is the double's integer value.
 constexpr std::uint64_t kSmallLimit = (std::uint64_t{1} << 63) / 10 - 1;
+constexpr std::uint64_t kExactLimit = ((std::uint64_t{1} << 53) - 9) / 10;  // value*10+9 < 2^53
 
 std::uint64_t rounded_to_double(std::uint64_t n) {
     const int shift = 64 - std::countl_zero(n) - 53;
@@ -183,7 +184,9 @@ TDECReading ParseDEC(std::string_view text) {
             }
         } else if (is_digit(c)) {
             const auto digit = static_cast<unsigned>(c - '0');
-            if (is_small && small <= kSmallLimit) {
+            if (is_small && small < kExactLimit) {
+                small = small * 10 + digit;  // below 2^53: nothing to round
+            } else if (is_small && small <= kSmallLimit) {
                 small = rounded_to_double(small * 10 + digit);
             } else if (is_small) {
                 is_small = false;
@@ -204,7 +207,7 @@ TDECReading ParseDEC(std::string_view text) {
     if (is_small) running = ext::to_double_bits(ext::from_u64(small));  // exact: a double's value
 
     // Dividing zero leaves zero, so a long tail of digits costs nothing more.
-    const bool hardware = hardware_rounds_to_nearest();
+    const bool hardware = (separator_seen || parts.exponent != 0) && hardware_rounds_to_nearest();
     if (separator_seen) running = divided_by_ten_times(running, fraction_digits, hardware);
     for (int e = parts.exponent; e > 0; --e) {
         if (below_limit(running)) {

@@ -1,6 +1,7 @@
 #include "IEEE1.hpp"
 
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,12 +34,19 @@ struct Place {
 
 enum class FontKind { window, heading, link, code };
 
+// The first of the families that is installed, else the first: the
+// metric-compatible free fonts stand in where the classic ones are missing.
+// Asking for an installed family directly spares a fallback search per font.
+QString installedFamily(const QString& wanted, const QString& standIn) {
+    if (QFontDatabase::hasFamily(wanted) || !QFontDatabase::hasFamily(standIn)) return wanted;
+    return standIn;
+}
+
 QFont fontFor(FontKind kind, double scale) {
     const bool code = kind == FontKind::code;
-    // The metric-compatible free fonts stand in where the classic ones are missing.
-    QFont font;
-    font.setFamilies(code ? QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}
-                          : QStringList{QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+    static const QString sans = installedFamily(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
+    static const QString mono = installedFamily(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont font(code ? mono : sans);
     font.setStyleHint(code ? QFont::TypeWriter : QFont::SansSerif);
     font.setPixelSize(qRound((kind == FontKind::heading ? 13 : 11) * scale));
     font.setBold(kind != FontKind::window);
