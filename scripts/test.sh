@@ -29,7 +29,7 @@ run_ctest() {
 scripts/install-deps.sh
 
 stage "build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTAVOLIX_BUILD_BENCH=ON >/dev/null
 cmake --build build --parallel
 
 stage "tests"
@@ -43,7 +43,7 @@ stage "tests under a comma locale (pl_PL.UTF-8)"
 LC_ALL=pl_PL.UTF-8 LANG=pl_PL.UTF-8 run_ctest --test-dir build
 
 stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLIX_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLIX_SANITIZE=ON -DTAVOLIX_BUILD_BENCH=ON >/dev/null
 cmake --build build-sanitize --parallel
 # Fewer random cases: the instrumented build is several times slower.
 TAVOLIX_RANDOM_CASES=200000 run_ctest --test-dir build-sanitize
