@@ -1,8 +1,8 @@
 #include "IEEE1.hpp"
 
 #include <QDesktopServices>
-#include <QFontDatabase>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
