@@ -10,26 +10,15 @@
 #include "json.hpp"
 #include "locale_point.hpp"
 #include "run.hpp"
+#include "support/cli_run.hpp"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using tavolix::testing::json_lines;
+using Outcome = tavolix::testing::CliOutcome;
 
 Outcome run(const std::vector<std::string>& args, const std::string& input = "", char point = '.') {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = tavolix::cli::Run(args, in, out, err, point);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<nlohmann::json> json_lines(const std::string& text) {
-    std::vector<nlohmann::json> objects;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
-    return objects;
+    return tavolix::testing::run_cli(args, input, point);
 }
 
 TEST(Cli, ExitStatus) {

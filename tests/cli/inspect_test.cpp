@@ -12,15 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "run.hpp"
+#include "support/cli_run.hpp"
 #include "support/random_cases.hpp"
 
 namespace {
 
 std::string run_out(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    tavolix::cli::Run(args, in, out, err, '.');
-    return out.str();
+    return tavolix::testing::run_cli(args, input).out;
 }
 
 std::vector<nlohmann::json> inspect_json(std::vector<std::string> texts, std::vector<std::string> options = {}) {
@@ -28,10 +26,7 @@ std::vector<nlohmann::json> inspect_json(std::vector<std::string> texts, std::ve
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("inspect");
     args.insert(args.end(), texts.begin(), texts.end());
-    std::vector<nlohmann::json> objects;
-    std::istringstream lines(run_out(args));
-    for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
-    return objects;
+    return tavolix::testing::json_lines(run_out(args));
 }
 
 TEST(Inspect, EveryItemForADecimalAndAHexInput) {
