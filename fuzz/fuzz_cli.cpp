@@ -1,5 +1,6 @@
-// The command line's input handling: the first byte picks hex or dec and
-// JSON or human output, the rest is standard input.
+// The command line's input handling: the first byte picks the command (hex,
+// dec or inspect, with a dialect and byte order for inspect) and JSON or
+// human output; the rest is standard input.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -12,11 +13,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const bool hex = (data[0] & 1) != 0, json = (data[0] & 2) != 0;
+    static const char* const kDialects[] = {"window", "nasm", "gas", "masm", "avr", "c"};
+    const bool hex = (data[0] & 1) != 0, json = (data[0] & 2) != 0, inspect = (data[0] & 4) != 0;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::vector<std::string> args;
     if (json) args.emplace_back("--json");
-    args.emplace_back(hex ? "hex" : "dec");
+    if (inspect) {
+        args.insert(args.end(), {"--dialect", kDialects[(data[0] >> 3) % 6], "--byte-order",
+                                 (data[0] & 0x80) != 0 ? "little" : "big"});
+    }
+    args.emplace_back(inspect ? "inspect" : hex ? "hex" : "dec");
 
     std::istringstream in(input);
     std::ostringstream out, err;
