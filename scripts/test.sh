@@ -3,7 +3,7 @@
 #   1. style, cppcheck and clang-tidy             (scripts/analyze.sh)
 #   2. the test suite                             (GCC, RelWithDebInfo)
 #   3. the test suite again under a comma locale  (pl_PL.UTF-8)
-#   4. the test suite with ASan and UBSan
+#   4. the test suite with ASan and UBSan (and the portable 128-bit route)
 #   5. every fuzz target for a short while        (scripts/fuzz.sh)
 # Usage: scripts/test.sh [--quick]   (--quick: step 2 only)
 set -euo pipefail
@@ -42,8 +42,10 @@ scripts/analyze.sh build
 stage "tests under a comma locale (pl_PL.UTF-8)"
 LC_ALL=pl_PL.UTF-8 LANG=pl_PL.UTF-8 run_ctest --test-dir build
 
-stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLIX_SANITIZE=ON -DTAVOLIX_BUILD_BENCH=ON >/dev/null
+# This build also takes the portable 128-bit arithmetic, the route MSVC builds take.
+stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer, portable 128-bit arithmetic"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLIX_SANITIZE=ON -DTAVOLIX_BUILD_BENCH=ON \
+  -DTAVOLIX_PORTABLE_WIDE=ON >/dev/null
 cmake --build build-sanitize --parallel
 # Fewer random cases: the instrumented build is several times slower.
 TAVOLIX_RANDOM_CASES=200000 run_ctest --test-dir build-sanitize

@@ -2,7 +2,8 @@
 //
 // MSVC has no 128-bit integer type, so the portable forms are the reference;
 // the __int128 forms are only a faster route to the very same results, and a
-// test checks the two against each other.
+// test checks the two against each other. Defining TAVOLIX_PORTABLE_WIDE
+// builds the portable forms everywhere (CI's sanitizer build does).
 #pragma once
 
 #include <cstdint>
@@ -59,7 +60,7 @@ constexpr DivResult div_portable(std::uint64_t hi, std::uint64_t lo, std::uint64
     return {(q1 << 32) | q0, r0};
 }
 
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && !defined(TAVOLIX_PORTABLE_WIDE)
 __extension__ using native_u128 = unsigned __int128;
 
 inline U128 mul(std::uint64_t a, std::uint64_t b) {
