@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev nlohmann-json3-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck
   locales nasm
+  g++-aarch64-linux-gnu qemu-user googletest
 )
 
 sudo=""

@@ -4,7 +4,8 @@
 #   2. the test suite                             (GCC, RelWithDebInfo)
 #   3. the test suite again under a comma locale  (pl_PL.UTF-8)
 #   4. the test suite with ASan and UBSan (and the portable 128-bit route)
-#   5. every fuzz target for a short while        (scripts/fuzz.sh)
+#   5. the engine's tests cross-built for ARM64 and run under qemu
+#   6. every fuzz target for a short while        (scripts/fuzz.sh)
 # Usage: scripts/test.sh [--quick]   (--quick: step 2 only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,6 +50,12 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLI
 cmake --build build-sanitize --parallel
 # Fewer random cases: the instrumented build is several times slower.
 TAVOLIX_RANDOM_CASES=200000 run_ctest --test-dir build-sanitize
+
+stage "engine tests on ARM64 (cross-compiled, run under qemu)"
+cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLIX_BUILD_WINDOW=OFF -DTAVOLIX_GTEST_SOURCE=/usr/src/googletest >/dev/null
+cmake --build build-arm64 --parallel
+run_ctest --test-dir build-arm64
 
 stage "fuzzing, 20 s per target"
 scripts/fuzz.sh 20 build-fuzz
