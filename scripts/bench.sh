@@ -24,8 +24,12 @@ trap 'rm -rf "$out"' EXIT
 "$build/bench/bench_engine" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_format=json >"$out/engine.json" 2>/dev/null
 "$build/bench/bench_keystroke" 20000 >"$out/keystroke.txt" 2>/dev/null
-hyperfine --warmup 5 --runs 40 --style none --export-json "$out/start.json" \
-  "$build/bench/start_bare" "$build/bench/start_tavolix" >/dev/null 2>&1
+# Five short rounds, each timing both programs, so that drift of this shared
+# machine falls on both alike; the table takes the median of the rounds.
+for round in 1 2 3 4 5; do
+  hyperfine -N --warmup 3 --runs 15 --style none --export-json "$out/start$round.json" \
+    "$build/bench/start_bare" "$build/bench/start_tavolix" >/dev/null 2>&1
+done
 for program in start_bare start_tavolix; do
   for _ in 1 2 3 4 5; do
     /usr/bin/time -f '%M' "$build/bench/$program" 2>&1 >/dev/null | tail -n 1
@@ -38,7 +42,9 @@ out = sys.argv[1]
 engine = {b["run_name"]: b["real_time"] for b in json.load(open(f"{out}/engine.json"))["benchmarks"]
           if b.get("aggregate_name") == "median"}
 keys = {line.split()[0]: float(line.split()[1].split("=")[1]) for line in open(f"{out}/keystroke.txt")}
-start = {r["command"].rsplit("/", 1)[-1]: r["median"] for r in json.load(open(f"{out}/start.json"))["results"]}
+rounds = [{r["command"].rsplit("/", 1)[-1]: r["median"] for r in json.load(open(f"{out}/start{i}.json"))["results"]}
+          for i in range(1, 6)]
+start = {p: sorted(r[p] for r in rounds)[2] for p in ("start_bare", "start_tavolix")}
 rss = {p: int(open(f"{out}/{p}.rss").read()) for p in ("start_bare", "start_tavolix")}
 cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), platform.machine())
 cxx = subprocess.run(["c++", "--version"], capture_output=True, text=True).stdout.splitlines()[0]
