@@ -78,10 +78,9 @@ std::uint64_t rounded_to_double(std::uint64_t n) {
     return n;
 }
 
-// The exponent part, cut off the end of the text. `present` is false when the
-// text has no 'E' among its last five characters.
+// The exponent part, cut off the end of the text; all clear when the text
+// has no 'E' among its last five characters.
 struct ExponentPart {
-    bool present = false;
     bool invalid = false;
     bool overflow = false;
     int value = 0;
@@ -97,7 +96,6 @@ ExponentPart cut_exponent(std::string_view& text) {
         if (text[i] == 'E') start = i;
     }
     if (start == text.size()) return part;
-    part.present = true;
     std::string_view digits = text.substr(start + 1);
     text = text.substr(0, start);
 
