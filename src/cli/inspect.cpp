@@ -66,14 +66,16 @@ std::string byte_text(const std::array<std::uint8_t, 8>& bytes) {
     return text;
 }
 
-std::string class_of(std::uint64_t bits) {
-    const std::uint64_t exponent = bits & kExponentMask, fraction = bits & kFractionMask;
-    if (exponent == kExponentMask) {
-        if (fraction == 0) return "infinity";
-        return (fraction & kQuietBit) != 0 ? "quiet NaN" : "signalling NaN";
+const char* class_of(const TIEEEBytes& image) {
+    switch (ClassifyIEEE(image)) {
+        case TIEEEClass::zero: return "zero";
+        case TIEEEClass::subnormal: return "subnormal";
+        case TIEEEClass::normal: return "normal";
+        case TIEEEClass::infinity: return "infinity";
+        case TIEEEClass::quiet_nan: return "quiet NaN";
+        case TIEEEClass::signalling_nan: return "signalling NaN";
     }
-    if (exponent == 0) return fraction == 0 ? "zero" : "subnormal";
-    return "normal";
+    return "";
 }
 
 // Sixteen hex digits, optionally behind "0x".
@@ -195,7 +197,7 @@ Report ReportInspect(const std::string& text, const Options& options) {
     const std::string unbiased = finite ? DecimalText((biased == 0 ? 1 : biased) - 1023) : "null";
     items.raw("unbiased_exponent", "unbiased exponent", unbiased, finite ? unbiased : "none");
     items.text("fraction", "fraction", "0x" + HexText(bits & kFractionMask, 13));
-    items.text("class", "class", class_of(bits));
+    items.text("class", "class", class_of(*image));
     if (is_nan(bits)) items.text("nan_payload", "NaN payload", "0x" + HexText(bits & (kQuietBit - 1), 13));
 
     items.text("legacy_text", "legacy text", DescribeIEEE(*image, options.decimal_point).value_text);

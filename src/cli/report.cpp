@@ -11,11 +11,15 @@ namespace tavolix::cli {
 namespace {
 
 const char* class_name(const TIEEEBytes& image) {
-    const TIEEEFields f = SplitIEEE(image);
-    const bool fraction_zero = (ImageBits(image) & 0xFFFFFFFFFFFFFu) == 0;
-    if (f.biased_exponent == 0x7FF) return fraction_zero ? "infinity" : "nan";
-    if (f.biased_exponent == 0) return fraction_zero ? "zero" : "subnormal";
-    return "normal";
+    switch (ClassifyIEEE(image)) {
+        case TIEEEClass::zero: return "zero";
+        case TIEEEClass::subnormal: return "subnormal";
+        case TIEEEClass::normal: return "normal";
+        case TIEEEClass::infinity: return "infinity";
+        case TIEEEClass::quiet_nan:
+        case TIEEEClass::signalling_nan: return "nan";
+    }
+    return "nan";
 }
 
 std::string rejection(const char* what, const std::string& text) {

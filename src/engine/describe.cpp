@@ -24,6 +24,17 @@ TIEEEFields SplitIEEE(const TIEEEBytes& image) {
     return fields;
 }
 
+TIEEEClass ClassifyIEEE(const TIEEEBytes& image) {
+    const TIEEEFields f = SplitIEEE(image);
+    const std::uint64_t fraction = fraction_of(image);
+    if (f.biased_exponent == 0x7FF) {
+        if (fraction == 0) return TIEEEClass::infinity;
+        return (fraction >> 51) != 0 ? TIEEEClass::quiet_nan : TIEEEClass::signalling_nan;
+    }
+    if (f.biased_exponent == 0) return fraction == 0 ? TIEEEClass::zero : TIEEEClass::subnormal;
+    return TIEEEClass::normal;
+}
+
 std::string DecimalText(std::int64_t n) {
     // Work on the negative side so that the most negative value needs no care.
     const bool negative = n < 0;

@@ -21,6 +21,11 @@ struct TIEEEFields {
 
 TIEEEFields SplitIEEE(const TIEEEBytes& image);
 
+// The kind of number an image holds; a NaN is quiet when the top fraction
+// bit is set.
+enum class TIEEEClass { zero, subnormal, normal, infinity, quiet_nan, signalling_nan };
+TIEEEClass ClassifyIEEE(const TIEEEBytes& image);
+
 struct TIEEEDescription {
     std::string hex_description;      // "+ 0x1.8000000000000   * 2 ^ ( 0x3FF )"
     std::string decimal_description;  // "+ 1,5 * 2 ^ (0)  [BIAS=1023]"
