@@ -13,6 +13,11 @@ constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_separator(char c) { return c == ',' || c == '.'; }
 
+// The characters the reader looks at: digits, ',', '.', 'E', '-', '+'.
+constexpr bool is_reader_character(char c) {
+    return is_digit(c) || is_separator(c) || c == 'E' || c == '-' || c == '+';
+}
+
 // The running value is a non-negative double, kept as its bits.
 bool below_limit(std::uint64_t running) { return running <= kDECLimitBits; }
 
@@ -129,9 +134,7 @@ TDECParts SplitDEC(std::string_view text) {
     TDECParts parts;  // invalid, no overflow
     if (text.empty()) return parts;
     parts.invalid = false;
-    for (const char c : text) {
-        if (!(is_digit(c) || is_separator(c) || c == 'E' || c == '-' || c == '+')) parts.invalid = true;
-    }
+    for (const char c : text) parts.invalid |= !is_reader_character(c);
     if (parts.invalid) return parts;
 
     // One '+' is taken first, then one '-': "+-5" is minus five, "-+5" fails.
@@ -202,7 +205,8 @@ TDECReading ParseDEC(std::string_view text) {
     // The whole text is gone through even after a fault, so that the
     // overflow flag says the same whatever the fault's position.
     if (r.invalid) return r;
-    if (is_small) running = ext::to_double_bits(ext::from_u64(small));  // exact: a double's value
+    // Exact: `small` is the value of a double (and below 2^63).
+    if (is_small) running = std::bit_cast<std::uint64_t>(static_cast<double>(small));
 
     // Dividing zero leaves zero, so a long tail of digits costs nothing more.
     const bool hardware = (separator_seen || parts.exponent != 0) && hardware_rounds_to_nearest();
