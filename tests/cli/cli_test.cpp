@@ -1,5 +1,7 @@
 #include <clocale>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,6 +165,22 @@ TEST(UserDecimalPoint, FollowsTheLocale) {
     EXPECT_STREQ(std::localeconv()->decimal_point, ".");
     if (!available) GTEST_SKIP() << "the pl_PL.UTF-8 locale is not generated here";
     EXPECT_EQ(point, ',');
+}
+
+// Every option the parser takes is explained by --help and in the manual.
+TEST(Cli, HelpAndManualNameEveryOption) {
+    std::ifstream manual_file(TAVOLIX_SOURCE_DIR "/src/cli/tavolix-cli.1");
+    const std::string manual{std::istreambuf_iterator<char>(manual_file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(manual.empty());
+    const std::string help = run({"--help"}).out;
+    for (const std::string option : {"--json", "--decimal-point", "--directive", "--separator", "--prefix", "--comment",
+                                     "--hex", "--dec", "--dialect", "--byte-order", "--help", "--version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+        std::string roff;  // the manual writes each '-' as "\-"
+        for (const char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(roff), std::string::npos) << option;
+        EXPECT_EQ(run({option}).err.find("unknown option"), std::string::npos) << option;
+    }
 }
 
 TEST(JsonString, EscapesAndRepairs) {
