@@ -66,18 +66,6 @@ std::string byte_text(const std::array<std::uint8_t, 8>& bytes) {
     return text;
 }
 
-const char* class_of(const TIEEEBytes& image) {
-    switch (ClassifyIEEE(image)) {
-        case TIEEEClass::zero: return "zero";
-        case TIEEEClass::subnormal: return "subnormal";
-        case TIEEEClass::normal: return "normal";
-        case TIEEEClass::infinity: return "infinity";
-        case TIEEEClass::quiet_nan: return "quiet NaN";
-        case TIEEEClass::signalling_nan: return "signalling NaN";
-    }
-    return "";
-}
-
 // Sixteen hex digits, optionally behind "0x".
 std::optional<TIEEEBytes> hex_image(std::string_view text) {
     if (text.size() == 18 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
@@ -197,7 +185,7 @@ Report ReportInspect(const std::string& text, const Options& options) {
     const std::string unbiased = finite ? DecimalText((biased == 0 ? 1 : biased) - 1023) : "null";
     items.raw("unbiased_exponent", "unbiased exponent", unbiased, finite ? unbiased : "none");
     items.text("fraction", "fraction", "0x" + HexText(bits & kFractionMask, 13));
-    items.text("class", "class", class_of(*image));
+    items.text("class", "class", ClassName(ClassifyIEEE(*image), NanNames::quiet_and_signalling));
     if (is_nan(bits)) items.text("nan_payload", "NaN payload", "0x" + HexText(bits & (kQuietBit - 1), 13));
 
     items.text("legacy_text", "legacy text", DescribeIEEE(*image, options.decimal_point).value_text);

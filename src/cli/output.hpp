@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "describe.hpp"
 #include "json.hpp"
 
 namespace tavolix::cli {
@@ -28,6 +29,22 @@ inline std::string Labelled(const char* label, const std::string& value, std::si
     std::string line = label;
     if (line.size() < column) line.resize(column, ' ');
     return line + value + "\n";
+}
+
+// The name of an image's class; `hex --json` keeps both kinds of NaN as
+// "nan", `inspect` tells them apart.
+enum class NanNames { one, quiet_and_signalling };
+
+inline const char* ClassName(TIEEEClass c, NanNames nans) {
+    switch (c) {
+        case TIEEEClass::zero: return "zero";
+        case TIEEEClass::subnormal: return "subnormal";
+        case TIEEEClass::normal: return "normal";
+        case TIEEEClass::infinity: return "infinity";
+        case TIEEEClass::quiet_nan: return nans == NanNames::one ? "nan" : "quiet NaN";
+        case TIEEEClass::signalling_nan: return nans == NanNames::one ? "nan" : "signalling NaN";
+    }
+    return "nan";
 }
 
 }  // namespace tavolix::cli

@@ -10,18 +10,6 @@
 namespace tavolix::cli {
 namespace {
 
-const char* class_name(const TIEEEBytes& image) {
-    switch (ClassifyIEEE(image)) {
-        case TIEEEClass::zero: return "zero";
-        case TIEEEClass::subnormal: return "subnormal";
-        case TIEEEClass::normal: return "normal";
-        case TIEEEClass::infinity: return "infinity";
-        case TIEEEClass::quiet_nan:
-        case TIEEEClass::signalling_nan: return "nan";
-    }
-    return "nan";
-}
-
 std::string rejection(const char* what, const std::string& text) {
     return std::string("tavolix-cli: ") + what + ": " + JsonString(text) + "\n";
 }
@@ -55,7 +43,7 @@ Report ReportHex(const std::string& text, const Options& options) {
                             .add_string("decimal_description", d.decimal_description)
                             .add_string("value_text", d.value_text)
                             .add("swapped_text", has_swapped ? JsonString(swapped) : "null")
-                            .add_string("class", class_name(image))
+                            .add_string("class", ClassName(ClassifyIEEE(image), NanNames::one))
                             .line();
     } else {
         report.output = Labelled("hex description:", d.hex_description) +

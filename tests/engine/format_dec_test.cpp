@@ -1,12 +1,10 @@
 #include "format_dec.hpp"
 
 #include <bit>
-#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "powers.hpp"
 #include "support/random_cases.hpp"
 #include "support/x87_models.hpp"
 

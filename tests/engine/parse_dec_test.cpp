@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cfenv>
-#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
