@@ -93,6 +93,10 @@ UInt128 quotient_to_format(const FloatFormat& format, bool negative, BigUnsigned
     return RoundToFormat(format, negative, quotient, binary_exponent - scale, !n.is_zero(), direction);
 }
 
+// A standard library without floating-point std::from_chars (libc++ before 17,
+// as in the WebAssembly build) does not announce __cpp_lib_to_chars; there the
+// exact path reads every text, to the same bits.
+#if defined(__cpp_lib_to_chars)
 // The copy std::from_chars can read: '.' for ','. Longer texts go the exact
 // way (rare, and the copy would need the heap).
 constexpr std::size_t kFastTextLimit = 64;
@@ -139,6 +143,9 @@ std::optional<UInt128> standard_library_reading(const FloatFormat& format, std::
     if (!from_chars_copy(text, buffer, length)) return std::nullopt;
     return read(buffer, buffer + length);
 }
+#else
+std::optional<UInt128> standard_library_reading(const FloatFormat&, std::string_view) { return std::nullopt; }
+#endif
 
 }  // namespace
 

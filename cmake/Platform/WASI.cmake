@@ -1,0 +1,6 @@
+# The WebAssembly System Interface as a CMake platform (CMake 3.25 knows none):
+# static libraries and .wasm modules, nothing shared.
+set(CMAKE_EXECUTABLE_SUFFIX .wasm)
+set(CMAKE_STATIC_LIBRARY_PREFIX lib)
+set(CMAKE_STATIC_LIBRARY_SUFFIX .a)
+set_property(GLOBAL PROPERTY TARGET_SUPPORTS_SHARED_LIBS FALSE)

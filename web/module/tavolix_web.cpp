@@ -1,0 +1,94 @@
+// The page's door into the engine: one buffer in, one text out.
+//
+// The page writes a request into the buffer that tavolix_request hands it --
+// NUL-separated texts, the first naming what is asked -- and calls
+// tavolix_answer, which leaves the answer's text in the module's memory:
+//
+//   run ARG...            tavolix-cli run over ARG...; the answer is what it
+//                         writes to standard output (its JSON lines)
+//   bits FORMAT HEX       the pattern's bits and fields, as one JSON object
+//   flip FORMAT HEX N     the pattern with bit N (0 = the sign) flipped, as hex
+//
+// Every number is read, computed and written here, by the same sources as the
+// desktop programs; the page only moves texts.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "byte_streams.hpp"
+#include "pattern_bits.hpp"
+#include "run.hpp"
+
+namespace {
+
+struct StringSink final : tavolix::cli::ByteSink {
+    std::string text;
+    void write(std::string_view bytes) override { text.append(bytes); }
+};
+
+// Standard input of the command line: the page gives every text as an argument.
+struct EmptySource final : tavolix::cli::ByteSource {
+    std::size_t read_some(char*, std::size_t) override { return 0; }
+};
+
+std::string request;
+std::string answer;
+
+std::vector<std::string> split_request(std::string_view bytes) {
+    std::vector<std::string> texts;
+    for (;;) {
+        const std::size_t end = bytes.find('\0');
+        texts.emplace_back(bytes.substr(0, end));
+        if (end == std::string_view::npos) break;
+        bytes.remove_prefix(end + 1);
+    }
+    return texts;
+}
+
+// The decimal point when none is given: the page always gives one.
+constexpr char kDefaultPoint = '.';
+
+int run_command_line(const std::vector<std::string>& args) {
+    StringSink out;
+    StringSink err;  // what the page shows of a rejection is its own text
+    EmptySource in;
+    const int status = tavolix::cli::Run(args, in, out, err, kDefaultPoint);
+    answer = std::move(out.text);
+    return status;
+}
+
+int answer_request(std::vector<std::string> texts) {
+    const std::string what = texts.front();
+    texts.erase(texts.begin());
+    if (what == "run") return run_command_line(texts);
+    if (what == "bits" && texts.size() == 2) return tavolix::web::PatternBitsJson(texts[0], texts[1], answer) ? 0 : 1;
+    if (what == "flip" && texts.size() == 3) return tavolix::web::FlipBit(texts[0], texts[1], texts[2], answer) ? 0 : 1;
+    answer = "unknown request";
+    return 2;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Room for a request of `size` bytes; valid until the next call.
+__attribute__((export_name("tavolix_request"))) char* tavolix_request(std::uint32_t size) {
+    request.assign(size, '\0');
+    return request.data();
+}
+
+// Answers the request in the buffer; 0 when all was accepted, 1 when some
+// input was rejected, 2 for a request that is not understood.
+__attribute__((export_name("tavolix_answer"))) int tavolix_answer() {
+    answer.clear();
+    return answer_request(split_request(request));
+}
+
+__attribute__((export_name("tavolix_answer_text"))) const char* tavolix_answer_text() { return answer.data(); }
+__attribute__((export_name("tavolix_answer_size"))) std::uint32_t tavolix_answer_size() {
+    return static_cast<std::uint32_t>(answer.size());
+}
+
+}  // extern "C"
