@@ -5,7 +5,8 @@
 // tavolix_answer, which leaves the answer's text in the module's memory:
 //
 //   run ARG...            tavolix-cli run over ARG...; the answer is what it
-//                         writes to standard output (its JSON lines)
+//                         writes to standard output (its JSON lines), and
+//                         what it writes to standard error is kept beside it
 //   bits FORMAT HEX       the pattern's bits and fields, as one JSON object
 //   flip FORMAT HEX N     the pattern with bit N (0 = the sign) flipped, as hex
 //
@@ -35,6 +36,7 @@ struct EmptySource final : tavolix::cli::ByteSource {
 
 std::string request;
 std::string answer;
+std::string error;
 
 std::vector<std::string> split_request(std::string_view bytes) {
     std::vector<std::string> texts;
@@ -52,10 +54,11 @@ constexpr char kDefaultPoint = '.';
 
 int run_command_line(const std::vector<std::string>& args) {
     StringSink out;
-    StringSink err;  // what the page shows of a rejection is its own text
+    StringSink err;
     EmptySource in;
     const int status = tavolix::cli::Run(args, in, out, err, kDefaultPoint);
     answer = std::move(out.text);
+    error = std::move(err.text);
     return status;
 }
 
@@ -83,12 +86,19 @@ __attribute__((export_name("tavolix_request"))) char* tavolix_request(std::uint3
 // input was rejected, 2 for a request that is not understood.
 __attribute__((export_name("tavolix_answer"))) int tavolix_answer() {
     answer.clear();
+    error.clear();
     return answer_request(split_request(request));
 }
 
 __attribute__((export_name("tavolix_answer_text"))) const char* tavolix_answer_text() { return answer.data(); }
 __attribute__((export_name("tavolix_answer_size"))) std::uint32_t tavolix_answer_size() {
     return static_cast<std::uint32_t>(answer.size());
+}
+
+// Standard error of the last run: one line for each rejected input.
+__attribute__((export_name("tavolix_error_text"))) const char* tavolix_error_text() { return error.data(); }
+__attribute__((export_name("tavolix_error_size"))) std::uint32_t tavolix_error_size() {
+    return static_cast<std::uint32_t>(error.size());
 }
 
 }  // extern "C"

@@ -1,0 +1,117 @@
+// The converter: the desktop window's two live fields and their reactions.
+// Each reaction shows its results or hides them and turns its field red, and
+// then empties the other field, whose reaction hides that field's results;
+// what the user just typed stays.
+const MainView = (() => {
+  const $ = (id) => document.getElementById(id);
+  const ids = ["Edit_IEEE", "opisIEEEhex", "opisIEEEdec", "Edit_wynikIEEEtoDEC", "Edit_wynikIEEEtoDECkropa",
+               "Edit_DEC", "opisDEC", "Edit_decTOieee", "Edit_db", "Edit_coma", "Edit_0x", "Edit_comment",
+               "EditforPROGS"];
+  const el = {};
+  let separator = () => ".";
+  let onChange = () => {};
+  let emptying = false;
+  // The sixteen digits of the double the fields last gave, for the inspector.
+  let lastImage = "0000000000000000";
+
+  function show(output, text) {
+    output.textContent = text;
+    output.hidden = false;
+  }
+
+  function setAccepted(field, accepted) {
+    field.classList.toggle("rejected", !accepted);
+    field.setAttribute("aria-invalid", String(!accepted));
+  }
+
+  function emptyOther(other, reaction) {
+    if (emptying || other.value === "") return;
+    emptying = true;
+    other.value = "";
+    reaction();
+    emptying = false;
+  }
+
+  function hideIEEEResults() {
+    for (const output of [el.opisIEEEhex, el.opisIEEEdec, el.Edit_wynikIEEEtoDEC, el.Edit_wynikIEEEtoDECkropa])
+      output.hidden = true;
+    setAccepted(el.Edit_IEEE, false);
+  }
+
+  function hexChange() {
+    const { result } = Engine.convert(["--decimal-point", separator(), "hex"], el.Edit_IEEE.value);
+    if (result.accepted) {
+      setAccepted(el.Edit_IEEE, true);
+      show(el.opisIEEEhex, result.hex_description);
+      show(el.opisIEEEdec, result.decimal_description);
+      show(el.Edit_wynikIEEEtoDEC, result.value_text);
+      if (result.swapped_text !== null) show(el.Edit_wynikIEEEtoDECkropa, result.swapped_text);
+      else el.Edit_wynikIEEEtoDECkropa.hidden = true;
+      lastImage = result.bytes;
+    } else {
+      hideIEEEResults();
+    }
+    emptyOther(el.Edit_DEC, decChange);
+  }
+
+  function hideDECResults() {
+    el.opisDEC.hidden = true;
+    el.Edit_decTOieee.hidden = true;
+    setAccepted(el.Edit_DEC, false);
+  }
+
+  function decChange() {
+    const text = el.Edit_DEC.value;
+    const { result } = text === ""
+      ? { result: { accepted: false } }
+      : Engine.convert(["--decimal-point", separator(), "--directive", el.Edit_db.value,
+                        "--separator", el.Edit_coma.value, "--prefix", el.Edit_0x.value,
+                        "--comment", el.Edit_comment.value, "dec"], text);
+    if (result.accepted) {
+      setAccepted(el.Edit_DEC, true);
+      show(el.opisDEC, result.value_text);
+      show(el.Edit_decTOieee, result.bytes);
+      el.EditforPROGS.textContent = result.line;
+      lastImage = result.bytes;
+    } else {
+      hideDECResults();  // the data line keeps the last accepted text's line
+    }
+    emptyOther(el.Edit_IEEE, hexChange);
+  }
+
+  function init(options) {
+    for (const id of ids) el[id] = $(id);
+    separator = options.separator;
+    onChange = options.onChange;
+    el.Edit_IEEE.addEventListener("input", () => { hexChange(); onChange(); });
+    el.Edit_DEC.addEventListener("input", () => { decChange(); onChange(); });
+    hideIEEEResults();
+    hideDECResults();
+  }
+
+  // The fields as the address keeps them: at most one of the two holds text.
+  function state() {
+    if (el.Edit_IEEE.value !== "") return { hex: el.Edit_IEEE.value };
+    if (el.Edit_DEC.value !== "") return { dec: el.Edit_DEC.value };
+    return {};
+  }
+
+  function restore(fields) {
+    if (fields.hex !== undefined) {
+      el.Edit_IEEE.value = fields.hex.slice(0, 16);
+      hexChange();
+    } else if (fields.dec !== undefined) {
+      el.Edit_DEC.value = fields.dec;
+      decChange();
+    }
+  }
+
+  // Texts rendered from now on use the new separator: the field in use
+  // converts again, as if typed.
+  function separatorChanged() {
+    if (el.Edit_IEEE.value !== "") hexChange();
+    else if (el.Edit_DEC.value !== "") decChange();
+  }
+
+  return { init, state, restore, separatorChanged, image: () => lastImage };
+})();

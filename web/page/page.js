@@ -1,0 +1,103 @@
+// The page around the two views: the decimal separator, the tabs, the
+// address's fragment, the copy buttons and the start.
+(() => {
+  const $ = (id) => document.getElementById(id);
+
+  // The browser language's decimal separator, when it is '.' or ','.
+  function languageSeparator() {
+    const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
+    return part && part.value === "," ? "," : ".";
+  }
+  const separatorChoice = $("separator");
+  const separator = () => separatorChoice.value === "auto" ? languageSeparator() : separatorChoice.value;
+  $("separator-auto").textContent = `from your language (${languageSeparator()})`;
+
+  // ---- Views ----------------------------------------------------------------
+  const tabs = [$("tab-main"), $("tab-inspect")];
+  function currentView() { return $("tab-inspect").getAttribute("aria-selected") === "true" ? "inspect" : "main"; }
+  function selectView(view, focus) {
+    for (const tab of tabs) {
+      const selected = tab.id === "tab-" + view;
+      tab.setAttribute("aria-selected", String(selected));
+      tab.tabIndex = selected ? 0 : -1;
+      $(tab.getAttribute("aria-controls")).hidden = !selected;
+      if (selected && focus) tab.focus();
+    }
+  }
+
+  // ---- The address's fragment: #dec=0.1, #hex=3DCCCCCD&format=binary32 ----------
+  function fragmentState() {
+    const fields = currentView() === "inspect" ? InspectorView.state() : MainView.state();
+    if (separatorChoice.value !== "auto") fields.sep = separatorChoice.value;
+    return fields;
+  }
+  let writtenFragment = "";
+  function saveFragment() {
+    const fragment = new URLSearchParams(fragmentState()).toString();
+    writtenFragment = fragment;
+    history.replaceState(null, "", fragment ? "#" + fragment : location.pathname + location.search);
+  }
+  function restoreFragment() {
+    const raw = location.hash.slice(1);
+    if (raw === writtenFragment) return;
+    const fields = Object.fromEntries(new URLSearchParams(raw));
+    separatorChoice.value = fields.sep === "." || fields.sep === "," ? fields.sep : "auto";
+    const inspect = fields.view === "inspect" || fields.format !== undefined;
+    selectView(inspect ? "inspect" : "main", false);
+    if (inspect) InspectorView.restore(fields);
+    else MainView.restore(fields);
+    writtenFragment = raw;
+  }
+
+  // ---- Copy -------------------------------------------------------------------
+  async function copy(button) {
+    const text = button.dataset.copy ? $(button.dataset.copy).textContent : button.dataset.text;
+    try {
+      await navigator.clipboard.writeText(text);
+      button.textContent = "Copied";
+    } catch {
+      button.textContent = "Copy failed";
+    }
+    setTimeout(() => { button.textContent = "Copy"; }, 1200);
+  }
+
+  function connect() {
+    for (const tab of tabs) {
+      tab.addEventListener("click", () => { selectView(tab.id.slice(4), true); saveFragment(); });
+      tab.addEventListener("keydown", (event) => {
+        if (event.key !== "ArrowLeft" && event.key !== "ArrowRight") return;
+        selectView(currentView() === "main" ? "inspect" : "main", true);
+        saveFragment();
+      });
+    }
+    separatorChoice.addEventListener("change", () => {
+      MainView.separatorChanged();
+      InspectorView.refresh();
+      saveFragment();
+    });
+    $("inspect-this").addEventListener("click", () => {
+      InspectorView.inspectImage(MainView.image());
+      selectView("inspect", true);
+      saveFragment();
+    });
+    document.addEventListener("click", (event) => {
+      const button = event.target.closest("button.copy");
+      if (button) copy(button);
+    });
+    window.addEventListener("hashchange", restoreFragment);
+  }
+
+  async function start() {
+    await Engine.load();
+    MainView.init({ separator, onChange: saveFragment });
+    InspectorView.init({ separator, onChange: saveFragment });
+    connect();
+    restoreFragment();
+    $("loading").hidden = true;
+    document.body.dataset.ready = "true";
+  }
+
+  start().catch((error) => {
+    $("loading").textContent = "This browser could not start the converter: " + error.message;
+  });
+})();
