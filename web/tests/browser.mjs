@@ -31,3 +31,35 @@ export async function openPage(browser, path, { fragment = "", width = 1000, hei
   page.errors = errors;
   return page;
 }
+
+// The native command line's JSON for one text: what the page must show.
+import { execFileSync } from "node:child_process";
+export const kCli = process.env.TAVOLIX_CLI || "tavolix-cli";
+export function cliJson(args, text) {
+  let out;
+  try {
+    out = execFileSync(kCli, ["--json", ...args, "--", text],
+                        { encoding: "utf8", maxBuffer: 64 << 20, stdio: ["ignore", "pipe", "ignore"] });
+  } catch (error) {
+    out = error.stdout;  // exit status 1: rejected, still one JSON line
+  }
+  return JSON.parse(out.split("\n")[0]);
+}
+
+export const kPagePath = process.env.TAVOLIX_PAGE || "build/web/tavolix.html";
+
+// What the converter shows: each result's text, or null while hidden, and
+// whether each field's text is taken.
+export async function converterState(page) {
+  return page.evaluate(() => {
+    const shown = (id) => { const e = document.getElementById(id); return e.hidden ? null : e.textContent; };
+    const field = (id) => ({ text: document.getElementById(id).value,
+                             rejected: document.getElementById(id).classList.contains("rejected") });
+    return {
+      hex: field("Edit_IEEE"), dec: field("Edit_DEC"),
+      opisIEEEhex: shown("opisIEEEhex"), opisIEEEdec: shown("opisIEEEdec"),
+      value: shown("Edit_wynikIEEEtoDEC"), swapped: shown("Edit_wynikIEEEtoDECkropa"),
+      opisDEC: shown("opisDEC"), digits: shown("Edit_decTOieee"), line: shown("EditforPROGS"),
+    };
+  });
+}
