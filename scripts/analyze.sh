@@ -11,12 +11,14 @@ git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run -Werror
 
 [ -f "$build/compile_commands.json" ] || cmake -S . -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 sources=$(git ls-files 'src/*.cpp')
+# The page's module is built for WebAssembly in a build of its own: cppcheck reads it here.
+web_sources=$(git ls-files 'web/*.cpp')
 
 echo "== cppcheck"
 cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
   --enable=warning,performance,portability --inline-suppr \
   --suppress=missingIncludeSystem --suppress=unknownMacro \
-  -I include -I src/engine -I src/cli -I src/window $sources
+  -I include -I src/engine -I src/cli -I src/window -I web/module $sources $web_sources
 
 echo "== clang-tidy"
 log=$(mktemp)

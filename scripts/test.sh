@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test and check:
 #   1. style, cppcheck and clang-tidy             (scripts/analyze.sh)
-#   2. the test suite                             (GCC, RelWithDebInfo)
-#   3. the test suite again under a comma locale  (pl_PL.UTF-8)
+#   2. the test suite                             (GCC, RelWithDebInfo), with the
+#      browser page built to WebAssembly and its tests in headless Chromium
+#   3. the test suite again under a comma locale  (pl_PL.UTF-8; not the page's)
 #   4. the test suite with ASan and UBSan (and the portable 128-bit route)
 #   5. the engine's tests cross-built for ARM64 and run under qemu
 #   6. the engine's tests and tavolix-cli cross-built for Windows, run under wine
@@ -32,7 +33,7 @@ scripts/install-deps.sh
 
 stage "build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTAVOLIX_BUILD_TESTS=ON \
-  -DTAVOLIX_BUILD_BENCH=ON >/dev/null
+  -DTAVOLIX_BUILD_BENCH=ON -DTAVOLIX_BUILD_WEB=ON >/dev/null
 cmake --build build --parallel
 
 stage "tests"
@@ -43,7 +44,8 @@ stage "static analysis"
 scripts/analyze.sh build
 
 stage "tests under a comma locale (pl_PL.UTF-8)"
-LC_ALL=pl_PL.UTF-8 LANG=pl_PL.UTF-8 run_ctest --test-dir build
+# The page takes its separator from the browser's language, which its own tests set.
+LC_ALL=pl_PL.UTF-8 LANG=pl_PL.UTF-8 run_ctest --test-dir build --label-exclude web
 
 # This build also takes the portable 128-bit arithmetic, the route MSVC builds take.
 stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer, portable 128-bit arithmetic"

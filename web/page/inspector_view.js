@@ -62,24 +62,51 @@ const InspectorView = (() => {
     return list;
   }
 
-  function showItems(result) {
-    const rows = [];
+  // The item rows are made once, in order; a keystroke only sets their texts
+  // and hides the ones the inspection has no text for.
+  const itemRows = new Map();
+  function makeItemRows() {
     for (const [key, label] of kItems) {
-      if (result[key] === undefined || result[key] === null) continue;
-      rows.push(itemRow(label, String(result[key])));
+      const row = itemRow(label, "");
+      itemRows.set(key, row);
+      el.items.tBodies[0].append(row);
     }
-    el.items.tBodies[0].replaceChildren(...rows);
+  }
+
+  // Only a text that changed touches the document.
+  function setRowText(row, text) {
+    const output = row.cells[1].firstChild;
+    if (output.textContent === text) return;
+    output.textContent = text;
+    row.cells[2].firstChild.dataset.text = text;
+  }
+
+  function showItems(result) {
+    for (const [key, row] of itemRows) {
+      const value = result[key];
+      row.hidden = value === undefined || value === null;
+      if (!row.hidden) setRowText(row, String(value));
+    }
   }
 
   function showLines(lines, error) {
     el.dialectError.hidden = !error;
     el.dialectError.textContent = error;
-    el.lines.tBodies[0].replaceChildren(...lines.map((line, i) => itemRow(lines.length > 1 ? "Line " + (i + 1) : "Line", line)));
+    const body = el.lines.tBodies[0];
+    while (body.rows.length > lines.length) body.lastChild.remove();
+    lines.forEach((line, i) => {
+      const label = lines.length > 1 ? "Line " + (i + 1) : "Line";
+      if (!body.rows[i]) body.append(itemRow(label, line));
+      body.rows[i].cells[0].textContent = label;
+      body.rows[i].cells[2].firstChild.setAttribute("aria-label", "Copy " + label);
+      setRowText(body.rows[i], line);
+    });
   }
 
-  function showBits(format, hex) {
-    const pattern = Engine.bits(format, hex);
-    shownHex = hex;
+  // The buttons are made when the format's fields change; a keystroke only
+  // sets each one's digit.
+  let bitsLayout = "";
+  function makeBits(pattern) {
     const groups = [];
     let index = 0;
     for (const field of pattern.fields) {
@@ -95,33 +122,56 @@ const InspectorView = (() => {
         const bit = document.createElement("button");
         bit.type = "button";
         bit.className = "bit";
-        bit.textContent = pattern.bits[index];
         bit.dataset.index = String(index);
-        bit.tabIndex = index === focusedBit ? 0 : -1;
-        bit.setAttribute("aria-label", `bit ${pattern.bits.length - 1 - index}, ${field.name}, ${pattern.bits[index]}`);
-        bit.setAttribute("aria-pressed", String(pattern.bits[index] === "1"));
+        bit.dataset.name = `bit ${pattern.bits.length - 1 - index}, ${field.name}`;
+        bit.tabIndex = -1;
         row.append(bit);
       }
       group.append(name, row);
       groups.push(group);
     }
     el.bits.replaceChildren(...groups);
+    focusedBit = Math.min(focusedBit, index - 1);
   }
 
+  function showBits(format, hex) {
+    const pattern = Engine.bits(format, hex);
+    shownHex = hex;
+    const layout = JSON.stringify(pattern.fields);
+    if (layout !== bitsLayout) {
+      makeBits(pattern);
+      bitsLayout = layout;
+    }
+    const buttons = el.bits.querySelectorAll(".bit");
+    buttons.forEach((bit, index) => {
+      bit.tabIndex = index === focusedBit ? 0 : -1;
+      const digit = pattern.bits[index];
+      if (bit.textContent === digit) return;
+      bit.textContent = digit;
+      bit.setAttribute("aria-label", `${bit.dataset.name}, ${digit}`);
+      bit.setAttribute("aria-pressed", String(digit === "1"));
+    });
+  }
+
+  // One row for each format, made on first use.
   function showAllFormats() {
     const { result } = Engine.convert(["--all-formats", ...args(), "inspect"], el.text.value);
-    const rows = (result.formats || []).map((entry) => {
-      const row = document.createElement("tr");
-      const cells = [entry.format, entry.hex, entry.shortest, entry.error_absolute, entry.error_ulps];
-      cells.forEach((text, i) => {
-        const cell = document.createElement(i === 0 ? "th" : "td");
-        if (i === 0) cell.scope = "row";
-        cell.textContent = text === null ? "—" : text;
-        row.append(cell);
+    const body = el.allFormats.tBodies[0];
+    (result.formats || []).forEach((entry, i) => {
+      if (!body.rows[i]) {
+        const row = body.insertRow();
+        const head = document.createElement("th");
+        head.scope = "row";
+        row.append(head);
+        for (let k = 0; k < 4; ++k) row.insertCell();
+      }
+      const texts = [entry.format, entry.hex, entry.shortest, entry.error_absolute, entry.error_ulps];
+      texts.forEach((text, k) => {
+        const cell = body.rows[i].cells[k];
+        const shown = text === null ? "—" : text;
+        if (cell.textContent !== shown) cell.textContent = shown;
       });
-      return row;
     });
-    el.allFormats.tBodies[0].replaceChildren(...rows);
   }
 
   function update() {
@@ -197,6 +247,7 @@ const InspectorView = (() => {
       if (bit) flipBit(Number(bit.dataset.index));
     });
     el.bits.addEventListener("keydown", bitKeys);
+    makeItemRows();
   }
 
   const kReadKeys = { hex: "hex", dec: "dec", any: "text" };

@@ -31,11 +31,23 @@
     if (separatorChoice.value !== "auto") fields.sep = separatorChoice.value;
     return fields;
   }
+  // Written once typing pauses: a history entry's change costs about a
+  // millisecond, and browsers ignore a page that replaces it hundreds of
+  // times in a few seconds.
+  const kFragmentPauseMs = 250;
   let writtenFragment = "";
-  function saveFragment() {
+  let fragmentTimer = 0;
+  function writeFragment() {
+    clearTimeout(fragmentTimer);
+    fragmentTimer = 0;
     const fragment = new URLSearchParams(fragmentState()).toString();
+    if (fragment === writtenFragment) return;
     writtenFragment = fragment;
     history.replaceState(null, "", fragment ? "#" + fragment : location.pathname + location.search);
+  }
+  function saveFragment() {
+    clearTimeout(fragmentTimer);
+    fragmentTimer = setTimeout(writeFragment, kFragmentPauseMs);
   }
   function restoreFragment() {
     const raw = location.hash.slice(1);
@@ -85,6 +97,8 @@
       if (button) copy(button);
     });
     window.addEventListener("hashchange", restoreFragment);
+    // Nothing typed is lost from the address when the page is left early.
+    window.addEventListener("pagehide", () => { if (fragmentTimer) writeFragment(); });
   }
 
   async function start() {
@@ -95,6 +109,8 @@
     restoreFragment();
     $("loading").hidden = true;
     document.body.dataset.ready = "true";
+    // From navigation to the first result shown (the benchmark reads it).
+    performance.mark("tavolix-first-result");
   }
 
   start().catch((error) => {

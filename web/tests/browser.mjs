@@ -63,3 +63,9 @@ export async function converterState(page) {
     };
   });
 }
+
+// The address once the page has written its fragment (it waits for a pause in typing).
+export async function addressMatching(page, pattern) {
+  await page.waitForFunction((source) => new RegExp(source).test(location.href), pattern.source);
+  return page.url();
+}

@@ -2,7 +2,7 @@
 // order, all formats and the address, by real keys and clicks.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { cliJson, kPagePath, launch, openPage } from "./browser.mjs";
+import { addressMatching, cliJson, kPagePath, launch, openPage } from "./browser.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -13,7 +13,7 @@ const open = (fragment, options = {}) => openPage(browser, kPagePath, { fragment
 // The shown items by label, the data lines, the bits and the error.
 async function inspection(page) {
   return page.evaluate(() => {
-    const rows = (id) => [...document.querySelectorAll(`#${id} tbody tr`)];
+    const rows = (id) => [...document.querySelectorAll(`#${id} tbody tr`)].filter((r) => !r.hidden);
     const items = Object.fromEntries(rows("inspect-items").map((r) => [r.cells[0].textContent, r.cells[1].textContent]));
     return {
       shown: !document.getElementById("inspect-results").hidden,
@@ -63,7 +63,7 @@ describe("inspector", () => {
     let shown = await inspection(page);
     assert.equal(shown.items["Hex digits"], "BDCCCCCD");
     assert.equal(shown.items["Shortest"], "-0.1");
-    assert.match(page.url(), /#view=inspect&hex=BDCCCCCD&format=binary32$/);
+    await addressMatching(page, /#view=inspect&hex=BDCCCCCD&format=binary32$/);
     // The focus stays on the bit; arrows move along the row, Space flips.
     assert.equal(await page.evaluate(() => document.activeElement.dataset.index), "0");
     await page.keyboard.press("ArrowRight");
@@ -105,7 +105,7 @@ describe("inspector", () => {
     let shown = await inspection(page);
     assert.deepEqual(shown.lines, cliJson(["--format", "binary32", "--rounding", "down", "--dialect", "gas",
                                            "--byte-order", "little", "--dec", "inspect"], "0.1").lines);
-    assert.match(page.url(), /format=binary32&rounding=down&dialect=gas&order=little/);
+    await addressMatching(page, /format=binary32&rounding=down&dialect=gas&order=little/);
     // The window's dialect is binary64's: the page says so and shows the format's own lines.
     await page.selectOption("#inspect-dialect", "window");
     shown = await inspection(page);

@@ -1,0 +1,62 @@
+// The browser page's weight and speed in headless Chromium: its size (and
+// gzip-compressed), the time from navigation to the first result, and one
+// keystroke's reaction in each view (the page's own input handling, from
+// the event's arrival to the end of its handler).
+// Usage: node bench/page_bench.mjs PAGE.html   (from the repository; needs
+// web/node_modules, as scripts/install-deps.sh installs it)
+import { readFileSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { launch, openPage } from "../web/tests/browser.mjs";
+
+const pagePath = process.argv[2] || "build/web/tavolix.html";
+const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const quantile = (values, q) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(q * (s.length - 1))]; };
+
+const bytes = readFileSync(pagePath);
+console.log(`page: ${(bytes.length / 1024).toFixed(1)} KiB, gzip -9: ${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} KiB`);
+
+const browser = await launch();
+
+// From navigation to the first result: a link with a number in it, opened afresh.
+const firsts = [];
+for (let i = 0; i < 15; ++i) {
+  const page = await openPage(browser, pagePath, { fragment: "#dec=0.1" });
+  firsts.push(await page.evaluate(() => performance.getEntriesByName("tavolix-first-result")[0].startTime));
+  await page.context().close();
+}
+console.log(`navigation to first result: median ${median(firsts).toFixed(1)} ms, max ${Math.max(...firsts).toFixed(1)} ms (15 loads)`);
+
+// Real keystrokes; the handler's time measured by listeners around it.
+async function keystrokes(fragment, field, texts) {
+  const page = await openPage(browser, pagePath, { fragment });
+  await page.evaluate(() => {
+    window.reactions = [];
+    let start = 0;
+    window.addEventListener("input", () => { start = performance.now(); }, true);
+    window.addEventListener("input", () => { window.reactions.push(performance.now() - start); }, false);
+  });
+  await page.focus(field);
+  for (const text of texts) {
+    await page.keyboard.press("ControlOrMeta+a");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type(text);
+  }
+  const times = await page.evaluate(() => window.reactions);
+  await page.context().close();
+  return times;
+}
+
+const decimals = ["-98,7654321e-7", "0.1", "1.7976931348623157E308", "4.9406564584124654e-324", "123456.789"];
+const hexes = ["3FB999999999999A", "800FFFFFFFFFFFFF", "7FF8000000000000", "0000000000000001"];
+const runs = [
+  ["converter, decimal field", "#sep=.", "#Edit_DEC", decimals],
+  ["converter, hex field", "#sep=.", "#Edit_IEEE", hexes],
+  ["inspector, binary64", "#view=inspect&format=binary64", "#inspect-text", decimals],
+  ["inspector, binary128", "#view=inspect&format=binary128", "#inspect-text", decimals],
+];
+for (const [name, fragment, field, texts] of runs) {
+  const times = await keystrokes(fragment, field, [...texts, ...texts, ...texts]);
+  console.log(`${name}: ${times.length} keystrokes, median ${(median(times) * 1000).toFixed(0)} µs, ` +
+              `p95 ${(quantile(times, 0.95) * 1000).toFixed(0)} µs, max ${(Math.max(...times) * 1000).toFixed(0)} µs`);
+}
+await browser.close();
