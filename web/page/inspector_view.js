@@ -163,7 +163,7 @@ const InspectorView = (() => {
         const head = document.createElement("th");
         head.scope = "row";
         row.append(head);
-        for (let k = 0; k < 4; ++k) row.insertCell();
+        for (const label of ["Hex", "Shortest", "Error", "Error (ulps)"]) row.insertCell().dataset.label = label;
       }
       const texts = [entry.format, entry.hex, entry.shortest, entry.error_absolute, entry.error_ulps];
       texts.forEach((text, k) => {
