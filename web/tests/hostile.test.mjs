@@ -1,0 +1,214 @@
+// Hostile input: a megabyte pasted into each field of the page. The page
+// must stay responsive (the paste answered, then a follow-up keystroke
+// answered, each within a generous bound), show what the native command line
+// says for the same text, and show markup as text: no element made from it,
+// no script or dialog run. The command line gets each text on its standard
+// input, as Linux passes no argument of more than 128 KiB to a program.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { converterState, kCli, kPagePath, launch, openPage } from "./browser.mjs";
+
+const kMegabyte = 1 << 20;
+const megabyte = (piece) => piece.repeat(Math.ceil(kMegabyte / piece.length)).slice(0, kMegabyte);
+const kMarkup = megabyte(`<img src=x onerror="document.body.dataset.owned='img'"><script>document.body.dataset.owned=` +
+                         `'script'</script><svg onload=alert('svg')></svg><b>&amp;</b>`);
+// A generous bound on a reaction: a stuck page, not a slow one, fails it.
+const kGenerousMs = 5000;
+
+// The command line's answer for one text, read from its standard input.
+function cli(args, text) {
+  const run = spawnSync(kCli, ["--json", ...args], { input: text + "\n", encoding: "utf8", maxBuffer: 1 << 28 });
+  assert.ok(run.status === 0 || run.status === 1, `tavolix-cli ${args.join(" ")}: ${run.stderr.slice(0, 300)}`);
+  const result = JSON.parse(run.stdout);
+  assert.equal(result.input, text, "the command line read the whole text as one line");
+  result.message = run.stderr.replace(/^tavolix-cli: /, "").trim();
+  return result;
+}
+
+// The page as the paste left it, with what every check needs.
+async function openWatched(fragment) {
+  const page = await openPage(browser, kPagePath, { fragment });
+  await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+  page.dialogs = [];
+  page.on("dialog", (dialog) => { page.dialogs.push(dialog.message()); dialog.dismiss(); });
+  await page.evaluate(() => {
+    window.addedElements = [];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        for (const node of record.addedNodes) if (node.nodeType === 1) window.addedElements.push(node.tagName.toLowerCase());
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+  return page;
+}
+
+// Until the page has drawn a frame after the action: its reaction time.
+async function timed(page, action) {
+  const start = performance.now();
+  await action();
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  return Math.round(performance.now() - start);
+}
+
+// A paste over all the field holds: a real Ctrl+V from the clipboard, or
+// the text inserted as a paste inserts it (one input event).
+async function paste(page, selector, text, how) {
+  await page.focus(selector);
+  await page.keyboard.press("ControlOrMeta+A");
+  if (how === "Ctrl+V") {
+    await page.evaluate((text) => navigator.clipboard.writeText(text), text);
+    return timed(page, () => page.keyboard.press("ControlOrMeta+V"));
+  }
+  return timed(page, () => page.keyboard.insertText(text));
+}
+
+// No markup became an element (`allowed`: those the view makes of its own),
+// nothing ran.
+async function assertInert(page, allowed) {
+  const added = await page.evaluate(() => window.addedElements);
+  assert.deepEqual(added.filter((tag) => !allowed.includes(tag)), [], "elements made");
+  assert.equal(await page.evaluate(() => document.body.dataset.owned), undefined, "a script ran");
+  assert.deepEqual(page.dialogs, [], "a dialog opened");
+  assert.deepEqual(page.errors, []);
+}
+
+// What the converter must show for `text` in the field, by the command line.
+function converterExpected(field, text) {
+  if (field === "Edit_IEEE") {
+    const r = cli(["--decimal-point", ".", "hex"], text);
+    return { hex: { text, rejected: !r.accepted }, opisIEEEhex: r.accepted ? r.hex_description : null,
+             opisIEEEdec: r.accepted ? r.decimal_description : null, value: r.accepted ? r.value_text : null,
+             swapped: r.accepted ? r.swapped_text : null };
+  }
+  const r = cli(["--decimal-point", ".", "dec"], text);
+  return { dec: { text, rejected: !r.accepted }, opisDEC: r.accepted ? r.value_text : null,
+           digits: r.accepted ? r.bytes : null, line: r.accepted ? r.line : ";" };
+}
+
+function pick(state, expected) {
+  return Object.fromEntries(Object.keys(expected).map((key) => [key, state[key]]));
+}
+
+// What the inspector shows: its error, or some of its items and its lines.
+function inspectorState(page) {
+  return page.evaluate(() => {
+    const text = document.getElementById("inspect-text");
+    const error = document.getElementById("inspect-error");
+    const item = (label) => [...document.querySelectorAll("#inspect-items tr")]
+      .find((row) => !row.hidden && row.cells[0].textContent === label)?.cells[1].textContent ?? null;
+    return {
+      rejected: text.classList.contains("rejected"),
+      error: error.hidden ? null : error.textContent,
+      shown: !document.getElementById("inspect-results").hidden,
+      hex: item("Hex digits"), shortest: item("Shortest"), exact: item("Exact"),
+      lines: [...document.querySelectorAll("#inspect-lines tr")].filter((row) => !row.hidden).map((row) => row.cells[1].textContent),
+    };
+  });
+}
+
+function inspectorExpected(text) {
+  const r = cli(["--decimal-point", ".", "--format", "binary64", "--rounding", "nearest-even", "--byte-order", "big", "inspect"], text);
+  if (!r.accepted) return { rejected: true, error: r.message, shown: false };
+  return { rejected: false, error: null, shown: true, hex: r.hex, shortest: r.shortest, exact: r.exact, lines: r.lines };
+}
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+const kConverterCases = [
+  // The field keeps its first sixteen characters of any paste.
+  ["Edit_IEEE", "digits", megabyte("1"), "insert"],
+  ["Edit_IEEE", "markup", kMarkup, "Ctrl+V"],
+  ["Edit_DEC", "digits", megabyte("1"), "Ctrl+V"],
+  ["Edit_DEC", "digits with an exponent that undoes their count", megabyte("7") + "e-1048575", "insert"],
+  ["Edit_DEC", "a long fraction", "0," + megabyte("3"), "insert"],
+  ["Edit_DEC", "markup", kMarkup, "insert"],
+];
+
+describe("a megabyte pasted into the converter", () => {
+  for (const [field, what, text, how] of kConverterCases) {
+    it(`${field}: ${what} (${how}) answers as the command line, then answers a keystroke`, async (t) => {
+      const page = await openWatched("#sep=.");
+      const held = field === "Edit_IEEE" ? text.slice(0, 16) : text;
+      const pasteMs = await paste(page, "#" + field, text, how);
+      let expected = converterExpected(field, held);
+      assert.deepEqual(pick(await converterState(page), expected), expected);
+
+      const keyMs = await timed(page, () => page.keyboard.press("Backspace"));
+      expected = converterExpected(field, held.slice(0, -1));
+      assert.deepEqual(pick(await converterState(page), expected), expected);
+      t.diagnostic(`paste ${pasteMs} ms, then a keystroke ${keyMs} ms`);
+      assert.ok(pasteMs < kGenerousMs && keyMs < kGenerousMs, `paste ${pasteMs} ms, keystroke ${keyMs} ms`);
+      await assertInert(page, []);
+      await page.context().close();
+    });
+  }
+
+  it("the four pieces: a megabyte of markup in each, then a decimal typed", async (t) => {
+    const page = await openWatched("#sep=.");
+    const pieces = {
+      Edit_db: kMarkup,
+      Edit_coma: megabyte("<script>alert('separator')</script>, "),
+      Edit_0x: megabyte("<b onmouseover=alert('prefix')>0x</b>"),
+      Edit_comment: megabyte("; <iframe src=javascript:alert('comment')></iframe>"),
+    };
+    const pasteMs = [];
+    for (const [id, text] of Object.entries(pieces)) {
+      pasteMs.push(await paste(page, "#" + id, text, "insert"));
+      assert.equal(await page.inputValue("#" + id), text);
+    }
+    // Options of a megabyte are more than an argument can hold: the command
+    // line makes the line with one marker for each piece, each then replaced.
+    const markers = ["\u0001", "\u0002", "\u0003", "\u0004"];
+    const line = (decimal) => {
+      const r = cli(["--decimal-point", ".", "--directive", markers[0], "--separator", markers[1],
+                     "--prefix", markers[2], "--comment", markers[3], "dec"], decimal);
+      return { value_text: r.value_text, bytes: r.bytes,
+               line: Object.values(pieces).reduce((text, piece, i) => text.replaceAll(markers[i], piece), r.line) };
+    };
+    const shown = async () => {
+      const state = await converterState(page);
+      return { value_text: state.opisDEC, bytes: state.digits, line: state.line };
+    };
+    await page.focus("#Edit_DEC");
+    const typedMs = await timed(page, () => page.keyboard.type("2"));
+    assert.deepEqual(await shown(), line("2"));
+    const keyMs = await timed(page, () => page.keyboard.type("5"));
+    assert.deepEqual(await shown(), line("25"));
+    t.diagnostic(`pastes ${pasteMs.join(", ")} ms; a digit typed ${typedMs} ms, another ${keyMs} ms`);
+    // The line holds eight prefixes, seven separators, the directive and the
+    // comment: nineteen megabytes, whose layout alone takes seconds.
+    assert.ok(Math.max(...pasteMs) < kGenerousMs && typedMs < 6 * kGenerousMs && keyMs < 6 * kGenerousMs);
+    await assertInert(page, []);
+    await page.context().close();
+  });
+});
+
+const kInspectorCases = [
+  ["digits", megabyte("1"), "insert"],
+  ["markup", kMarkup, "Ctrl+V"],
+  ["a hex-float with a megabyte of digits", "0x1." + megabyte("8") + "p-3", "insert"],
+];
+
+describe("a megabyte pasted into the inspector", () => {
+  for (const [what, text, how] of kInspectorCases) {
+    it(`inspect-text: ${what} (${how}) answers as the command line, then answers a keystroke`, async (t) => {
+      const page = await openWatched("#sep=.&view=inspect");
+      const pasteMs = await paste(page, "#inspect-text", text, how);
+      assert.equal(await page.inputValue("#inspect-text"), text);
+      let expected = inspectorExpected(text);
+      assert.deepEqual(pick(await inspectorState(page), expected), expected);
+
+      const keyMs = await timed(page, () => page.keyboard.press("Backspace"));
+      expected = inspectorExpected(text.slice(0, -1));
+      assert.deepEqual(pick(await inspectorState(page), expected), expected);
+      t.diagnostic(`paste ${pasteMs} ms, then a keystroke ${keyMs} ms`);
+      assert.ok(pasteMs < kGenerousMs && keyMs < kGenerousMs, `paste ${pasteMs} ms, keystroke ${keyMs} ms`);
+      // The view makes its rows and bits of its own; the text stays text.
+      await assertInert(page, ["tr", "th", "td", "output", "button", "span"]);
+      await page.context().close();
+    });
+  }
+});
