@@ -11,6 +11,11 @@ const MainView = (() => {
   let separator = () => ".";
   let onChange = () => {};
   let emptying = false;
+  // A piece is a directive, a separator, a prefix or a comment sign: a few
+  // characters. The line holds the separator and the prefix eight times
+  // over, and a browser takes seconds to lay out a line of megabytes, so a
+  // pasted piece keeps its first characters, as the hex field keeps sixteen.
+  const kPieceLimit = 64;
   // The sixteen digits of the double the fields last gave, for the inspector.
   let lastImage = "0000000000000000";
 
@@ -81,6 +86,7 @@ const MainView = (() => {
 
   function init(options) {
     for (const id of ids) el[id] = $(id);
+    for (const piece of [el.Edit_db, el.Edit_coma, el.Edit_0x, el.Edit_comment]) piece.maxLength = kPieceLimit;
     separator = options.separator;
     onChange = options.onChange;
     el.Edit_IEEE.addEventListener("input", () => { hexChange(); onChange(); });

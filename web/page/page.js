@@ -35,12 +35,21 @@
   // millisecond, and browsers ignore a page that replaces it hundreds of
   // times in a few seconds.
   const kFragmentPauseMs = 250;
+  // Links much longer than this are cut or refused by the places they are
+  // shared through; browsers drop addresses beyond 2 MB.
+  const kFragmentLimit = 8192;
   let writtenFragment = "";
   let fragmentTimer = 0;
   function writeFragment() {
     clearTimeout(fragmentTimer);
     fragmentTimer = 0;
-    const fragment = new URLSearchParams(fragmentState()).toString();
+    const fields = fragmentState();
+    let fragment = new URLSearchParams(fields).toString();
+    // A text too long for a link to carry is left out, the choices kept.
+    if (fragment.length > kFragmentLimit) {
+      for (const key of ["hex", "dec", "text"]) delete fields[key];
+      fragment = new URLSearchParams(fields).toString();
+    }
     if (fragment === writtenFragment) return;
     writtenFragment = fragment;
     history.replaceState(null, "", fragment ? "#" + fragment : location.pathname + location.search);

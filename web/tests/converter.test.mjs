@@ -155,6 +155,15 @@ describe("converter", () => {
     assert.deepEqual([state.value, state.swapped], ["-2,2250738585072E-308", "-2.2250738585072E-308"]);
   });
 
+  it("leaves out of the address a text too long for a link, and keeps the choices", async () => {
+    const page = await open();
+    await page.selectOption("#separator", ",");
+    await page.focus("#Edit_DEC");
+    await page.keyboard.insertText("1".repeat(20000));
+    await addressMatching(page, /#sep=%2C$/);
+    assert.equal((await converterState(page)).digits, "7FF0000000000000");
+  });
+
   it("works from the keyboard alone: Tab order, typing, the inspector button", async () => {
     const page = await open();
     await page.focus("#tab-main");

@@ -146,27 +146,28 @@ describe("a megabyte pasted into the converter", () => {
     });
   }
 
-  it("the four pieces: a megabyte of markup in each, then a decimal typed", async (t) => {
+  it("the four pieces: a megabyte of markup in each keeps its first characters, then a decimal typed", async (t) => {
     const page = await openWatched("#sep=.");
-    const pieces = {
+    const pasted = {
       Edit_db: kMarkup,
       Edit_coma: megabyte("<script>alert('separator')</script>, "),
       Edit_0x: megabyte("<b onmouseover=alert('prefix')>0x</b>"),
       Edit_comment: megabyte("; <iframe src=javascript:alert('comment')></iframe>"),
     };
     const pasteMs = [];
-    for (const [id, text] of Object.entries(pieces)) {
+    const pieces = {};
+    for (const [id, text] of Object.entries(pasted)) {
       pasteMs.push(await paste(page, "#" + id, text, "insert"));
-      assert.equal(await page.inputValue("#" + id), text);
+      // A piece is a few characters; the field keeps as many as it takes.
+      const limit = await page.evaluate((id) => document.getElementById(id).maxLength, id);
+      assert.ok(limit > 0 && limit < 1000, `${id} takes ${limit} characters`);
+      pieces[id] = text.slice(0, limit);
+      assert.equal(await page.inputValue("#" + id), pieces[id]);
     }
-    // Options of a megabyte are more than an argument can hold: the command
-    // line makes the line with one marker for each piece, each then replaced.
-    const markers = ["\u0001", "\u0002", "\u0003", "\u0004"];
     const line = (decimal) => {
-      const r = cli(["--decimal-point", ".", "--directive", markers[0], "--separator", markers[1],
-                     "--prefix", markers[2], "--comment", markers[3], "dec"], decimal);
-      return { value_text: r.value_text, bytes: r.bytes,
-               line: Object.values(pieces).reduce((text, piece, i) => text.replaceAll(markers[i], piece), r.line) };
+      const r = cli(["--decimal-point", ".", "--directive", pieces.Edit_db, "--separator", pieces.Edit_coma,
+                     "--prefix", pieces.Edit_0x, "--comment", pieces.Edit_comment, "dec"], decimal);
+      return { value_text: r.value_text, bytes: r.bytes, line: r.line };
     };
     const shown = async () => {
       const state = await converterState(page);
@@ -178,9 +179,7 @@ describe("a megabyte pasted into the converter", () => {
     const keyMs = await timed(page, () => page.keyboard.type("5"));
     assert.deepEqual(await shown(), line("25"));
     t.diagnostic(`pastes ${pasteMs.join(", ")} ms; a digit typed ${typedMs} ms, another ${keyMs} ms`);
-    // The line holds eight prefixes, seven separators, the directive and the
-    // comment: nineteen megabytes, whose layout alone takes seconds.
-    assert.ok(Math.max(...pasteMs) < kGenerousMs && typedMs < 6 * kGenerousMs && keyMs < 6 * kGenerousMs);
+    assert.ok(Math.max(...pasteMs, typedMs, keyMs) < kGenerousMs);
     await assertInert(page, []);
     await page.context().close();
   });
