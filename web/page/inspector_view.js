@@ -118,14 +118,22 @@ const InspectorView = (() => {
       name.setAttribute("aria-hidden", "true");
       const row = document.createElement("span");
       row.className = "field-bits";
+      // In groups of four counted from the field's low end, as hex digits
+      // are read; a long field wraps between groups.
+      let nibble = null;
       for (let k = 0; k < field.bits; ++k, ++index) {
+        if (nibble === null || (field.bits - k) % 4 === 0) {
+          nibble = document.createElement("span");
+          nibble.className = "nibble";
+          row.append(nibble);
+        }
         const bit = document.createElement("button");
         bit.type = "button";
         bit.className = "bit";
         bit.dataset.index = String(index);
         bit.dataset.name = `bit ${pattern.bits.length - 1 - index}, ${field.name}`;
         bit.tabIndex = -1;
-        row.append(bit);
+        nibble.append(bit);
       }
       group.append(name, row);
       groups.push(group);
