@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tavolix/float_pattern.hpp"
 #include "tavolix/float_text.hpp"
@@ -74,6 +75,21 @@ UInt128 RoundedInput(const FloatFormat& format, Rounding rounding, const Inspect
 
 // Everything about the input in `format` (RoundedInput's pattern).
 Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input);
+
+// What a side-by-side view of every format shows of each: the pattern, its
+// shortest text and, against the number typed, the error of the stored value
+// (as in Inspect).
+struct FormatSummary {
+    const FloatFormat* format = nullptr;
+    UInt128 bits;
+    std::string hex;
+    std::string shortest;
+    std::optional<StoredError> error;
+};
+
+// The input in every format, in AllFormats' order. The number typed is worked
+// out once for all of them, and nothing else of an inspection is.
+std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input);
 
 // The number an input stands for, as a decimal: typed digits as they are, a
 // hex-float's or a pattern's exact value (nothing for infinities and NaNs).

@@ -16,14 +16,13 @@ struct Row {
     bool error_exact = true;  // false: about the first digits typed only
 };
 
-Row row_for(const FloatFormat& format, const InspectorInput& input, Rounding rounding) {
-    const Inspection in = Inspect(format, rounding, input);
-    Row row{format.name, in.hex, in.shortest, "", "", "", in.error.has_value()};
-    if (in.error) {
-        row.ulps = in.error->ulps;
-        row.relative = in.error->relative;
-        row.absolute = in.error->absolute;
-        row.error_exact = in.error->exact;
+Row row_for(const FormatSummary& summary) {
+    Row row{summary.format->name, summary.hex, summary.shortest, "", "", "", summary.error.has_value()};
+    if (summary.error) {
+        row.ulps = summary.error->ulps;
+        row.relative = summary.error->relative;
+        row.absolute = summary.error->absolute;
+        row.error_exact = summary.error->exact;
     }
     return row;
 }
@@ -85,7 +84,7 @@ std::string table_report(const InspectorInput& input, const Options& options, co
 
 std::string AllFormatsReport(const InspectorInput& input, const Options& options) {
     std::vector<Row> rows;
-    for (const FloatFormat* format : AllFormats()) rows.push_back(row_for(*format, input, options.rounding));
+    for (const FormatSummary& summary : SummarizeAllFormats(options.rounding, input)) rows.push_back(row_for(summary));
     return options.json ? json_report(input, options, rows) : table_report(input, options, rows);
 }
 

@@ -114,16 +114,47 @@ std::optional<DecimalNumber> InputValue(const InspectorInput& input) {
     return std::nullopt;
 }
 
+namespace {
+
+bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
+    return input.kind == InspectorInput::Kind::pattern && input.source == &format;
+}
+
+// `typed` is InputValue(input); no error is worked out against a format's own pattern.
+FormatSummary summarize(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
+                        const std::optional<DecimalNumber>& typed) {
+    FormatSummary summary;
+    summary.format = &format;
+    summary.bits = RoundedInput(format, rounding, input);
+    summary.hex = FormatHex(format, summary.bits);
+    summary.shortest = ShortestText(format, summary.bits);
+    if (typed && !is_own_pattern(format, input)) summary.error = ErrorOfStored(format, summary.bits, *typed);
+    return summary;
+}
+
+}  // namespace
+
+std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input) {
+    const std::optional<DecimalNumber> typed = InputValue(input);
+    std::vector<FormatSummary> summaries;
+    for (const FloatFormat* format : AllFormats()) summaries.push_back(summarize(*format, rounding, input, typed));
+    return summaries;
+}
+
 Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
     Inspection in;
     in.format = &format;
     in.rounding = rounding;
-    in.bits = RoundedInput(format, rounding, input);
+    // A pattern's own exact value is long to work out and needed for no error.
+    const std::optional<DecimalNumber> typed = is_own_pattern(format, input) ? std::nullopt : InputValue(input);
+    FormatSummary summary = summarize(format, rounding, input, typed);
+    in.bits = summary.bits;
+    in.hex = std::move(summary.hex);
+    in.shortest = std::move(summary.shortest);
+    in.error = std::move(summary.error);
     in.fields = FieldsOf(format, in.bits);
     in.kind = ClassOf(format, in.bits);
-    in.hex = FormatHex(format, in.bits);
     in.exact = ExactDecimalText(format, in.bits);
-    in.shortest = ShortestText(format, in.bits);
     in.hex_float = HexFloatText(format, in.bits);
     in.next_up = NextUp(format, in.bits);
     in.next_down = NextDown(format, in.bits);
@@ -134,10 +165,6 @@ Inspection Inspect(const FloatFormat& format, Rounding rounding, const Inspector
         in.unbiased_exponent = DecimalText((biased == 0 ? 1 : biased) - format.bias());
         const ExactBinary unit = UnitInLastPlace(format, in.bits);
         in.ulp = ShortestText(format, RoundToFormat(format, false, unit.significand, unit.exponent, false, rounding));
-    }
-    const bool own_pattern = input.kind == InspectorInput::Kind::pattern && input.source == &format;
-    if (!own_pattern) {
-        if (const auto typed = InputValue(input)) in.error = ErrorOfStored(format, in.bits, *typed);
     }
     if (&format == &kBinary64 && input.kind == InspectorInput::Kind::decimal) in.legacy = legacy_reading(input);
     return in;
