@@ -105,3 +105,36 @@ TEST(Inspect, NeighboursAndUlpInTheFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// The side-by-side summary of every format is what each format's full
+// inspection says: for decimals, hex-floats and patterns (a format's own
+// pattern has no error; another's is converted and has one).
+TEST(SummarizeAllFormats, AgreesWithEachFormatsInspection) {
+    const std::pair<const FloatFormat*, const char*> inputs[] = {
+        {&kBinary64, "0.1"},       {&kBinary32, "3DCCCCCD"}, {&kX87, "7FFF0000000000000000"}, {&kBinary64, "1e-400"},
+        {&kBinary128, "0x1.8p-3"}, {&kBinary16, "7BFF"},     {&kBinary64, "-7.5e4931"},       {&kBfloat16, "nan"},
+    };
+    for (const auto& [format, text] : inputs) {
+        const auto read = ReadInspectorInput(*format, text, InputReading::any);
+        if (!read) continue;  // a word some readers refuse: nothing to compare
+        for (const Rounding rounding : {Rounding::nearest_even, Rounding::up, Rounding::toward_zero}) {
+            const std::vector<FormatSummary> summaries = SummarizeAllFormats(rounding, *read);
+            ASSERT_EQ(summaries.size(), AllFormats().size());
+            for (const FormatSummary& summary : summaries) {
+                const Inspection in = Inspect(*summary.format, rounding, *read);
+                const std::string where = std::string(text) + " in " + summary.format->name;
+                EXPECT_EQ(summary.hex, in.hex) << where;
+                EXPECT_EQ(summary.shortest, in.shortest) << where;
+                ASSERT_EQ(summary.error.has_value(), in.error.has_value()) << where;
+                if (summary.error) {
+                    EXPECT_EQ(summary.error->absolute, in.error->absolute) << where;
+                    EXPECT_EQ(summary.error->ulps, in.error->ulps) << where;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
