@@ -161,23 +161,34 @@ const InspectorView = (() => {
     });
   }
 
-  // One row for each format, made on first use.
+  // One row for each format, made on first use; each text with its copy button.
+  const kFormatColumns = ["Hex", "Shortest", "Error", "Error (ulps)"];
+  function makeFormatRow(body, format) {
+    const row = body.insertRow();
+    const head = document.createElement("th");
+    head.scope = "row";
+    row.append(head);
+    for (const label of kFormatColumns) {
+      const cell = row.insertCell();
+      cell.dataset.label = label;
+      cell.append(document.createElement("output"), copyButton("", `${format} ${label.toLowerCase()}`));
+    }
+  }
+
   function showAllFormats() {
     const { result } = Engine.convert(["--all-formats", ...args(), "inspect"], el.text.value);
     const body = el.allFormats.tBodies[0];
     (result.formats || []).forEach((entry, i) => {
-      if (!body.rows[i]) {
-        const row = body.insertRow();
-        const head = document.createElement("th");
-        head.scope = "row";
-        row.append(head);
-        for (const label of ["Hex", "Shortest", "Error", "Error (ulps)"]) row.insertCell().dataset.label = label;
-      }
-      const texts = [entry.format, entry.hex, entry.shortest, entry.error_absolute, entry.error_ulps];
-      texts.forEach((text, k) => {
-        const cell = body.rows[i].cells[k];
+      if (!body.rows[i]) makeFormatRow(body, entry.format);
+      const row = body.rows[i];
+      row.cells[0].textContent = entry.format;
+      [entry.hex, entry.shortest, entry.error_absolute, entry.error_ulps].forEach((text, k) => {
+        const [output, copy] = row.cells[k + 1].children;
         const shown = text === null ? "—" : text;
-        if (cell.textContent !== shown) cell.textContent = shown;
+        if (output.textContent === shown) return;
+        output.textContent = shown;
+        copy.dataset.text = shown;
+        copy.hidden = text === null;
       });
     });
   }

@@ -23,7 +23,7 @@ async function inspection(page) {
       items,
       lines: rows("inspect-lines").map((r) => r.cells[1].textContent),
       bits: [...document.querySelectorAll("#bits .bit")].map((b) => b.textContent).join(""),
-      formats: rows("all-formats").map((r) => [...r.cells].map((c) => c.textContent)),
+      formats: rows("all-formats").map((r) => [...r.cells].map((c) => (c.querySelector("output") || c).textContent)),
     };
   });
 }
