@@ -35,9 +35,7 @@ std::string_view without_carriage_return(std::string_view line) {
 }  // namespace
 
 LineReader::LineReader(ByteSource& source, std::size_t block_size)
-    : source_(source),
-      block_size_(block_size > 0 ? block_size : 1),
-      block_(new char[block_size_]) {}
+    : source_(source), block_size_(block_size > 0 ? block_size : 1), block_(new char[block_size_]) {}
 
 std::optional<std::string_view> LineReader::next() {
     if (!long_line_.empty()) {

@@ -2,8 +2,7 @@
 
 namespace tavolix::cli {
 
-OutputBuffer::OutputBuffer(ByteSink& out, ByteSink& err)
-    : out_(out), err_(err), buffer_(new char[kCapacity]) {}
+OutputBuffer::OutputBuffer(ByteSink& out, ByteSink& err) : out_(out), err_(err), buffer_(new char[kCapacity]) {}
 
 void OutputBuffer::flush() {
     if (used_ == 0) return;
