@@ -106,6 +106,8 @@ const InspectorView = (() => {
   // The buttons are made when the format's fields change; a keystroke only
   // sets each one's digit.
   let bitsLayout = "";
+  let bitButtons = [];
+  let tabStop = null;  // the one bit in the tab order
   function makeBits(pattern) {
     const groups = [];
     let index = 0;
@@ -139,6 +141,8 @@ const InspectorView = (() => {
       groups.push(group);
     }
     el.bits.replaceChildren(...groups);
+    bitButtons = [...el.bits.querySelectorAll(".bit")];
+    tabStop = null;
     focusedBit = Math.min(focusedBit, index - 1);
   }
 
@@ -150,40 +154,51 @@ const InspectorView = (() => {
       makeBits(pattern);
       bitsLayout = layout;
     }
-    const buttons = el.bits.querySelectorAll(".bit");
-    buttons.forEach((bit, index) => {
-      bit.tabIndex = index === focusedBit ? 0 : -1;
+    bitButtons.forEach((bit, index) => {
       const digit = pattern.bits[index];
       if (bit.textContent === digit) return;
       bit.textContent = digit;
       bit.setAttribute("aria-label", `${bit.dataset.name}, ${digit}`);
       bit.setAttribute("aria-pressed", String(digit === "1"));
     });
+    moveTabStop(bitButtons[focusedBit]);
+  }
+
+  function moveTabStop(bit) {
+    if (bit === tabStop) return;
+    if (tabStop) tabStop.tabIndex = -1;
+    bit.tabIndex = 0;
+    tabStop = bit;
   }
 
   // One row for each format, made on first use; each text with its copy button.
   const kFormatColumns = ["Hex", "Shortest", "Error", "Error (ulps)"];
+  const formatCells = [];  // for each row: its texts' outputs and copy buttons
   function makeFormatRow(body, format) {
     const row = body.insertRow();
+    const cells = [];
     const head = document.createElement("th");
     head.scope = "row";
     row.append(head);
     for (const label of kFormatColumns) {
       const cell = row.insertCell();
       cell.dataset.label = label;
-      cell.append(document.createElement("output"), copyButton("", `${format} ${label.toLowerCase()}`));
+      const output = document.createElement("output");
+      const copy = copyButton("", `${format} ${label.toLowerCase()}`);
+      cell.append(output, copy);
+      cells.push([output, copy]);
     }
+    head.textContent = format;
+    formatCells.push(cells);
   }
 
   function showAllFormats() {
     const { result } = Engine.convert(["--all-formats", ...args(), "inspect"], el.text.value);
     const body = el.allFormats.tBodies[0];
     (result.formats || []).forEach((entry, i) => {
-      if (!body.rows[i]) makeFormatRow(body, entry.format);
-      const row = body.rows[i];
-      row.cells[0].textContent = entry.format;
+      if (!formatCells[i]) makeFormatRow(body, entry.format);
       [entry.hex, entry.shortest, entry.error_absolute, entry.error_ulps].forEach((text, k) => {
-        const [output, copy] = row.cells[k + 1].children;
+        const [output, copy] = formatCells[i][k];
         const shown = text === null ? "—" : text;
         if (output.textContent === shown) return;
         output.textContent = shown;
@@ -234,17 +249,14 @@ const InspectorView = (() => {
 
   // One stop in the tab order for the bits; arrows move between them.
   function bitKeys(event) {
-    const bits = [...el.bits.querySelectorAll(".bit")];
-    const at = bits.indexOf(document.activeElement);
+    const at = bitButtons.indexOf(document.activeElement);
     if (at < 0) return;
-    const moves = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: bits.length - 1 };
+    const moves = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: bitButtons.length - 1 };
     if (!(event.key in moves)) return;
     event.preventDefault();
-    const next = Math.max(0, Math.min(bits.length - 1, moves[event.key]));
-    bits[at].tabIndex = -1;
-    bits[next].tabIndex = 0;
-    focusedBit = next;
-    bits[next].focus();
+    focusedBit = Math.max(0, Math.min(bitButtons.length - 1, moves[event.key]));
+    moveTabStop(bitButtons[focusedBit]);
+    bitButtons[focusedBit].focus();
   }
 
   function init(options) {
