@@ -1,6 +1,8 @@
 // The converter view, driven by real keystrokes: the desktop window's cases.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { addressMatching, converterState, kPagePath, launch, openPage } from "./browser.mjs";
 
 const kInfinity = "nieskoñczonoœæ";
@@ -194,5 +196,23 @@ describe("converter", () => {
       .filter((e) => !(e.labels && e.labels.length) && !e.getAttribute("aria-label") && !e.textContent.trim())
       .map((e) => e.id));
     assert.deepEqual(unnamed, []);
+  });
+
+  it("works from a static web host as from the disk", async () => {
+    const html = readFileSync(kPagePath);
+    const server = createServer((request, response) => {
+      response.writeHead(200, { "content-type": "text/html; charset=utf-8" }).end(html);
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    try {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(`http://127.0.0.1:${server.address().port}/tavolix.html#dec=0.1`);
+      await page.waitForSelector("body[data-ready=true]");
+      assert.equal((await converterState(page)).digits, "3FB999999999999A");
+      await context.close();
+    } finally {
+      server.close();
+    }
   });
 });
