@@ -76,6 +76,12 @@ UInt128 RoundedInput(const FloatFormat& format, Rounding rounding, const Inspect
 // Everything about the input in `format` (RoundedInput's pattern).
 Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input);
 
+// Inspect's quick part, for views that must answer at once when the rest
+// takes long: bits, fields, kind, hex, unbiased_exponent, shortest,
+// hex_float, next_up and next_down, exactly as Inspect gives them. The other
+// texts stay empty, and `error` and `legacy` unset.
+Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const InspectorInput& input);
+
 // What a side-by-side view of every format shows of each: the pattern, its
 // shortest text and, against the number typed, the error of the stored value
 // (as in Inspect).

@@ -141,30 +141,37 @@ std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const Inspecto
     return summaries;
 }
 
-Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
+Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
     Inspection in;
     in.format = &format;
     in.rounding = rounding;
-    // A pattern's own exact value is long to work out and needed for no error.
-    const std::optional<DecimalNumber> typed = is_own_pattern(format, input) ? std::nullopt : InputValue(input);
-    FormatSummary summary = summarize(format, rounding, input, typed);
-    in.bits = summary.bits;
-    in.hex = std::move(summary.hex);
-    in.shortest = std::move(summary.shortest);
-    in.error = std::move(summary.error);
+    in.bits = RoundedInput(format, rounding, input);
     in.fields = FieldsOf(format, in.bits);
     in.kind = ClassOf(format, in.bits);
-    in.exact = ExactDecimalText(format, in.bits);
+    in.hex = FormatHex(format, in.bits);
+    in.shortest = ShortestText(format, in.bits);
     in.hex_float = HexFloatText(format, in.bits);
     in.next_up = NextUp(format, in.bits);
     in.next_down = NextDown(format, in.bits);
-    in.next_up_shortest = ShortestText(format, in.next_up);
-    in.next_down_shortest = ShortestText(format, in.next_down);
-    if (const auto value = ValueOf(format, in.bits)) {
+    if (ValueOf(format, in.bits)) {
         const int biased = in.fields.biased_exponent;
         in.unbiased_exponent = DecimalText((biased == 0 ? 1 : biased) - format.bias());
+    }
+    return in;
+}
+
+Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
+    Inspection in = InspectShortTexts(format, rounding, input);
+    in.exact = ExactDecimalText(format, in.bits);
+    in.next_up_shortest = ShortestText(format, in.next_up);
+    in.next_down_shortest = ShortestText(format, in.next_down);
+    if (ValueOf(format, in.bits)) {
         const ExactBinary unit = UnitInLastPlace(format, in.bits);
         in.ulp = ShortestText(format, RoundToFormat(format, false, unit.significand, unit.exponent, false, rounding));
+    }
+    // A pattern's own exact value is long to work out and needed for no error.
+    if (!is_own_pattern(format, input)) {
+        if (const auto typed = InputValue(input)) in.error = ErrorOfStored(format, in.bits, *typed);
     }
     if (&format == &kBinary64 && input.kind == InspectorInput::Kind::decimal) in.legacy = legacy_reading(input);
     return in;

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tavolix/describe.hpp"
-#include "tavolix/float_round.hpp"
-
 namespace tavolix::window {
 namespace {
 
@@ -54,25 +51,6 @@ bool TakesLong(const FloatFormat& format, const InspectorInput& input) {
     // short exact text; a hex-float's or another pattern's own value is
     // written out in full whatever the format.
     return format.max_exponent() > kQuickBinaryExponent || input.kind != InspectorInput::Kind::decimal;
-}
-
-Inspection QuickInspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
-    Inspection in;
-    in.format = &format;
-    in.rounding = rounding;
-    in.bits = RoundedInput(format, rounding, input);
-    in.fields = FieldsOf(format, in.bits);
-    in.kind = ClassOf(format, in.bits);
-    in.hex = FormatHex(format, in.bits);
-    in.shortest = ShortestText(format, in.bits);
-    in.hex_float = HexFloatText(format, in.bits);
-    in.next_up = NextUp(format, in.bits);
-    in.next_down = NextDown(format, in.bits);
-    if (ValueOf(format, in.bits)) {
-        const int biased = in.fields.biased_exponent;
-        in.unbiased_exponent = DecimalText((biased == 0 ? 1 : biased) - format.bias());
-    }
-    return in;
 }
 
 }  // namespace tavolix::window

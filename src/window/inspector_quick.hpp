@@ -2,8 +2,8 @@
 // of a value far from one runs to thousands in the wide formats (a binary128
 // subnormal has some 16,500), and working them out, with the error against
 // the number typed, takes milliseconds. Such inspections are done on a
-// worker thread; meanwhile the window shows the quick part: the pattern and
-// its short texts, exactly as the full inspection gives them.
+// worker thread; meanwhile the window shows the quick part (InspectShortTexts):
+// the pattern and its short texts, exactly as the full inspection gives them.
 #pragma once
 
 #include "tavolix/inspection.hpp"
@@ -14,10 +14,5 @@ namespace tavolix::window {
 // magnitudes and lengths involved: it decides where the work is done, never
 // what it gives.
 bool TakesLong(const FloatFormat& format, const InspectorInput& input);
-
-// What Inspect gives, but only bits, fields, kind, hex, unbiased_exponent,
-// shortest, hex_float, next_up and next_down; the other texts stay empty and
-// `error` and `legacy` unset.
-Inspection QuickInspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input);
 
 }  // namespace tavolix::window

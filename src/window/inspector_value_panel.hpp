@@ -22,7 +22,7 @@ public:
 
     // `complete` is false while the long texts (exact value, error, unit in
     // the last place, neighbours, legacy reader) are still worked out: they
-    // show so, and `in` holds only what QuickInspect gives.
+    // show so, and `in` holds only what InspectShortTexts gives.
     void showInspection(const Inspection& in, const InspectorInput& input, bool complete, char decimal_separator);
 
 private:

@@ -292,7 +292,7 @@ void InspectorWindow::refresh() {
     }
     const auto slow = std::find(waiting_.begin(), waiting_.end(), &chosen);
     if (slow != waiting_.end()) {
-        showInspection(QuickInspect(chosen, rounding(), input), false);
+        showInspection(InspectShortTexts(chosen, rounding(), input), false);
         std::rotate(waiting_.begin(), slow, slow + 1);  // the chosen format's first
     }
     worker_->start({generation_, rounding(), input, waiting_});

@@ -90,7 +90,7 @@ private:
     // format chosen later converts that pattern.
     const FloatFormat* patternFormat_ = &kBinary64;
     std::optional<TypedNumber> typed_;
-    Inspection shown_;  // of the chosen format: complete, or QuickInspect's while waiting
+    Inspection shown_;  // of the chosen format: complete, or InspectShortTexts' while waiting
     quint64 generation_ = 0;
     std::vector<const FloatFormat*> waiting_;
 };

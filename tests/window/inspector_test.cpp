@@ -573,7 +573,7 @@ private slots:
         QCOMPARE(tavolix::window::TakesLong(*format, *input), takesLong);
         for (const Rounding rounding : {Rounding::nearest_even, Rounding::up, Rounding::toward_zero}) {
             const Inspection full = tavolix::Inspect(*format, rounding, *input);
-            const Inspection quick = tavolix::window::QuickInspect(*format, rounding, *input);
+            const Inspection quick = tavolix::InspectShortTexts(*format, rounding, *input);
             QCOMPARE(quick.bits, full.bits);
             QCOMPARE(quick.hex, full.hex);
             QCOMPARE(quick.kind, full.kind);
