@@ -16,6 +16,10 @@ namespace tavolix {
 // __float128); "" for bfloat16, which has no C type.
 const char* CLiteralSuffix(const FloatFormat& format);
 
+// The C type of the format's values: "_Float16", "float", "double",
+// "long double" (x87), "__float128" (GCC); "" for bfloat16.
+const char* CTypeName(const FloatFormat& format);
+
 // Whether C has a floating type of the format (every one but bfloat16).
 bool HasCType(const FloatFormat& format);
 
@@ -32,5 +36,9 @@ std::string CHexFloatLiteral(const FloatFormat& format, std::string_view hex_flo
 // letters were a suffix or part of the number (hex digits end in F too) is
 // for the reader to decide: read the text as it stands first.
 std::string_view WithoutCLiteralSuffix(std::string_view text);
+
+// The format of the C type a literal suffix names (f16/F16 binary16, f/F
+// binary32, l/L x87, q/Q binary128), or nothing.
+const FloatFormat* CTypeOfSuffix(std::string_view suffix);
 
 }  // namespace tavolix

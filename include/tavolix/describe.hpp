@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tavolix/binary64.hpp"
 #include "tavolix/ieee_bytes.hpp"
@@ -44,5 +45,8 @@ bool SwapSeparators(std::string& text);
 
 // Decimal text of an integer, '-' for negatives.
 std::string DecimalText(std::int64_t n);
+
+// "a" or "an" before a word, by the sound of its first letter: "an unnormal".
+const char* IndefiniteArticle(std::string_view word);
 
 }  // namespace tavolix

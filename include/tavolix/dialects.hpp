@@ -59,6 +59,10 @@ std::vector<std::uint8_t> PatternBytes(const FloatFormat& format, UInt128 bits, 
 std::vector<std::string> FormatDataLines(const FloatFormat& format, UInt128 bits, Dialect dialect, ByteOrder order,
                                          const std::string& comment_text);
 
+// Whether the dialect's lines for the format hold a list of bytes, whose
+// order is a choice (the others are whole words: the pattern itself).
+bool HasByteList(const FloatFormat& format, Dialect dialect);
+
 // The C hexadecimal floating literal of a finite double ("0x1.999999999999ap-4"),
 // empty for an infinity or a NaN.
 std::string HexFloatLiteral(double value);

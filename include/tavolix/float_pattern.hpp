@@ -37,6 +37,10 @@ const char* FloatClassName(FloatClass c);  // "zero", "quiet NaN", "pseudo-denor
 // NaNs of every kind, the x87 pseudo-NaN included.
 bool IsNaNClass(FloatClass c);
 
+// The x87 encodings that no arithmetic produces (unnormals, pseudo-denormals,
+// pseudo-infinities, pseudo-NaNs): no literal gives them back.
+bool IsNoncanonicalClass(FloatClass c);
+
 struct FloatFields {
     bool negative = false;
     int biased_exponent = 0;
@@ -46,6 +50,13 @@ struct FloatFields {
 
 // `bits` must fit the format's width.
 FloatFields FieldsOf(const FloatFormat& format, UInt128 bits);
+
+// The exponent of the integer bit of a value with these fields: subnormals
+// (and x87 pseudo-denormals) share the smallest normal's, so a biased
+// exponent of 0 counts as 1.
+constexpr int UnbiasedExponent(const FloatFormat& format, const FloatFields& fields) {
+    return (fields.biased_exponent == 0 ? 1 : fields.biased_exponent) - format.bias();
+}
 FloatClass ClassOf(const FloatFormat& format, UInt128 bits);
 
 // The value of a pattern that holds a number: zeros, subnormals, normals,

@@ -18,21 +18,27 @@ namespace tavolix {
 // How a text is to be read: as the hex digits of a pattern, as a decimal
 // number, or by its look: exactly the format's number of hex digits (an
 // optional "0x" first) make a pattern, "0x" with a '.' or a 'p' a hex-float,
+// a decimal or hex-float with a C suffix (f16, f, l, L, q, Q) a C literal,
 // anything else a decimal number.
 enum class InputReading { any, pattern, decimal };
 
 // A number as typed.
 struct InspectorInput {
-    enum class Kind { pattern, hex_float, decimal };
+    enum class Kind { pattern, hex_float, decimal, c_literal };
     Kind kind = Kind::decimal;
     std::string text;                     // as typed
-    const FloatFormat* source = nullptr;  // of a pattern
-    UInt128 pattern;                      // kind == pattern
+    // Of a pattern: its format. Of a C literal: the format of its C type.
+    const FloatFormat* source = nullptr;
+    // kind == pattern; of a C literal, its value in its type (rounded to
+    // nearest, ties to even, as compilers read literals).
+    UInt128 pattern;
     HexFloatNumber hex_float;             // kind == hex_float
     DecimalNumber decimal;                // kind == decimal
+    std::string suffix;                   // of a C literal, as typed
 };
 
-// How an input was read, as the views name it: "hex", "hex-float", "decimal".
+// How an input was read, as the views name it: "hex", "hex-float",
+// "decimal", "C literal".
 const char* ReadAsName(InspectorInput::Kind kind);
 
 std::optional<InspectorInput> ReadInspectorInput(const FloatFormat& format, std::string_view text,
@@ -66,11 +72,17 @@ struct Inspection {
     std::optional<StoredError> error;
     // binary64 only, for a decimal text the program's own reader accepts.
     std::optional<LegacyReading> legacy;
+    // A number typed that the format holds only as an infinity, or only as
+    // zero although it is not.
+    bool overflow = false;
+    bool underflow = false;
+    // Inspect's, not InspectShortTexts' alone.
+    bool complete = false;
 };
 
 // The pattern of the input in `format`: a decimal or hex-float rounded in
-// `rounding`, a pattern of another format converted (exact when it fits), a
-// pattern of this format as it is.
+// `rounding`, a pattern of another format (or a C literal's value in its
+// type) converted, exact when it fits, a pattern of this format as it is.
 UInt128 RoundedInput(const FloatFormat& format, Rounding rounding, const InspectorInput& input);
 
 // Everything about the input in `format` (RoundedInput's pattern).
@@ -91,6 +103,7 @@ struct FormatSummary {
     std::string hex;
     std::string shortest;
     std::optional<StoredError> error;
+    bool overflow = false;  // as in Inspection
 };
 
 // The input in every format, in AllFormats' order. The number typed is worked

@@ -6,41 +6,35 @@
 
 #include "json.hpp"
 #include "output.hpp"
+#include "tavolix/inspection_view.hpp"
 
 namespace tavolix::cli {
 namespace {
 
-struct Row {
-    std::string format, hex, shortest, ulps, relative, absolute;
-    bool has_error = false;
-    bool error_exact = true;  // false: about the first digits typed only
-};
-
-Row row_for(const FormatSummary& summary) {
-    Row row{summary.format->name, summary.hex, summary.shortest, "", "", "", summary.error.has_value()};
-    if (summary.error) {
-        row.ulps = summary.error->ulps;
-        row.relative = summary.error->relative;
-        row.absolute = summary.error->absolute;
-        row.error_exact = summary.error->exact;
-    }
-    return row;
+// Columns on a terminal: UTF-8 continuation bytes take none ("\u2026" is one).
+std::size_t columns(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string json_or_null(const std::string& text, bool present) { return present ? JsonString(text) : "null"; }
+std::string json_or_null(const std::string& text) { return text.empty() ? "null" : JsonString(text); }
 
-std::string json_report(const InspectorInput& input, const Options& options, const std::vector<Row>& rows) {
+std::string json_report(const InspectorInput& input, const Options& options, const std::vector<FormatRowView>& rows) {
     std::string formats = "[";
-    for (const Row& r : rows) {
+    for (const FormatRowView& row : rows) {
+        const FormatSummary& s = row.summary;
+        const StoredError none;
+        const StoredError& error = s.error ? *s.error : none;
         if (formats.size() > 1) formats += ", ";
         formats += JsonObject{}
-                       .add_string("format", r.format)
-                       .add_string("hex", r.hex)
-                       .add_string("shortest", r.shortest)
-                       .add("error_absolute", json_or_null(r.absolute, r.has_error && !r.absolute.empty()))
-                       .add("error_relative", json_or_null(r.relative, r.has_error && !r.relative.empty()))
-                       .add("error_ulps", json_or_null(r.ulps, r.has_error && !r.ulps.empty()))
-                       .add_bool("error_exact", r.error_exact)
+                       .add_string("format", s.format->name)
+                       .add_string("hex", s.hex)
+                       .add_string("shortest", s.shortest)
+                       .add("error_absolute", json_or_null(error.absolute))
+                       .add("error_relative", json_or_null(error.relative))
+                       .add("error_ulps", json_or_null(error.ulps))
+                       .add_bool("error_exact", error.exact)
+                       .add_bool("overflow", s.overflow)
                        .text();
     }
     return JsonObject{}
@@ -52,28 +46,29 @@ std::string json_report(const InspectorInput& input, const Options& options, con
         .line();
 }
 
-std::string table_report(const InspectorInput& input, const Options& options, const std::vector<Row>& rows) {
-    std::string out = Labelled("input:", input.text, kInspectColumn) +
-                      Labelled("read as:", ReadAsName(input.kind), kInspectColumn) +
-                      Labelled("rounding:", RoundingName(options.rounding), kInspectColumn) + "\n";
-    // The error columns say "-" for the format the input's own pattern is in
-    // (no error) and for values that are not numbers.
-    std::vector<std::array<std::string, 5>> cells{{"format", "hex", "shortest", "error in ulps", "relative error"}};
-    for (const Row& r : rows) {
-        // A mark on errors worked out from the first digits typed only.
-        const std::string approximate = r.error_exact ? "" : " (first digits)";
-        cells.push_back({r.format, r.hex, r.shortest, r.ulps.empty() ? "-" : r.ulps + approximate,
-                         r.relative.empty() ? "-" : r.relative + approximate});
+std::string table_report(const InspectorInput& input, const Options& options, const std::vector<FormatRowView>& rows) {
+    std::string out = Labelled("Input:", input.text, kInspectColumn) +
+                      Labelled("Read as:", ReadAsName(input.kind), kInspectColumn) +
+                      Labelled("Rounding:", RoundingName(options.rounding), kInspectColumn) + "\n";
+    std::vector<std::array<std::string, kFormatColumnCount>> cells;
+    cells.emplace_back();
+    std::copy(kFormatColumns.begin(), kFormatColumns.end(), cells.back().begin());
+    for (const FormatRowView& row : rows) {
+        cells.push_back(row.cells);
+        if (!options.exact) continue;
+        for (std::size_t c = 0; c < kFormatColumnCount; ++c) {
+            if (!row.exact[c].empty()) cells.back()[c] = row.exact[c];
+        }
     }
-    std::array<std::size_t, 5> width{};
+    std::array<std::size_t, kFormatColumnCount> width{};
     for (const auto& line : cells) {
-        for (std::size_t c = 0; c < width.size(); ++c) width[c] = std::max(width[c], line[c].size());
+        for (std::size_t c = 0; c < width.size(); ++c) width[c] = std::max(width[c], columns(line[c]));
     }
     for (const auto& line : cells) {
         std::string text;
         for (std::size_t c = 0; c < width.size(); ++c) {
             text += line[c];
-            if (c + 1 < width.size()) text += std::string(width[c] - line[c].size() + 2, ' ');
+            if (c + 1 < width.size()) text += std::string(width[c] - columns(line[c]) + 2, ' ');
         }
         out += text + "\n";
     }
@@ -83,8 +78,7 @@ std::string table_report(const InspectorInput& input, const Options& options, co
 }  // namespace
 
 std::string AllFormatsReport(const InspectorInput& input, const Options& options) {
-    std::vector<Row> rows;
-    for (const FormatSummary& summary : SummarizeAllFormats(options.rounding, input)) rows.push_back(row_for(summary));
+    const std::vector<FormatRowView> rows = AllFormatsRows(SummarizeAllFormats(options.rounding, input));
     return options.json ? json_report(input, options, rows) : table_report(input, options, rows);
 }
 

@@ -1,5 +1,7 @@
 #include "options.hpp"
 
+#include "tavolix/inspection_view.hpp"
+
 #include "json.hpp"
 
 namespace tavolix::cli {
@@ -37,9 +39,9 @@ const char* const kHelpText =
     "  dec   read a decimal number (sign, ',' or '.' as separator, exponent after\n"
     "        'E' or 'e') and give its sixteen hex digits and an assembler data line\n"
     "  inspect  everything about a number in any IEEE binary format, given as\n"
-    "        hex digits, a hex-float or a decimal: bytes in both orders, fields\n"
-    "        and class, exact, shortest and hex-float texts, the error of the\n"
-    "        stored value, neighbours, C literals and assembler lines\n"
+    "        hex digits, a hex-float, a decimal or a C literal (0.1f, 0.1L):\n"
+    "        fields and class, exact, shortest and hex-float texts, the error of\n"
+    "        the stored value, neighbours, bytes, C literals and data lines\n"
     "\n"
     "With no TEXT, one input is read per line from standard input.\n"
     "\n"
@@ -58,20 +60,25 @@ const char* const kHelpText =
     "                        rounded: nearest-even (default), nearest-away,\n"
     "                        toward-zero, up or down\n"
     "  --all-formats         inspect: the number in every format side by side\n"
+    "  --exact               inspect: every text whole (long numbers are otherwise\n"
+    "                        cut to their first 20 digits, marked with \u2026)\n"
     "  --hex, --dec          inspect: read every TEXT as the format's hex digits\n"
     "                        (an optional 0x first) or as a decimal number; by\n"
     "                        default the format's number of hex digits are a\n"
-    "                        pattern, 0x with '.' or 'p' a hex-float, and anything\n"
-    "                        else a decimal number\n"
-    "  --dialect NAME        inspect: window (binary64's default), nasm (the\n"
-    "                        others' default), gas, masm, avr or c\n"
-    "  --byte-order ORDER    inspect: order of byte lists, big (default) or little\n"
+    "                        pattern, 0x with '.' or 'p' a hex-float, a number with\n"
+    "                        a C suffix (f16, f, L, Q) a C literal of that type,\n"
+    "                        and anything else a decimal number\n"
+    "  --dialect NAME        inspect: nasm (default), gas, masm, avr, c, or window\n"
+    "                        (binary64's only: the main window's line)\n"
+    "  --byte-order ORDER    inspect: order of byte lists, big or little; by default\n"
+    "                        the target's memory order: little (x86, AVR), and big\n"
+    "                        for the main window's line\n"
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n"
     "  --                    end of options (for texts that start with \"--\")\n"
     "\n"
     "Exit status: 0 when every input was accepted, 1 when any was rejected,\n"
-    "2 for a usage error.\n";
+    "2 for a usage error, 3 when the output could not be written (a full disk).\n";
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_point) {
     ParsedOptions parsed;
@@ -110,6 +117,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
             o.all_formats = true;
             continue;
         }
+        if (arg == "--exact") {
+            o.exact = true;
+            continue;
+        }
         if (arg == "--hex" || arg == "--dec") {
             o.reading = arg == "--hex" ? Reading::hex : Reading::decimal;
             continue;
@@ -132,7 +143,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
         }
         if (name == "--dialect") {
             const auto dialect = DialectNamed(value);
-            if (!dialect) return failure("--dialect takes window, nasm, gas, masm, avr or c");
+            if (!dialect) {
+                std::string names;
+                for (const DialectChoice& d : Dialects()) names += (names.empty() ? "" : ", ") + std::string(d.name);
+                return failure("--dialect takes one of " + names);
+            }
             o.dialect = *dialect;
             continue;
         }

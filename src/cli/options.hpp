@@ -24,11 +24,12 @@ struct Options {
     char decimal_point = '.';
     LinePieces pieces;
     Reading reading = Reading::any;
-    std::optional<Dialect> dialect;  // none: the window's for binary64, nasm for the others
-    ByteOrder byte_order = ByteOrder::big;
+    std::optional<Dialect> dialect;       // none: the engine's default
+    std::optional<ByteOrder> byte_order;  // none: the dialect's target's memory order
     const FloatFormat* format = &kBinary64;
     Rounding rounding = Rounding::nearest_even;
     bool all_formats = false;
+    bool exact = false;  // every text whole
     std::vector<std::string> texts;  // none: read standard input
 };
 

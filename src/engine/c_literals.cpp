@@ -6,15 +6,43 @@
 
 namespace tavolix {
 
-const char* CLiteralSuffix(const FloatFormat& format) {
-    if (&format == &kBinary16) return "f16";
-    if (&format == &kBinary32) return "f";
-    if (&format == &kX87) return "L";
-    if (&format == &kBinary128) return "Q";
-    return "";
+namespace {
+
+// The C type of a format's values and the suffix of its literals.
+struct CType {
+    const FloatFormat* format;
+    const char* type;
+    const char* suffix;
+};
+
+constexpr std::array<CType, 5> kCTypes{{
+    {&kBinary16, "_Float16", "f16"},
+    {&kBinary32, "float", "f"},
+    {&kBinary64, "double", ""},
+    {&kX87, "long double", "L"},
+    {&kBinary128, "__float128", "Q"},  // GCC's
+}};
+
+const CType* c_type_of(const FloatFormat& format) {
+    for (const CType& t : kCTypes) {
+        if (t.format == &format) return &t;
+    }
+    return nullptr;
 }
 
-bool HasCType(const FloatFormat& format) { return &format != &kBfloat16; }
+}  // namespace
+
+const char* CLiteralSuffix(const FloatFormat& format) {
+    const CType* type = c_type_of(format);
+    return type != nullptr ? type->suffix : "";
+}
+
+const char* CTypeName(const FloatFormat& format) {
+    const CType* type = c_type_of(format);
+    return type != nullptr ? type->type : "";
+}
+
+bool HasCType(const FloatFormat& format) { return c_type_of(format) != nullptr; }
 
 std::string CBitsLiteral(const FloatFormat& format, UInt128 bits) {
     if (format.width > 64) return {};
@@ -33,6 +61,14 @@ std::string_view WithoutCLiteralSuffix(std::string_view text) {
         if (text.size() > suffix.size() && text.ends_with(suffix)) return text.substr(0, text.size() - suffix.size());
     }
     return text;
+}
+
+const FloatFormat* CTypeOfSuffix(std::string_view suffix) {
+    if (suffix == "f16" || suffix == "F16") return &kBinary16;
+    if (suffix == "f" || suffix == "F") return &kBinary32;
+    if (suffix == "l" || suffix == "L") return &kX87;
+    if (suffix == "q" || suffix == "Q") return &kBinary128;
+    return nullptr;
 }
 
 }  // namespace tavolix

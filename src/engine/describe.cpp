@@ -20,6 +20,12 @@ TIEEEFields SplitIEEE(const TIEEEBytes& image) {
 
 TIEEEClass ClassifyIEEE(const TIEEEBytes& image) { return binary64::class_of(ImageBits(image)); }
 
+const char* IndefiniteArticle(std::string_view word) {
+    // The class names and formats read their vowels as vowels ("an
+    // unnormal", "an x87" is not among them).
+    return !word.empty() && std::string_view("aeiouAEIOU").find(word.front()) != std::string_view::npos ? "an" : "a";
+}
+
 std::string DecimalText(std::int64_t n) {
     // Work on the negative side so that the most negative value needs no care.
     const bool negative = n < 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "tavolix/c_literals.hpp"
 #include "tavolix/describe.hpp"
 #include "tavolix/float_pattern.hpp"
 #include "tavolix/float_text.hpp"
@@ -96,25 +97,6 @@ std::vector<std::string> masm_lines(const FloatFormat& format, UInt128 bits, con
     }
 }
 
-// The C type of a format's values and the suffix of its literals.
-struct CType {
-    const FloatFormat* format;
-    const char* type;
-    const char* suffix;
-};
-
-constexpr CType kCTypes[] = {
-    {&kBinary16, "_Float16", "f16"}, {&kBinary32, "float", "f"},       {&kBinary64, "double", ""},
-    {&kX87, "long double", "L"},     {&kBinary128, "__float128", "Q"},
-};
-
-const CType* c_type_of(const FloatFormat& format) {
-    for (const CType& t : kCTypes) {
-        if (is_format(*t.format, format)) return &t;
-    }
-    return nullptr;
-}
-
 // The literal of the value, or nothing where no literal gives the pattern.
 std::optional<std::string> c_literal(const FloatFormat& format, UInt128 bits, const char* suffix) {
     const FloatClass c = ClassOf(format, bits);
@@ -136,15 +118,14 @@ std::string c_bits_line(const FloatFormat& format, UInt128 bits, const std::vect
 
 std::vector<std::string> c_lines(const FloatFormat& format, UInt128 bits, const std::vector<std::uint8_t>& bytes,
                                  const std::string& comment) {
-    const CType* type = c_type_of(format);
-    if (type == nullptr) {
+    if (!HasCType(format)) {
         return {
             c_bits_line(format, bits, bytes, " /* " + std::string(format.name) + ", no C type: " + comment + " */")};
     }
     const std::string tail = " /* " + comment + " */";
     std::vector<std::string> lines{c_bits_line(format, bits, bytes, tail)};
-    if (const auto literal = c_literal(format, bits, type->suffix)) {
-        lines.push_back("static const " + std::string(type->type) + " value = " + *literal + ";" + tail);
+    if (const auto literal = c_literal(format, bits, CLiteralSuffix(format))) {
+        lines.push_back("static const " + std::string(CTypeName(format)) + " value = " + *literal + ";" + tail);
     }
     return lines;
 }
@@ -157,6 +138,14 @@ std::vector<std::uint8_t> PatternBytes(const FloatFormat& format, UInt128 bits, 
     for (auto it = bytes.rbegin(); it != bytes.rend(); ++it, bits = bits >> 8) *it = static_cast<std::uint8_t>(bits.lo);
     if (order == ByteOrder::little) std::reverse(bytes.begin(), bytes.end());
     return bytes;
+}
+
+bool HasByteList(const FloatFormat& format, Dialect dialect) {
+    switch (dialect) {
+        case Dialect::masm: return format.width > 80;
+        case Dialect::c: return format.width > 64;
+        default: return true;
+    }
 }
 
 std::vector<std::string> FormatDataLines(const FloatFormat& format, UInt128 bits, Dialect dialect, ByteOrder order,

@@ -34,6 +34,11 @@ const char* FloatClassName(FloatClass c) {
     return "unknown";
 }
 
+bool IsNoncanonicalClass(FloatClass c) {
+    return c == FloatClass::unnormal || c == FloatClass::pseudo_denormal || c == FloatClass::pseudo_infinity ||
+           c == FloatClass::pseudo_nan;
+}
+
 bool IsNaNClass(FloatClass c) {
     return c == FloatClass::quiet_nan || c == FloatClass::signalling_nan || c == FloatClass::pseudo_nan;
 }
@@ -71,8 +76,7 @@ std::optional<ExactBinary> ValueOf(const FloatFormat& format, UInt128 bits) {
     ExactBinary v;
     v.negative = f.negative;
     v.significand = f.integer_bit ? f.fraction | (UInt128{1} << format.fraction_bits) : f.fraction;
-    // Subnormals (and pseudo-denormals) share the exponent of the smallest normals.
-    v.exponent = (f.biased_exponent == 0 ? 1 : f.biased_exponent) - format.bias() - format.fraction_bits;
+    v.exponent = UnbiasedExponent(format, f) - format.fraction_bits;
     return v;
 }
 

@@ -35,9 +35,8 @@ std::string HexFloatText(const FloatFormat& format, UInt128 bits) {
     const FloatFields f = FieldsOf(format, bits);
     const std::string sign = f.negative ? "-" : "";
     if (!f.integer_bit && f.fraction.is_zero()) return sign + "0x0p+0";
-    // Subnormals (and x87 pseudo-denormals) share the smallest normal's exponent.
-    const int exponent = (f.biased_exponent == 0 ? 1 : f.biased_exponent) - format.bias();
-    return sign + (f.integer_bit ? "0x1" : "0x0") + fraction_text(format, f.fraction) + binary_exponent_text(exponent);
+    return sign + (f.integer_bit ? "0x1" : "0x0") + fraction_text(format, f.fraction) +
+           binary_exponent_text(UnbiasedExponent(format, f));
 }
 
 }  // namespace tavolix

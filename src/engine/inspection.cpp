@@ -1,6 +1,7 @@
 #include "tavolix/inspection.hpp"
 
 #include "tavolix/binary64.hpp"
+#include "tavolix/c_literals.hpp"
 #include "tavolix/describe.hpp"
 #include "tavolix/encode.hpp"
 #include "tavolix/float_round.hpp"
@@ -45,6 +46,7 @@ std::optional<LegacyReading> legacy_reading(const InspectorInput& input) {
 UInt128 RoundedInput(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
     switch (input.kind) {
         case InspectorInput::Kind::pattern:
+        case InspectorInput::Kind::c_literal:
             // A pattern of this format is shown as it is, whatever it encodes.
             if (input.source == &format) return input.pattern;
             return ConvertFormat(*input.source, input.pattern, format, rounding);
@@ -58,36 +60,69 @@ const char* ReadAsName(InspectorInput::Kind kind) {
     switch (kind) {
         case InspectorInput::Kind::pattern: return "hex";
         case InspectorInput::Kind::hex_float: return "hex-float";
+        case InspectorInput::Kind::c_literal: return "C literal";
         case InspectorInput::Kind::decimal: break;
     }
     return "decimal";
 }
 
-std::optional<InspectorInput> ReadInspectorInput(const FloatFormat& format, std::string_view text,
-                                                 InputReading reading) {
+namespace {
+
+// A decimal or a hex-float by its look, as ReadInspectorInput reads them.
+std::optional<InspectorInput> read_number(std::string_view text, InputReading reading) {
     InspectorInput input;
     input.text = std::string(text);
-    if (reading != InputReading::decimal) {
-        if (const auto bits = ParseFormatHex(format, without_hex_prefix(text))) {
-            input.kind = InspectorInput::Kind::pattern;
-            input.source = &format;
-            input.pattern = *bits;
-            return input;
-        }
-        if (reading == InputReading::pattern) return std::nullopt;
-        if (looks_like_hex_float(text)) {
-            const auto number = ParseHexFloat(text);
-            if (!number) return std::nullopt;
-            input.kind = InspectorInput::Kind::hex_float;
-            input.hex_float = *number;
-            return input;
-        }
+    if (reading != InputReading::decimal && looks_like_hex_float(text)) {
+        const auto number = ParseHexFloat(text);
+        if (!number) return std::nullopt;
+        input.kind = InspectorInput::Kind::hex_float;
+        input.hex_float = *number;
+        return input;
     }
     const auto number = ParseDecimalNumber(text);
     if (!number) return std::nullopt;
     input.kind = InspectorInput::Kind::decimal;
     input.decimal = *number;
     return input;
+}
+
+// A number with a C suffix: its value in the suffix's type, as a compiler
+// reads the literal (to nearest, ties to even).
+std::optional<InspectorInput> read_c_literal(std::string_view text) {
+    const std::string_view bare = WithoutCLiteralSuffix(text);
+    if (bare.size() == text.size()) return std::nullopt;
+    const FloatFormat* type = CTypeOfSuffix(text.substr(bare.size()));
+    if (type == nullptr) return std::nullopt;
+    const auto number = read_number(bare, InputReading::any);
+    if (!number) return std::nullopt;
+    InspectorInput input;
+    input.kind = InspectorInput::Kind::c_literal;
+    input.text = std::string(text);
+    input.source = type;
+    input.suffix = std::string(text.substr(bare.size()));
+    input.pattern = RoundedInput(*type, Rounding::nearest_even, *number);
+    return input;
+}
+
+}  // namespace
+
+std::optional<InspectorInput> ReadInspectorInput(const FloatFormat& format, std::string_view text,
+                                                 InputReading reading) {
+    if (reading != InputReading::decimal) {
+        if (const auto bits = ParseFormatHex(format, without_hex_prefix(text))) {
+            InspectorInput input;
+            input.text = std::string(text);
+            input.kind = InspectorInput::Kind::pattern;
+            input.source = &format;
+            input.pattern = *bits;
+            return input;
+        }
+        if (reading == InputReading::pattern) return std::nullopt;
+    }
+    // Read as it stands first: hex digits end in F too.
+    if (auto input = read_number(text, reading)) return input;
+    if (reading == InputReading::any) return read_c_literal(text);
+    return std::nullopt;
 }
 
 std::optional<DecimalNumber> InputValue(const InspectorInput& input) {
@@ -105,7 +140,8 @@ std::optional<DecimalNumber> InputValue(const InspectorInput& input) {
                                 static_cast<int>(input.hex_float.exponent)};
             return ParseDecimalNumber(ExactDecimalText(v));
         }
-        case InspectorInput::Kind::pattern: {
+        case InspectorInput::Kind::pattern:
+        case InspectorInput::Kind::c_literal: {
             const auto v = ValueOf(*input.source, input.pattern);
             if (!v) return std::nullopt;
             return ParseDecimalNumber(ExactDecimalText(*v));
@@ -115,6 +151,22 @@ std::optional<DecimalNumber> InputValue(const InspectorInput& input) {
 }
 
 namespace {
+
+// Whether the input is a number other than zero (a pattern's or a C
+// literal's holds one; an infinity or a NaN does not count).
+bool is_nonzero_number(const InspectorInput& input) {
+    switch (input.kind) {
+        case InspectorInput::Kind::decimal: return !input.decimal.digits.empty();
+        case InspectorInput::Kind::hex_float:
+            return !input.hex_float.significand.is_zero() || input.hex_float.tail_nonzero;
+        case InspectorInput::Kind::pattern:
+        case InspectorInput::Kind::c_literal: {
+            const auto v = ValueOf(*input.source, input.pattern);
+            return v && !v->significand.is_zero();
+        }
+    }
+    return false;
+}
 
 bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
     return input.kind == InspectorInput::Kind::pattern && input.source == &format;
@@ -129,6 +181,8 @@ FormatSummary summarize(const FloatFormat& format, Rounding rounding, const Insp
     summary.hex = FormatHex(format, summary.bits);
     summary.shortest = ShortestText(format, summary.bits);
     if (typed && !is_own_pattern(format, input)) summary.error = ErrorOfStored(format, summary.bits, *typed);
+    summary.overflow = !is_own_pattern(format, input) && is_nonzero_number(input) &&
+                       ClassOf(format, summary.bits) == FloatClass::infinity;
     return summary;
 }
 
@@ -153,9 +207,10 @@ Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const
     in.hex_float = HexFloatText(format, in.bits);
     in.next_up = NextUp(format, in.bits);
     in.next_down = NextDown(format, in.bits);
-    if (ValueOf(format, in.bits)) {
-        const int biased = in.fields.biased_exponent;
-        in.unbiased_exponent = DecimalText((biased == 0 ? 1 : biased) - format.bias());
+    if (ValueOf(format, in.bits)) in.unbiased_exponent = DecimalText(UnbiasedExponent(format, in.fields));
+    if (!is_own_pattern(format, input) && is_nonzero_number(input)) {
+        in.overflow = in.kind == FloatClass::infinity;
+        in.underflow = in.kind == FloatClass::zero;
     }
     return in;
 }
@@ -174,6 +229,7 @@ Inspection Inspect(const FloatFormat& format, Rounding rounding, const Inspector
         if (const auto typed = InputValue(input)) in.error = ErrorOfStored(format, in.bits, *typed);
     }
     if (&format == &kBinary64 && input.kind == InspectorInput::Kind::decimal) in.legacy = legacy_reading(input);
+    in.complete = true;
     return in;
 }
 

@@ -1,0 +1,99 @@
+// The data lines of an inspection, the dialects the views offer, and the
+// rows of the table of every format.
+#include <array>
+
+#include "tavolix/binary64.hpp"
+#include "tavolix/describe.hpp"
+#include "tavolix/format_dec.hpp"
+#include "tavolix/inspection_view.hpp"
+
+namespace tavolix {
+namespace {
+
+constexpr std::array<DialectChoice, 6> kDialects{{
+    {Dialect::nasm, "nasm", "NASM"},
+    {Dialect::gas, "gas", "GNU as"},
+    {Dialect::masm, "masm", "MASM"},
+    {Dialect::avr, "avr", "AVR"},
+    {Dialect::c, "c", "C"},
+    {Dialect::window, "window", "The main window's line"},
+}};
+
+
+std::string byte_order_note(ByteOrder order) {
+    return order == ByteOrder::little
+               ? "Byte lists little-endian: the lowest byte first, as x86 and AVR hold the number in memory"
+               : "Byte lists big-endian: the highest byte first, as the pattern's hex digits read";
+}
+
+}  // namespace
+
+std::span<const DialectChoice> Dialects() { return kDialects; }
+
+const char* DialectName(Dialect dialect) {
+    for (const DialectChoice& d : kDialects) {
+        if (d.dialect == dialect) return d.name;
+    }
+    return "nasm";
+}
+
+const char* ByteOrderName(ByteOrder order) { return order == ByteOrder::little ? "little" : "big"; }
+const char* ByteOrderShown(ByteOrder order) { return order == ByteOrder::little ? "Little-endian" : "Big-endian"; }
+
+ByteOrder DefaultByteOrder(Dialect dialect) {
+    return dialect == Dialect::window ? ByteOrder::big : ByteOrder::little;
+}
+
+DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) {
+    const FloatFormat& format = *in.format;
+    DataLinesView view;
+    view.dialect = choices.dialect.value_or(kDefaultDialect);
+    if (view.dialect == Dialect::window && &format != &kBinary64) {
+        view.notes.push_back(std::string("The main window's line holds doubles only: ") +
+                             kDialects.front().shown + " lines instead");
+        view.dialect = kDefaultDialect;
+    }
+    view.order = choices.order.value_or(DefaultByteOrder(view.dialect));
+    if (view.dialect == Dialect::window) {
+        // The main window's line, with its pieces and its own comment.
+        const std::string comment = FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point);
+        view.lines = DialectLines(ImageFromBits(in.bits.lo), view.dialect, view.order, choices.pieces, comment);
+    } else {
+        // The shortest text reads back to the very same pattern.
+        view.lines = FormatDataLines(format, in.bits, view.dialect, view.order, in.shortest);
+    }
+    if (HasByteList(format, view.dialect)) view.notes.push_back(byte_order_note(view.order));
+    if (IsNoncanonicalClass(in.kind)) {
+        const std::string name = FloatClassName(in.kind);
+        view.notes.push_back(std::string(IndefiniteArticle(name)) + " " + name +
+                             ": no arithmetic makes it and no literal gives it back, so only its bits are given");
+    }
+    return view;
+}
+
+std::vector<FormatRowView> AllFormatsRows(const std::vector<FormatSummary>& summaries) {
+    enum { kFormat, kHex, kShortest, kUlps, kRelative };
+    std::vector<FormatRowView> rows;
+    for (const FormatSummary& s : summaries) {
+        FormatRowView row;
+        row.summary = s;
+        row.cells[kFormat] = s.format->name;
+        row.cells[kHex] = s.hex;
+        row.cells[kShortest] = s.shortest;
+        if (s.overflow) {
+            row.cells[kUlps] = row.cells[kRelative] = "overflow";
+        } else if (s.error && !s.error->absolute.empty()) {
+            // A mark on errors worked out from the first digits typed only.
+            const std::string mark = s.error->exact ? "" : " (first digits)";
+            row.cells[kUlps] = ShortDecimalText(s.error->ulps) + mark;
+            if (row.cells[kUlps] != s.error->ulps) row.exact[kUlps] = s.error->ulps;
+            row.cells[kRelative] = (s.error->relative.empty() ? "not defined" : s.error->relative) + mark;
+        } else {
+            row.cells[kUlps] = row.cells[kRelative] = "-";
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace tavolix

@@ -1,0 +1,237 @@
+// The items of an inspection: their order, labels and texts, for every face.
+#include "tavolix/inspection_view.hpp"
+
+#include "tavolix/binary64.hpp"
+#include "tavolix/c_literals.hpp"
+#include "tavolix/describe.hpp"
+#include "tavolix/format_dec.hpp"
+
+namespace tavolix {
+namespace {
+
+constexpr const char* kPendingText = "\u2026";
+
+class ItemList {
+public:
+    ItemList(ItemGroup group, std::vector<ViewItem>& items) : group_(group), items_(items) {}
+    void group(ItemGroup group) { group_ = group; }
+
+    // A text that may run long: shortened for people, whole beside it.
+    ViewItem& number(const char* key, const char* label, const std::string& whole) {
+        ViewItem& item = text(key, label, ShortDecimalText(whole));
+        if (item.text != whole) item.exact = whole;
+        return item;
+    }
+    ViewItem& text(const char* key, const char* label, std::string text) {
+        ViewItem item;
+        item.key = key;
+        item.label = label;
+        item.group = group_;
+        item.text = std::move(text);
+        items_.push_back(std::move(item));
+        return items_.back();
+    }
+    // A text the number may have none of: null for machines, `absent` for people.
+    ViewItem& optional(const char* key, const char* label, const std::string& whole, const char* absent = "none") {
+        if (!whole.empty()) return number(key, label, whole);
+        ViewItem& item = text(key, label, absent);
+        item.kind = ItemValue::null;
+        return item;
+    }
+    ViewItem& integer(const char* key, const char* label, std::string value, std::string shown) {
+        ViewItem& item = text(key, label, std::move(shown));
+        item.kind = ItemValue::number;
+        item.value = std::move(value);
+        return item;
+    }
+    void pending(const char* key, const char* label) {
+        ViewItem& item = text(key, label, kPendingText);
+        item.pending = true;
+    }
+
+private:
+    ItemGroup group_;
+    std::vector<ViewItem>& items_;
+};
+
+bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
+    return input.kind == InspectorInput::Kind::pattern && input.source == &format;
+}
+
+
+std::string legacy_reader_text(const LegacyReading& legacy) {
+    const std::string& units = legacy.ulps_from_correct;
+    if (units == "0") return legacy.hex + ", the same";
+    const bool below = units.front() == '-';
+    const std::string count = below ? units.substr(1) : units;
+    return legacy.hex + ", " + count + (count == "1" ? " unit " : " units ") + (below ? "below" : "above");
+}
+
+// The pattern's bytes as they lie in memory on a target of that order.
+std::string byte_text(const FloatFormat& format, UInt128 bits, ByteOrder order) {
+    std::string text;
+    for (const std::uint8_t b : PatternBytes(format, bits, order)) text += (text.empty() ? "" : " ") + HexText(b, 2);
+    return text;
+}
+
+void add_input(ItemList& items, const Inspection& in, const InspectorInput& input) {
+    items.text("input", "Input", input.text);
+    ViewItem& accepted = items.text("accepted", "Accepted", "yes");
+    accepted.kind = ItemValue::boolean;
+    accepted.value = "true";
+    accepted.for_people = false;
+    items.text("read_as", "Read as", ReadAsName(input.kind)).for_people = false;
+    items.text("reading", "Reading", ReadingText(input, *in.format, in.rounding));
+    items.text("format", "Format", in.format->name);
+    items.text("rounding", "Rounding", RoundingName(in.rounding));
+}
+
+void add_pattern(ItemList& items, const Inspection& in) {
+    const FloatFormat& format = *in.format;
+    const FloatFields& f = in.fields;
+    items.text("hex", "Hex", in.hex);
+    items.text("class", "Class", FloatClassName(in.kind));
+    items.integer("sign", "Sign", f.negative ? "1" : "0", f.negative ? "1 (-)" : "0 (+)");
+    const std::string biased = DecimalText(f.biased_exponent);
+    const int exponent_digits = (format.exponent_bits + 3) / 4;
+    items.integer("biased_exponent", "Biased exponent", biased,
+                  biased + " (0x" + HexText(static_cast<std::uint64_t>(f.biased_exponent), exponent_digits) + ")");
+    if (in.unbiased_exponent.empty()) {
+        items.optional("unbiased_exponent", "Unbiased exponent", "");
+    } else {
+        items.integer("unbiased_exponent", "Unbiased exponent", in.unbiased_exponent, in.unbiased_exponent);
+    }
+    if (format.explicit_integer_bit) items.integer("integer_bit", "Integer bit", f.integer_bit ? "1" : "0", f.integer_bit ? "1" : "0");
+    const int fraction_digits = (format.fraction_bits + 3) / 4;
+    items.text("fraction", "Fraction", "0x" + HexDigits(f.fraction, fraction_digits));
+    if (IsNaNClass(in.kind)) {
+        const UInt128 payload = f.fraction & UInt128::low_mask(format.fraction_bits - 1);
+        items.text("nan_payload", "NaN payload", "0x" + HexDigits(payload, fraction_digits));
+    }
+}
+
+void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices) {
+    items.text("shortest", "Shortest", in.shortest);
+    if (in.complete) {
+        items.number("exact", "Exact value", in.exact);
+    } else {
+        items.pending("exact", "Exact value");
+    }
+    items.optional("hex_float", "Hex-float", in.hex_float);
+    if (in.format == &kBinary64) {
+        items.text("legacy_text", "Main window's text", FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point));
+    }
+}
+
+// The error of the stored value against the number typed, or what kept it
+// from having one.
+void add_error(ItemList& items, const Inspection& in, const InspectorInput& input) {
+    const FloatFormat& format = *in.format;
+    if (in.overflow) {
+        items.text("overflow", "Overflow", "beyond the largest finite " + ShortestText(format, MaxFiniteBits(format, false)));
+    }
+    if (in.underflow) {
+        items.text("underflow", "Underflow",
+                   "rounded to zero, below the smallest subnormal " + ShortestText(format, UInt128{1}));
+    }
+    const bool legacy = &format == &kBinary64 && input.kind == InspectorInput::Kind::decimal;
+    if (!in.complete) {
+        if (!is_own_pattern(format, input) && !in.overflow) {
+            items.pending("error_absolute", "Error");
+            items.pending("error_relative", "Relative error");
+            items.pending("error_ulps", "Error in ulps");
+        }
+        if (legacy) items.pending("legacy_reader_hex", "Main window's reader");
+        return;
+    }
+    // An infinity after an overflow has no error: the overflow says it.
+    if (in.error && !in.error->absolute.empty()) {
+        items.number("error_absolute", "Error", in.error->absolute);
+        items.optional("error_relative", "Relative error", in.error->relative, "not defined");
+        items.number("error_ulps", "Error in ulps", in.error->ulps);
+        if (!in.error->exact) {
+            ViewItem& from = items.text("error_exact", "Error from",
+                                        "the first " + DecimalText(static_cast<std::int64_t>(kMaxSignificantDigits)) +
+                                            " digits typed only");
+            from.kind = ItemValue::boolean;
+            from.value = "false";
+        }
+    }
+    if (in.legacy) {
+        ViewItem& reader = items.text("legacy_reader_hex", "Main window's reader", legacy_reader_text(*in.legacy));
+        reader.value = in.legacy->hex;  // what machines take: the pattern
+        ViewItem& units = items.integer("legacy_reader_ulps", "Main window's reader, units off",
+                                        in.legacy->ulps_from_correct, in.legacy->ulps_from_correct);
+        units.for_people = false;
+    }
+}
+
+void add_neighbours(ItemList& items, const Inspection& in) {
+    const FloatFormat& format = *in.format;
+    if (in.complete) {
+        items.text("next_up", "Next up", in.next_up_shortest);
+    } else {
+        items.pending("next_up", "Next up");
+    }
+    items.text("next_up_hex", "Next up, pattern", FormatHex(format, in.next_up));
+    if (in.complete) {
+        items.text("next_down", "Next down", in.next_down_shortest);
+    } else {
+        items.pending("next_down", "Next down");
+    }
+    items.text("next_down_hex", "Next down, pattern", FormatHex(format, in.next_down));
+    if (in.complete) {
+        items.optional("ulp", "Ulp", in.ulp);
+    } else {
+        items.pending("ulp", "Ulp");
+    }
+}
+
+void add_code(ItemList& items, const Inspection& in) {
+    const FloatFormat& format = *in.format;
+    items.text("bytes_little_endian", "Bytes, little-endian", byte_text(format, in.bits, ByteOrder::little));
+    items.text("bytes_big_endian", "Bytes, big-endian", byte_text(format, in.bits, ByteOrder::big));
+    if (format.width <= 64) items.text("c_bits", "C bits", CBitsLiteral(format, in.bits));
+    if (!HasCType(format)) return;
+    if (IsNoncanonicalClass(in.kind)) {
+        // Its literal would compile to the canonical pattern of the value.
+        const std::string name = FloatClassName(in.kind);
+        items.optional("c_hex_float", "C hex-float", "",
+                       ("none: no literal gives " + std::string(IndefiniteArticle(name)) + " " + name).c_str());
+        return;
+    }
+    items.optional("c_hex_float", "C hex-float", CHexFloatLiteral(format, in.hex_float));
+}
+
+}  // namespace
+
+const char* ItemGroupName(ItemGroup group) {
+    switch (group) {
+        case ItemGroup::input: return "input";
+        case ItemGroup::pattern: return "pattern";
+        case ItemGroup::value: return "value";
+        case ItemGroup::error: return "error";
+        case ItemGroup::neighbours: return "neighbours";
+        case ItemGroup::code: return "code";
+    }
+    return "value";
+}
+
+std::vector<ViewItem> InspectionItems(const Inspection& in, const InspectorInput& input, const ViewChoices& choices) {
+    std::vector<ViewItem> list;
+    ItemList items(ItemGroup::input, list);
+    add_input(items, in, input);
+    items.group(ItemGroup::pattern);
+    add_pattern(items, in);
+    items.group(ItemGroup::value);
+    add_value(items, in, choices);
+    items.group(ItemGroup::error);
+    add_error(items, in, input);
+    items.group(ItemGroup::neighbours);
+    add_neighbours(items, in);
+    items.group(ItemGroup::code);
+    add_code(items, in);
+    return list;
+}
+
+}  // namespace tavolix
