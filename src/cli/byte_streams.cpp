@@ -1,5 +1,6 @@
 #include "byte_streams.hpp"
 
+#include <cerrno>
 #include <istream>
 #include <ostream>
 
@@ -21,5 +22,8 @@ std::size_t StreamSource::read_some(char* buffer, std::size_t capacity) {
 void StreamSink::write(std::string_view bytes) {
     if (!bytes.empty()) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// A stream keeps no errno of its own; a failed one reports an input/output error.
+int StreamSink::error() const { return out_.bad() ? EIO : 0; }
 
 }  // namespace tavolix::cli

@@ -24,6 +24,10 @@ public:
     // All of `bytes`, or as much as the destination takes.
     virtual void write(std::string_view bytes) = 0;
 
+    // The errno value of the write the destination refused, or 0 while it
+    // has taken everything; a sink that cannot fail keeps the default.
+    virtual int error() const { return 0; }
+
 protected:
     ~ByteSink() = default;
 };
@@ -41,6 +45,7 @@ class StreamSink final : public ByteSink {
 public:
     explicit StreamSink(std::ostream& out) : out_(out) {}
     void write(std::string_view bytes) override;
+    int error() const override;
 
 private:
     std::ostream& out_;

@@ -32,12 +32,16 @@ std::size_t DescriptorSource::read_some(char* buffer, std::size_t capacity) {
 }
 
 void DescriptorSink::write(std::string_view bytes) {
-    while (!failed_ && !bytes.empty()) {
+    while (error_ == 0 && !bytes.empty()) {
         const auto count = TAVOLIX_WRITE(fd_, bytes.data(), call_size(bytes.size()));
         if (count > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(count));
-        } else if (count == 0 || errno != EINTR) {
-            failed_ = true;  // a full disk or a closed pipe: the rest is dropped, as a stream would
+        } else if (count == 0) {
+            error_ = EIO;  // took nothing and said nothing: no errno to keep
+        } else if (errno != EINTR) {
+            // A full disk or a closed pipe: the rest is dropped, and the
+            // reason kept for the program to report.
+            error_ = errno;
         }
     }
 }

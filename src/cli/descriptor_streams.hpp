@@ -20,10 +20,11 @@ class DescriptorSink final : public ByteSink {
 public:
     explicit DescriptorSink(int fd) : fd_(fd) {}
     void write(std::string_view bytes) override;
+    int error() const override { return error_; }
 
 private:
     int fd_;
-    bool failed_ = false;  // nothing more is tried once the destination refused
+    int error_ = 0;  // nothing more is tried once the destination refused
 };
 
 inline constexpr int kStandardInput = 0;

@@ -68,6 +68,9 @@ public:
     // unless asked, not even on destruction.
     void flush();
 
+    // The errno value of a write that standard output refused, or 0.
+    int out_error() const { return out_.error(); }
+
 private:
     void put_long(std::string_view bytes);
     void copy(std::string_view bytes) {

@@ -1,8 +1,10 @@
 #include "run.hpp"
 
+#include <cerrno>
 #include <ostream>
 #include <string_view>
 
+#include "error_text.hpp"
 #include "inspect.hpp"
 #include "line_reader.hpp"
 #include "options.hpp"
@@ -57,6 +59,8 @@ public:
 
     std::size_t read_some(char* buffer, std::size_t capacity) override {
         output_.flush();
+        // Answers that cannot be written are not worth the wait for more input.
+        if (output_.out_error() != 0) return 0;
         return in_.read_some(buffer, capacity);
     }
 
@@ -85,7 +89,10 @@ int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& outp
     Printer printer(output, options.json);
     Converter converter(options, printer);
     if (!options.texts.empty()) {
-        for (const std::string& text : options.texts) converter.convert(text);
+        for (const std::string& text : options.texts) {
+            if (output.out_error() != 0) break;
+            converter.convert(text);
+        }
     } else {
         AnsweringSource source(in, output);
         LineReader lines(source);
@@ -94,12 +101,25 @@ int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& outp
     return converter.exit_status();
 }
 
+// Output that did not arrive is a failure whatever the inputs were. A reader
+// that went away (`| head -1`) has all it wanted, so that end is quiet, as it
+// is where the closed pipe's signal ends the program first.
+int report_write_failure(int error, OutputBuffer& output) {
+    if (error != EPIPE) {
+        output.select(Channel::err);
+        output.put("tavolix-cli: cannot write the output: " + ErrorText(error) + "\n");
+        output.flush();
+    }
+    return 3;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, ByteSource& in, ByteSink& out, ByteSink& err, char default_point) {
     OutputBuffer output(out, err);
     const int status = run(args, in, output, default_point);
     output.flush();
+    if (const int error = output.out_error(); error != 0) return report_write_failure(error, output);
     return status;
 }
 
