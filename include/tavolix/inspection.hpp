@@ -110,6 +110,11 @@ struct FormatSummary {
 // out once for all of them, and nothing else of an inspection is.
 std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input);
 
+// One format's summary, as SummarizeAllFormats gives it; and the summary of
+// a full inspection, which holds all it needs.
+FormatSummary SummarizeFormat(const FloatFormat& format, Rounding rounding, const InspectorInput& input);
+FormatSummary SummaryOf(const Inspection& in);
+
 // The number an input stands for, as a decimal: typed digits as they are, a
 // hex-float's or a pattern's exact value (nothing for infinities and NaNs).
 std::optional<DecimalNumber> InputValue(const InspectorInput& input);

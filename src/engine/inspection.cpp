@@ -195,6 +195,14 @@ std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const Inspecto
     return summaries;
 }
 
+FormatSummary SummarizeFormat(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
+    return summarize(format, rounding, input, InputValue(input));
+}
+
+FormatSummary SummaryOf(const Inspection& in) {
+    return {in.format, in.bits, in.hex, in.shortest, in.error, in.overflow};
+}
+
 Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
     Inspection in;
     in.format = &format;

@@ -329,11 +329,18 @@ void TForm1::Label9Click() { QDesktopServices::openUrl(QUrl(links_.mail)); }
 
 // ---- The inspector ---------------------------------------------------------
 
-// On the double at hand: the image both fields fill, as its sixteen digits.
+// On the text typed: the decimal as typed, so that its error is shown, or
+// the hex field's digits as a binary64 pattern. Only one field holds text
+// (typing into one empties the other); a text the field rejected is shown
+// rejected there too, never an older number.
 void TForm1::openInspector() {
     // Made on first use, so that the main window starts as fast as before.
     if (inspector_ == nullptr) inspector_ = new InspectorWindow(this);
-    inspector_->inspect(kBinary64, textOf(ImageHex(lastAcceptedImage_)));
+    if (!Edit_DEC->text().isEmpty()) {
+        inspector_->inspect(kBinary64, Edit_DEC->text(), InputReading::decimal);
+    } else {
+        inspector_->inspect(kBinary64, Edit_IEEE->text(), InputReading::pattern);
+    }
     inspector_->show();
     inspector_->raise();
     inspector_->activateWindow();
@@ -353,7 +360,6 @@ void TForm1::emptyOtherField(QLineEdit* other) {
 void TForm1::Edit_IEEEChange() {
     if (ParseIEEE(bytesOf(Edit_IEEE->text()), IEEEBytes)) {
         ShowIEEEResults();
-        lastAcceptedImage_ = IEEEBytes;
     } else {
         HideIEEEResults();
     }
@@ -399,7 +405,6 @@ void TForm1::Edit_DECChange() {
         HideDECResults();  // the assembler line keeps the last accepted text's line
     } else {
         ShowDECResults(reading);
-        lastAcceptedImage_ = IEEEBytes;
         const LinePieces pieces{bytesOf(Edit_db->text()), bytesOf(Edit_coma->text()), bytesOf(Edit_0x->text()),
                                 bytesOf(Edit_comment->text())};
         setResultText(EditforPROGS, textOf(BuildPROGSLine(IEEEBytes, pieces, decimalSeparator_)));

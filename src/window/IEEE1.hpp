@@ -117,9 +117,6 @@ private:
     bool emptiedByOtherField_ = false;
 
     InspectorWindow* inspector_ = nullptr;  // a child window, made on first use
-    // The image of the last input either field accepted: what the inspector
-    // opens on (a rejected hex text leaves the failure fill in IEEEBytes).
-    TIEEEBytes lastAcceptedImage_{};
 
     TavolixLinks links_;
     Clock clock_;

@@ -63,23 +63,44 @@ void nameText(QWidget* widget, const QString& name, const QString& spoken) {
 }  // namespace
 
 CopyableLine::CopyableLine(const QString& name, const QString& spoken, QWidget* parent)
-    : QWidget(parent), edit_(new TextLine(this)), copy_(newCopyButton(name, spoken, this)) {
+    : QWidget(parent),
+      edit_(new TextLine(this)),
+      whole_button_(new QToolButton(this)),
+      copy_(newCopyButton(name, spoken, this)) {
     setObjectName(name + QStringLiteral("Row"));
     nameText(edit_, name, spoken);
     edit_->setReadOnly(true);
     edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    whole_button_->setObjectName(name + QStringLiteral("Whole"));
+    whole_button_->setText(tr("All digits"));
+    whole_button_->setCheckable(true);
+    whole_button_->setAccessibleName(tr("Show every digit of the %1").arg(inSentence(spoken)));
+    whole_button_->setToolTip(whole_button_->accessibleName());
+    whole_button_->setFocusPolicy(Qt::StrongFocus);
+    whole_button_->hide();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(edit_, 1);
+    row->addWidget(whole_button_);
     row->addWidget(copy_);
-    connect(copy_, &QToolButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(edit_->text()); });
+    connect(copy_, &QToolButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(whole_); });
+    connect(whole_button_, &QToolButton::toggled, this, &CopyableLine::showWhole);
 }
 
-void CopyableLine::setText(const QString& text) {
+void CopyableLine::setText(const QString& text) { setTexts(text, text); }
+
+void CopyableLine::setTexts(const QString& shown, const QString& whole) {
     edit_->setEnabled(true);
     copy_->setEnabled(true);
     edit_->setPlaceholderText(QString());
-    edit_->setText(text);
+    shown_ = shown;
+    whole_ = whole;
+    whole_button_->setVisible(shown != whole);
+    showWhole(whole_button_->isVisible() && whole_button_->isChecked());
+}
+
+void CopyableLine::showWhole(bool whole) {
+    edit_->setText(whole ? whole_ : shown_);
     edit_->setCursorPosition(0);
 }
 
@@ -87,6 +108,8 @@ QString CopyableLine::text() const { return edit_->text(); }
 
 void CopyableLine::setPending() {
     edit_->clear();
+    whole_.clear();
+    whole_button_->hide();
     edit_->setPlaceholderText(kPending);
     edit_->setEnabled(false);
     copy_->setEnabled(false);

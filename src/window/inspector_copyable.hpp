@@ -20,16 +20,26 @@ public:
 
     // Shown from its start, as a person reads it.
     void setText(const QString& text);
+    // A text shortened for the eye, and the whole one: the Copy button takes
+    // the whole, and a toggle beside it shows it in place.
+    void setTexts(const QString& shown, const QString& whole);
     QString text() const;
+    // What Copy puts on the clipboard.
+    QString wholeText() const { return whole_; }
     // Emptied, greyed and saying so while its text is worked out.
     void setPending();
 
     QLineEdit* edit() const { return edit_; }
     QToolButton* copyButton() const { return copy_; }
+    QToolButton* wholeButton() const { return whole_button_; }
 
 private:
+    void showWhole(bool whole);
+
     QLineEdit* edit_;
+    QToolButton* whole_button_;
     QToolButton* copy_;
+    QString shown_, whole_;
 };
 
 class CopyableBox : public QWidget {

@@ -9,19 +9,10 @@
 #include <QStandardItemModel>
 
 #include "inspector_copyable.hpp"
-#include "inspector_items.hpp"
 #include "inspector_text.hpp"
 
 namespace tavolix::window {
 namespace {
-
-struct Choice {
-    const char* name;  // as DialectNamed and ByteOrderNamed read it
-    const char* shown;
-};
-constexpr Choice kDialects[] = {{"nasm", "NASM"}, {"gas", "GNU as"}, {"masm", "MASM"},
-                                {"avr", "AVR"},   {"c", "C"},        {"window", "The main window's line"}};
-constexpr Choice kOrders[] = {{"big", "Big-endian"}, {"little", "Little-endian"}};
 
 QComboBox* chooser(const QString& name, const QString& spoken, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -34,19 +25,28 @@ QComboBox* chooser(const QString& name, const QString& spoken, QWidget* parent) 
 
 DataLinesPanel::DataLinesPanel(QWidget* parent)
     : QWidget(parent),
-      dialect_(chooser(QStringLiteral("dialectChooser"), QStringLiteral("Dialect"), this)),
-      order_(chooser(QStringLiteral("byteOrderChooser"), QStringLiteral("Byte order"), this)),
-      lines_(new CopyableBox(QStringLiteral("dataLines"), QStringLiteral("Data lines"), this)) {
+      dialect_(chooser(QStringLiteral("dialectChooser"), tr("Dialect"), this)),
+      order_(chooser(QStringLiteral("byteOrderChooser"), tr("Byte order"), this)),
+      lines_(new CopyableBox(QStringLiteral("dataLines"), QtText(kDataLinesLabel), this)),
+      notes_(new QLabel(this)) {
     setObjectName(QStringLiteral("dataLinesPanel"));
-    for (const Choice& c : kDialects) dialect_->addItem(QString::fromLatin1(c.shown), QString::fromLatin1(c.name));
-    for (const Choice& c : kOrders) order_->addItem(QString::fromLatin1(c.shown), QString::fromLatin1(c.name));
+    for (const DialectChoice& d : Dialects()) dialect_->addItem(tr(d.shown), QString::fromLatin1(d.name));
+    order_->addItem(tr("The target's memory order"), QString());
+    for (const ByteOrder order : {ByteOrder::little, ByteOrder::big}) {
+        order_->addItem(tr(ByteOrderShown(order)), QString::fromLatin1(ByteOrderName(order)));
+    }
     // The lines are code: no wrapping in the middle of a directive.
     lines_->box()->setLineWrapMode(QPlainTextEdit::NoWrap);
     lines_->setPreferredLines(4);
+    notes_->setObjectName(QStringLiteral("dataLinesNotes"));
+    notes_->setAccessibleName(QtText(kNoteLabel));
+    notes_->setWordWrap(true);
+    notes_->setTextFormat(Qt::PlainText);
+    notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* dialectLabel = new QLabel(QStringLiteral("Dialec&t:"), this);
+    auto* dialectLabel = new QLabel(tr("Dialec&t:"), this);
     dialectLabel->setBuddy(dialect_);
-    auto* orderLabel = new QLabel(QStringLiteral("Byte &order:"), this);
+    auto* orderLabel = new QLabel(tr("Byte &order:"), this);
     orderLabel->setBuddy(order_);
     auto* layout = new QGridLayout(this);
     layout->addWidget(dialectLabel, 0, 0);
@@ -55,6 +55,7 @@ DataLinesPanel::DataLinesPanel(QWidget* parent)
     layout->addWidget(order_, 0, 3);
     layout->setColumnStretch(4, 1);
     layout->addWidget(lines_, 1, 0, 1, 5);
+    layout->addWidget(notes_, 2, 0, 1, 5);
     layout->setRowStretch(1, 1);
 
     connect(dialect_, &QComboBox::currentIndexChanged, this, &DataLinesPanel::choiceChanged);
@@ -63,40 +64,41 @@ DataLinesPanel::DataLinesPanel(QWidget* parent)
 
 void DataLinesPanel::setFormat(const FloatFormat& format) {
     const bool binary64 = &format == &kBinary64;
-    const int window = dialect_->findData(QStringLiteral("window"));
+    const int window = dialect_->findData(QString::fromLatin1(DialectName(Dialect::window)));
     if (auto* model = qobject_cast<QStandardItemModel*>(dialect_->model())) model->item(window)->setEnabled(binary64);
-    if (!binary64 && dialect_->currentIndex() == window) setDialect(Dialect::nasm);
+    if (!binary64 && dialect_->currentIndex() == window) setDialect(kDefaultDialect);
 }
 
 Dialect DataLinesPanel::dialect() const {
-    return DialectNamed(EngineText(dialect_->currentData().toString())).value_or(Dialect::nasm);
+    return DialectNamed(EngineText(dialect_->currentData().toString())).value_or(kDefaultDialect);
 }
 
-ByteOrder DataLinesPanel::order() const {
-    return ByteOrderNamed(EngineText(order_->currentData().toString())).value_or(ByteOrder::big);
+std::optional<ByteOrder> DataLinesPanel::order() const {
+    return ByteOrderNamed(EngineText(order_->currentData().toString()));
 }
 
 void DataLinesPanel::setDialect(Dialect dialect) {
-    for (const Choice& c : kDialects) {
-        if (DialectNamed(c.name) == dialect) dialect_->setCurrentIndex(dialect_->findData(QString::fromLatin1(c.name)));
-    }
+    dialect_->setCurrentIndex(dialect_->findData(QString::fromLatin1(DialectName(dialect))));
 }
 
-void DataLinesPanel::setOrder(ByteOrder order) {
-    for (const Choice& c : kOrders) {
-        if (ByteOrderNamed(c.name) == order) order_->setCurrentIndex(order_->findData(QString::fromLatin1(c.name)));
-    }
+void DataLinesPanel::setOrder(std::optional<ByteOrder> order) {
+    order_->setCurrentIndex(order ? order_->findData(QString::fromLatin1(ByteOrderName(*order))) : 0);
 }
 
-void DataLinesPanel::showLines(const Inspection& in, char decimal_separator) {
-    const Dialect chosen = dialect();
-    const std::string comment = chosen == Dialect::window ? EngineText(LegacyText(in, decimal_separator)) : in.shortest;
+void DataLinesPanel::showLines(const DataLinesView& view) {
     QString text;
-    for (const std::string& line : FormatDataLines(*in.format, in.bits, chosen, order(), comment)) {
+    for (const std::string& line : view.lines) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
         text += QtText(line);
     }
     lines_->setText(text);
+    QString notes;
+    for (const std::string& note : view.notes) {
+        if (!notes.isEmpty()) notes += QLatin1Char('\n');
+        notes += QtText(note);
+    }
+    notes_->setText(notes);
+    notes_->setVisible(!notes.isEmpty());
 }
 
 }  // namespace tavolix::window

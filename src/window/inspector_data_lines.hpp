@@ -1,13 +1,16 @@
 // The "Data lines" page of the inspector: the pattern as lines to paste into
-// an assembler or C source, in a chosen dialect and byte order.
+// an assembler or C source, in a chosen dialect and byte order, with the
+// engine's notes beside them.
 #pragma once
+
+#include <optional>
 
 #include <QWidget>
 
-#include "tavolix/dialects.hpp"
-#include "tavolix/inspection.hpp"
+#include "tavolix/inspection_view.hpp"
 
 class QComboBox;
+class QLabel;
 
 namespace tavolix::window {
 
@@ -17,18 +20,14 @@ class DataLinesPanel : public QWidget {
     Q_OBJECT
 public:
     explicit DataLinesPanel(QWidget* parent = nullptr);
-
-    // The window's dialect is binary64's alone: offered only there, and
-    // given up for nasm when another format is chosen.
+    // The main window's line is binary64's alone: offered only there.
     void setFormat(const FloatFormat& format);
-    // Each line's comment is the shortest text, which reads back to the very
-    // pattern; the window's line keeps the window's 15-digit text.
-    void showLines(const Inspection& in, char decimal_separator);
-
+    void showLines(const DataLinesView& view);
     Dialect dialect() const;
-    ByteOrder order() const;
+    // None: the dialect's own (its target's memory order).
+    std::optional<ByteOrder> order() const;
     void setDialect(Dialect dialect);
-    void setOrder(ByteOrder order);
+    void setOrder(std::optional<ByteOrder> order);
 
 signals:
     void choiceChanged();
@@ -37,6 +36,7 @@ private:
     QComboBox* dialect_;
     QComboBox* order_;
     CopyableBox* lines_;
+    QLabel* notes_;
 };
 
 }  // namespace tavolix::window

@@ -28,7 +28,8 @@ std::int64_t binary_magnitude(const InspectorInput& input) {
             if (input.hex_float.significand.is_zero()) return 0;
             return std::clamp<std::int64_t>(input.hex_float.exponent, -1'000'000, 1'000'000) +
                    input.hex_float.significand.bit_length();
-        case InspectorInput::Kind::pattern: {
+        case InspectorInput::Kind::pattern:
+        case InspectorInput::Kind::c_literal: {
             const auto value = ValueOf(*input.source, input.pattern);
             if (!value || value->significand.is_zero()) return 0;
             return value->exponent + value->significand.bit_length();

@@ -7,12 +7,9 @@
 namespace tavolix::window {
 namespace {
 
-const char* dialectName(Dialect dialect) {
-    for (const char* name : {"nasm", "gas", "masm", "avr", "c", "window"}) {
-        if (DialectNamed(name) == dialect) return name;
-    }
-    return "nasm";
-}
+// A byte order chosen by the user; the dialect's own is kept as no choice.
+// (An earlier key held "big" whether chosen or not: it is left unread.)
+const char* const kOrderKey = "lineByteOrder";
 
 std::string read(const QSettings& settings, const char* key) {
     return EngineText(settings.value(QLatin1String(key)).toString());
@@ -27,7 +24,7 @@ InspectorSettings LoadInspectorSettings() {
     if (const FloatFormat* format = FormatNamed(read(settings, "format"))) loaded.format = format;
     loaded.rounding = RoundingNamed(read(settings, "rounding")).value_or(loaded.rounding);
     loaded.dialect = DialectNamed(read(settings, "dialect")).value_or(loaded.dialect);
-    loaded.order = ByteOrderNamed(read(settings, "byteOrder")).value_or(loaded.order);
+    loaded.order = ByteOrderNamed(read(settings, kOrderKey));
     return loaded;
 }
 
@@ -36,9 +33,8 @@ void SaveInspectorSettings(const InspectorSettings& saved) {
     if (saved.size.isValid()) settings.setValue(QStringLiteral("size"), saved.size);
     settings.setValue(QStringLiteral("format"), QString::fromLatin1(saved.format->name));
     settings.setValue(QStringLiteral("rounding"), QString::fromLatin1(RoundingName(saved.rounding)));
-    settings.setValue(QStringLiteral("dialect"), QString::fromLatin1(dialectName(saved.dialect)));
-    settings.setValue(QStringLiteral("byteOrder"),
-                      QString::fromLatin1(saved.order == ByteOrder::big ? "big" : "little"));
+    settings.setValue(QStringLiteral("dialect"), QString::fromLatin1(DialectName(saved.dialect)));
+    settings.setValue(QLatin1String(kOrderKey), QString::fromLatin1(saved.order ? ByteOrderName(*saved.order) : ""));
 }
 
 }  // namespace tavolix::window

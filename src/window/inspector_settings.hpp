@@ -3,10 +3,11 @@
 // application "tavolix-inspector".
 #pragma once
 
+#include <optional>
+
 #include <QSize>
 
-#include "tavolix/dialects.hpp"
-#include "tavolix/formats.hpp"
+#include "tavolix/inspection_view.hpp"
 
 namespace tavolix::window {
 
@@ -14,8 +15,8 @@ struct InspectorSettings {
     QSize size;  // invalid: the window's own size hint
     const FloatFormat* format = &kBinary64;
     Rounding rounding = Rounding::nearest_even;
-    Dialect dialect = Dialect::nasm;
-    ByteOrder order = ByteOrder::big;
+    Dialect dialect = kDefaultDialect;
+    std::optional<ByteOrder> order;  // none: the dialect's own
 };
 
 // Anything missing or unreadable keeps its default.

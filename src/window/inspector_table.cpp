@@ -15,6 +15,10 @@ namespace tavolix::window {
 namespace {
 
 enum Column { kFormat, kHex, kShortest, kUlps, kRelative, kColumns };
+static_assert(kColumns == static_cast<int>(kFormatColumnCount));
+
+// Where a cell keeps its whole text, when it shows a shortened one.
+constexpr int kWholeRole = Qt::UserRole;
 
 int rowOf(const FloatFormat& format) {
     const auto formats = AllFormats();
@@ -24,33 +28,26 @@ int rowOf(const FloatFormat& format) {
     return 0;
 }
 
-// "-" for the format the pattern typed is in (no error) and for values
-// that are not numbers, as the command line's table has it.
-QString orDash(const std::string& text) { return text.empty() ? QStringLiteral("-") : QtText(text); }
-
 }  // namespace
 
 AllFormatsTable::AllFormatsTable(QWidget* parent)
     : QWidget(parent), table_(new QTableWidget(static_cast<int>(AllFormats().size()), kColumns, this)) {
     setObjectName(QStringLiteral("allFormatsPanel"));
     table_->setObjectName(QStringLiteral("allFormatsTable"));
-    table_->setAccessibleName(QStringLiteral("The number in every format"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Format"), QStringLiteral("Hex"), QStringLiteral("Shortest"),
-                                       QStringLiteral("Error in ulps"), QStringLiteral("Relative error")});
+    table_->setAccessibleName(tr("The number in every format"));
+    QStringList titles;
+    for (const char* title : kFormatColumns) titles << tr(title);
+    table_->setHorizontalHeaderLabels(titles);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectItems);
     table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // Errors of a tiny number in a narrow format run to thousands of digits:
-    // their column keeps a fixed width and elides; the Copy button gives
-    // them whole.
-    table_->setTextElideMode(Qt::ElideRight);
+    // The engine shortens long errors; a cell's tooltip and the Copy button
+    // give them whole.
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(kUlps, QHeaderView::Interactive);
-    header->resizeSection(kUlps, QFontMetrics(table_->font()).horizontalAdvance(QString(24, QLatin1Char('0'))));
     header->setStretchLastSection(true);
     for (int row = 0; row < table_->rowCount(); ++row) {
         for (int column = 0; column < kColumns; ++column) table_->setItem(row, column, new QTableWidgetItem);
@@ -58,10 +55,10 @@ AllFormatsTable::AllFormatsTable(QWidget* parent)
     }
 
     copy_ = new QToolButton(this);
-    copy_->setText(QStringLiteral("Copy"));
+    copy_->setText(tr("Copy"));
     copy_->setObjectName(QStringLiteral("allFormatsCopy"));
-    copy_->setAccessibleName(QStringLiteral("Copy the table"));
-    copy_->setToolTip(QStringLiteral("Copy the table to the clipboard, tab-separated"));
+    copy_->setAccessibleName(tr("Copy the table"));
+    copy_->setToolTip(tr("Copy the table to the clipboard, tab-separated, every digit"));
     connect(copy_, &QToolButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(text()); });
 
     auto* layout = new QHBoxLayout(this);
@@ -69,22 +66,29 @@ AllFormatsTable::AllFormatsTable(QWidget* parent)
     layout->addWidget(copy_, 0, Qt::AlignTop);
 }
 
-void AllFormatsTable::setCells(int row, const QStringList& cells) {
+void AllFormatsTable::setCells(int row, const QStringList& cells, const QStringList& whole) {
     for (int column = kHex; column < kColumns; ++column) {
-        table_->item(row, column)->setText(cells[column - kHex]);
+        QTableWidgetItem* item = table_->item(row, column);
+        const QString& text = cells[column - kHex];
+        const QString& all = whole[column - kHex];
+        item->setText(text);
+        item->setData(kWholeRole, all.isEmpty() ? QVariant() : QVariant(all));
+        item->setToolTip(all);
     }
 }
 
-void AllFormatsTable::setRow(const Inspection& in) {
-    const std::string none;
-    const std::string& ulps = in.error ? in.error->ulps : none;
-    const std::string& relative = in.error ? in.error->relative : none;
-    setCells(rowOf(*in.format), {QtText(in.hex), QtText(in.shortest), orDash(ulps), orDash(relative)});
+void AllFormatsTable::setRow(const FormatRowView& row) {
+    QStringList cells, whole;
+    for (int column = kHex; column < kColumns; ++column) {
+        cells << QtText(row.cells[static_cast<std::size_t>(column)]);
+        whole << QtText(row.exact[static_cast<std::size_t>(column)]);
+    }
+    setCells(rowOf(*row.summary.format), cells, whole);
 }
 
 void AllFormatsTable::setPending(const FloatFormat& format) {
     const QString pending = QStringLiteral("\u2026");
-    setCells(rowOf(format), {pending, pending, pending, pending});
+    setCells(rowOf(format), {pending, pending, pending, pending}, {{}, {}, {}, {}});
 }
 
 void AllFormatsTable::setChosen(const FloatFormat& format) {
@@ -107,7 +111,9 @@ QString AllFormatsTable::text() const {
     for (int row = 0; row < table_->rowCount(); ++row) {
         text += QLatin1Char('\n');
         for (int column = 0; column < kColumns; ++column) {
-            text += (column == 0 ? QString() : QStringLiteral("\t")) + table_->item(row, column)->text();
+            const QTableWidgetItem* item = table_->item(row, column);
+            const QVariant whole = item->data(kWholeRole);
+            text += (column == 0 ? QString() : QStringLiteral("\t")) + (whole.isValid() ? whole.toString() : item->text());
         }
     }
     return text + QLatin1Char('\n');

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "tavolix/inspection.hpp"
+#include "tavolix/inspection_view.hpp"
 
 class QTableWidget;
 class QToolButton;
@@ -16,19 +16,20 @@ class AllFormatsTable : public QWidget {
 public:
     explicit AllFormatsTable(QWidget* parent = nullptr);
 
-    // The row of the inspection's format.
-    void setRow(const Inspection& in);
+    // The row of the engine's row's format.
+    void setRow(const FormatRowView& row);
     // The row's texts are worked out still.
     void setPending(const FloatFormat& format);
     // The format shown on the other pages stands out.
     void setChosen(const FloatFormat& format);
 
     QTableWidget* table() const { return table_; }
-    // Tab-separated, a header line first, as spreadsheets paste it.
+    // Tab-separated, a header line first, as spreadsheets paste it; every
+    // text whole.
     QString text() const;
 
 private:
-    void setCells(int row, const QStringList& cells);
+    void setCells(int row, const QStringList& cells, const QStringList& whole);
 
     QTableWidget* table_;
     QToolButton* copy_;

@@ -1,18 +1,22 @@
-// The "Value" page of the inspector: the fields of the pattern, the texts of
-// its value, the error against the number typed and every digit of the
-// exact value.
+// The "Value" page of the inspector: the engine's items, a row each, in the
+// engine's order and under its labels, in a box for each group.
 #pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <QWidget>
 
-#include "tavolix/inspection.hpp"
+#include "tavolix/inspection_view.hpp"
 
 class QFormLayout;
+class QGroupBox;
 class QLabel;
 
 namespace tavolix::window {
 
-class CopyableBox;
 class CopyableLine;
 
 class ValuePanel : public QWidget {
@@ -20,23 +24,28 @@ class ValuePanel : public QWidget {
 public:
     explicit ValuePanel(QWidget* parent = nullptr);
 
-    // `complete` is false while the long texts (exact value, error, unit in
-    // the last place, neighbours, legacy reader) are still worked out: they
-    // show so, and `in` holds only what InspectShortTexts gives.
-    void showInspection(const Inspection& in, const InspectorInput& input, bool complete, char decimal_separator);
+    // Every item for people but the input's, which the window's own
+    // controls show. Pending items say they are being worked out.
+    void showItems(const std::vector<ViewItem>& items);
+
+    // The row of an item, while it is shown.
+    CopyableLine* line(const std::string& key) const;
+
+    // "error_absolute" -> "errorAbsolute": the item's widgets are named so.
+    static QString widgetName(const char* key);
 
 private:
     struct Row {
-        QFormLayout* form;
         QLabel* caption;
         CopyableLine* line;
     };
-    Row addRow(QFormLayout* form, const QString& name, const QString& label, const QString& spoken);
-    static void setShown(const Row& row, bool shown);
+    static constexpr std::size_t kGroups = 6;  // ItemGroup's values
+    void rebuild(const std::vector<const ViewItem*>& shown);
 
-    Row hex_, class_, sign_, biased_, unbiased_, integer_, fraction_, payload_, ulp_, nextUp_, nextDown_;
-    Row shortest_, hexFloat_, cBits_, cLiteral_, legacy_, errorAbsolute_, errorRelative_, errorUlps_, legacyReader_;
-    CopyableBox* exact_;
+    std::array<QGroupBox*, kGroups> boxes_{};
+    std::array<QFormLayout*, kGroups> forms_{};
+    std::vector<std::string> keys_;  // of the rows there are, in order
+    std::map<std::string, Row, std::less<>> rows_;
 };
 
 }  // namespace tavolix::window

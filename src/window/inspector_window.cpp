@@ -60,7 +60,7 @@ QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
 
 InspectorWindow::InspectorWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("inspectorWindow"));
-    setWindowTitle(QStringLiteral("Tavolix inspector"));
+    setWindowTitle(tr("Tavolix inspector"));
     setAccessibleName(windowTitle());
     setWindowIcon(QIcon(QStringLiteral(":/tavolix/tavolix.png")));
     worker_ = new InspectorWorker(this);
@@ -78,45 +78,46 @@ InspectorWindow::~InspectorWindow() {
 
 // Built in reading order: the Tab chain follows the order of creation.
 void InspectorWindow::createControls() {
-    input_ = named(new QLineEdit(this), "numberInput", QStringLiteral("Number"));
+    input_ = named(new QLineEdit(this), "numberInput", tr("Number"));
     input_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     input_->setClearButtonEnabled(true);
-    input_->setPlaceholderText(QStringLiteral("0.1, 3FB999999999999A, 0x1.8p+3, 1.5f"));
-    format_ = named(new QComboBox(this), "formatChooser", QStringLiteral("Format"));
+    input_->setPlaceholderText(tr("0.1, 3FB999999999999A, 0x1.8p+3, 1.5f"));
+    format_ = named(new QComboBox(this), "formatChooser", tr("Format"));
     for (const FloatFormat* f : AllFormats()) {
         format_->addItem(QString::fromLatin1(f->name), QString::fromLatin1(f->name));
     }
-    rounding_ = named(new QComboBox(this), "roundingChooser", QStringLiteral("Rounding direction"));
+    rounding_ = named(new QComboBox(this), "roundingChooser", tr("Rounding direction"));
     for (const RoundingChoice& r : kRoundings) {
-        rounding_->addItem(QString::fromUtf8(r.shown), QString::fromLatin1(RoundingName(r.rounding)));
+        rounding_->addItem(tr(r.shown), QString::fromLatin1(RoundingName(r.rounding)));
     }
-    reading_ = named(new QLabel(this), "readingLabel", QStringLiteral("How the number was read"));
-    reading_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reading_label_ = named(new QLabel(this), "readingLabel", tr("How the number was read"));
+    reading_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reading_label_->setWordWrap(true);
 
-    pages_ = named(new QStackedWidget(this), "pages", QStringLiteral("Results"));
-    results_ = named(new QWidget(pages_), "resultsPage", QStringLiteral("Results"));
-    auto* bitsBox = named(new QGroupBox(QStringLiteral("&Bits"), results_), "bitsGroup", QStringLiteral("Bits"));
+    pages_ = named(new QStackedWidget(this), "pages", tr("Results"));
+    results_ = named(new QWidget(pages_), "resultsPage", tr("Results"));
+    auto* bitsBox = named(new QGroupBox(tr("&Bits"), results_), "bitsGroup", tr("Bits"));
     bits_ = new BitGrid(bitsBox);
     nextDown_ =
-        named(new QPushButton(QStringLiteral("Next do&wn"), bitsBox), "nextDownButton", QStringLiteral("Next down"));
-    nextUp_ = named(new QPushButton(QStringLiteral("Next &up"), bitsBox), "nextUpButton", QStringLiteral("Next up"));
-    negate_ = named(new QPushButton(QStringLiteral("Ne&gate"), bitsBox), "negateButton", QStringLiteral("Negate"));
-    negate_->setToolTip(QStringLiteral("Flip the sign bit"));
+        named(new QPushButton(tr("Next do&wn"), bitsBox), "nextDownButton", tr("Next down"));
+    nextUp_ = named(new QPushButton(tr("Next &up"), bitsBox), "nextUpButton", tr("Next up"));
+    negate_ = named(new QPushButton(tr("Ne&gate"), bitsBox), "negateButton", tr("Negate"));
+    negate_->setToolTip(tr("Flip the sign bit"));
 
-    tabs_ = named(new QTabWidget(results_), "tabs", QStringLiteral("Views"));
-    auto* valueScroll = named(new QScrollArea(tabs_), "valueScroll", QStringLiteral("Value"));
+    tabs_ = named(new QTabWidget(results_), "tabs", tr("Views"));
+    auto* valueScroll = named(new QScrollArea(tabs_), "valueScroll", tr("Value"));
     value_ = new ValuePanel(valueScroll);
     valueScroll->setWidget(value_);
     valueScroll->setWidgetResizable(true);
     valueScroll->setFrameShape(QFrame::NoFrame);
     valueScroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to its fields, which it scrolls into view
-    tabs_->addTab(valueScroll, QStringLiteral("&Value"));
+    tabs_->addTab(valueScroll, tr("&Value"));
     lines_ = new DataLinesPanel(tabs_);
-    tabs_->addTab(lines_, QStringLiteral("Data &lines"));
+    tabs_->addTab(lines_, tr("Data &lines"));
     table_ = new AllFormatsTable(tabs_);
-    tabs_->addTab(table_, QStringLiteral("&All formats"));
+    tabs_->addTab(table_, tr("&All formats"));
 
-    message_ = named(new QLabel(pages_), "messageLabel", QStringLiteral("Message"));
+    message_ = named(new QLabel(pages_), "messageLabel", tr("Message"));
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     message_->setMargin(12);
@@ -125,13 +126,13 @@ void InspectorWindow::createControls() {
     pages_->addWidget(message_);
 
     auto* top = new QGridLayout;
-    top->addWidget(caption(QStringLiteral("&Number:"), input_, this), 0, 0);
+    top->addWidget(caption(tr("&Number:"), input_, this), 0, 0);
     top->addWidget(input_, 0, 1);
-    top->addWidget(caption(QStringLiteral("&Format:"), format_, this), 0, 2);
+    top->addWidget(caption(tr("&Format:"), format_, this), 0, 2);
     top->addWidget(format_, 0, 3);
-    top->addWidget(caption(QStringLiteral("&Rounding:"), rounding_, this), 0, 4);
+    top->addWidget(caption(tr("&Rounding:"), rounding_, this), 0, 4);
     top->addWidget(rounding_, 0, 5);
-    top->addWidget(reading_, 1, 1, 1, 5);
+    top->addWidget(reading_label_, 1, 1, 1, 5);
     top->setColumnStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -167,7 +168,7 @@ void InspectorWindow::connectSignals() {
     connect(negate_, &QPushButton::clicked, this, [this] { flipBit(format().width - 1); });
     connect(lines_, &DataLinesPanel::choiceChanged, this, [this] {
         saveSettings();
-        if (typed_) lines_->showLines(shown_, decimalSeparator());
+        if (typed_) lines_->showLines(InspectionLines(shown_, viewChoices()));
     });
     connect(worker_, &InspectorWorker::inspected, this, &InspectorWindow::inspected);
 }
@@ -219,19 +220,18 @@ void InspectorWindow::setFormat(const FloatFormat& format) {
     format_->setCurrentIndex(format_->findData(QString::fromLatin1(format.name)));
 }
 
-void InspectorWindow::inspect(const FloatFormat& format, const QString& text) {
+void InspectorWindow::inspect(const FloatFormat& format, const QString& text, InputReading reading) {
     setFormat(format);
-    setPatternText(text);
+    setPatternText(text, reading);
 }
 
 // Hex digits put in by the program are the chosen format's, like typed ones.
-void InspectorWindow::setPatternText(const QString& text) {
+void InspectorWindow::setPatternText(const QString& text, InputReading reading) {
     patternFormat_ = &format();
-    if (input_->text() == text) {
-        refresh();  // the same text may now be read as another format's pattern
-    } else {
-        input_->setText(text);
-    }
+    const bool same = input_->text() == text;
+    if (!same) input_->setText(text);  // read by its look, as typed...
+    reading_ = reading;                  // ...unless the program pins it
+    refresh();  // the same text may now be read as another format's pattern
 }
 
 char InspectorWindow::decimalSeparator() const { return DecimalPointOf(locale()); }
@@ -244,6 +244,7 @@ void InspectorWindow::changeEvent(QEvent* event) {
 
 void InspectorWindow::inputChanged() {
     patternFormat_ = &format();
+    reading_ = InputReading::any;
     refresh();
 }
 
@@ -262,29 +263,31 @@ void InspectorWindow::refresh() {
     ++generation_;
     waiting_.clear();
     const FloatFormat& chosen = format();
-    typed_ = ReadTypedNumber(*patternFormat_, EngineText(input_->text()));
+    typed_ = ReadInspectorInput(*patternFormat_, EngineText(input_->text()), reading_);
     if (!typed_) {
-        message_->setText(UnreadText(chosen, input_->text()));
+        message_->setText(UnreadText(chosen, input_->text(), reading_));
         input_->setAccessibleDescription(message_->text());
-        reading_->clear();
+        reading_label_->clear();
         pages_->setCurrentWidget(message_);
         emit settled();
         return;
     }
-    reading_->setText(ReadingText(*typed_, chosen, rounding()));
-    input_->setAccessibleDescription(reading_->text());
     pages_->setCurrentWidget(results_);
 
-    const InspectorInput& input = typed_->input;
+    const InspectorInput& input = *typed_;
     for (const FloatFormat* f : AllFormats()) {
         if (TakesLong(*f, input)) {
             waiting_.push_back(f);
             table_->setPending(*f);
             continue;
         }
-        const Inspection in = Inspect(*f, rounding(), input);
-        table_->setRow(in);
-        if (f == &chosen) showInspection(in, true);
+        if (f == &chosen) {
+            const Inspection in = Inspect(*f, rounding(), input);
+            table_->setRow(AllFormatsRows({SummaryOf(in)}).front());
+            showInspection(in);
+        } else {
+            table_->setRow(AllFormatsRows({SummarizeFormat(*f, rounding(), input)}).front());
+        }
     }
     if (waiting_.empty()) {
         emit settled();
@@ -292,7 +295,7 @@ void InspectorWindow::refresh() {
     }
     const auto slow = std::find(waiting_.begin(), waiting_.end(), &chosen);
     if (slow != waiting_.end()) {
-        showInspection(InspectShortTexts(chosen, rounding(), input), false);
+        showInspection(InspectShortTexts(chosen, rounding(), input));
         std::rotate(waiting_.begin(), slow, slow + 1);  // the chosen format's first
     }
     worker_->start({generation_, rounding(), input, waiting_});
@@ -300,23 +303,37 @@ void InspectorWindow::refresh() {
 
 void InspectorWindow::inspected(quint64 generation, const Inspection& in) {
     if (generation != generation_) return;  // about a text no longer there
-    table_->setRow(in);
-    if (in.format == &format()) showInspection(in, true);
+    table_->setRow(AllFormatsRows({SummaryOf(in)}).front());
+    if (in.format == &format()) showInspection(in);
     waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), in.format), waiting_.end());
     if (waiting_.empty()) emit settled();
 }
 
-void InspectorWindow::showInspection(const Inspection& in, bool complete) {
+ViewChoices InspectorWindow::viewChoices() const {
+    ViewChoices choices;
+    choices.decimal_point = decimalSeparator();
+    choices.dialect = lines_->dialect();
+    choices.order = lines_->order();
+    return choices;
+}
+
+void InspectorWindow::showInspection(const Inspection& in) {
     shown_ = in;
+    const ViewChoices choices = viewChoices();
+    const std::vector<ViewItem> items = InspectionItems(in, *typed_, choices);
+    for (const ViewItem& item : items) {
+        if (std::string_view(item.key) != "reading") continue;
+        reading_label_->setText(tr("%1: %2").arg(tr(item.label), QtText(item.text)));
+        input_->setAccessibleDescription(reading_label_->text());
+    }
     bits_->setBits(in.bits);
-    value_->showInspection(in, typed_->input, complete, decimalSeparator());
-    lines_->showLines(in, decimalSeparator());
+    value_->showItems(items);
+    lines_->showLines(InspectionLines(in, choices));
     const FloatFormat& format = *in.format;
     nextUp_->setEnabled(in.next_up != in.bits);
     nextDown_->setEnabled(in.next_down != in.bits);
-    nextUp_->setToolTip(QStringLiteral("Show the next pattern up, %1").arg(QtText(FormatHex(format, in.next_up))));
-    nextDown_->setToolTip(
-        QStringLiteral("Show the next pattern down, %1").arg(QtText(FormatHex(format, in.next_down))));
+    nextUp_->setToolTip(tr("Show the next pattern up, %1").arg(QtText(FormatHex(format, in.next_up))));
+    nextDown_->setToolTip(tr("Show the next pattern down, %1").arg(QtText(FormatHex(format, in.next_down))));
 }
 
 // ---- Changing the pattern ---------------------------------------------------

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "inspector_input.hpp"
-#include "tavolix/inspection.hpp"
+#include "tavolix/inspection_view.hpp"
 
 class QComboBox;
 class QLabel;
@@ -32,8 +32,9 @@ public:
     explicit InspectorWindow(QWidget* parent = nullptr);
     ~InspectorWindow() override;
 
-    // Shows `text` in `format`: a number, or the format's hex digits.
-    void inspect(const FloatFormat& format, const QString& text);
+    // Shows `text` in `format`: a number, or the format's hex digits; read
+    // as `reading` says until the user types.
+    void inspect(const FloatFormat& format, const QString& text, InputReading reading = InputReading::any);
     void setFormat(const FloatFormat& format);
 
     const FloatFormat& format() const;
@@ -62,9 +63,10 @@ private:
     void inputChanged();
     void formatChosen();
     void refresh();
-    void showInspection(const Inspection& in, bool complete);
+    void showInspection(const Inspection& in);
+    ViewChoices viewChoices() const;
     void inspected(quint64 generation, const Inspection& in);
-    void setPatternText(const QString& text);
+    void setPatternText(const QString& text, InputReading reading = InputReading::any);
     void showPattern(UInt128 bits);
     void flipBit(int bit);
     char decimalSeparator() const;
@@ -72,7 +74,7 @@ private:
     QLineEdit* input_ = nullptr;
     QComboBox* format_ = nullptr;
     QComboBox* rounding_ = nullptr;
-    QLabel* reading_ = nullptr;
+    QLabel* reading_label_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QWidget* results_ = nullptr;
     QLabel* message_ = nullptr;
@@ -89,7 +91,9 @@ private:
     // Hex digits are a pattern of the format chosen when they were typed; a
     // format chosen later converts that pattern.
     const FloatFormat* patternFormat_ = &kBinary64;
-    std::optional<TypedNumber> typed_;
+    // How the text is read: by its look, unless the program pinned it.
+    InputReading reading_ = InputReading::any;
+    std::optional<InspectorInput> typed_;
     Inspection shown_;  // of the chosen format: complete, or InspectShortTexts' while waiting
     quint64 generation_ = 0;
     std::vector<const FloatFormat*> waiting_;
