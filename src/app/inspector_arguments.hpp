@@ -1,0 +1,25 @@
+// tavolix-inspector [--format NAME] [NUMBER]: what its arguments ask for.
+#pragma once
+
+#include <optional>
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include "tavolix/formats.hpp"
+
+namespace tavolix::app {
+
+struct InspectorRequest {
+    QString error;                        // empty when the arguments are understood
+    const FloatFormat* format = nullptr;  // none: the format the window remembers
+    std::optional<QString> number;        // none: the window opens empty
+};
+
+void DescribeInspectorArguments(QCommandLineParser& parser);
+
+// `arguments` with the program's name first, as QCoreApplication::arguments().
+InspectorRequest ReadInspectorArguments(const QStringList& arguments);
+
+}  // namespace tavolix::app
