@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,15 +20,25 @@ namespace tavolix {
 enum class ByteOrder { big, little };
 enum class Dialect { window, nasm, gas, masm, avr, c };
 
+// Every dialect, in the order the views offer them, with its name (as
+// DialectNamed reads it) and the name shown.
+struct DialectChoice {
+    Dialect dialect;
+    const char* name;
+    const char* shown;
+};
+std::span<const DialectChoice> Dialects();
+const char* DialectName(Dialect dialect);
+const char* ByteOrderName(ByteOrder order);  // "big", "little"
+const char* ByteOrderShown(ByteOrder order);  // "Big-endian", "Little-endian"
 std::optional<Dialect> DialectNamed(std::string_view name);      // "window", "nasm", ...
 std::optional<ByteOrder> ByteOrderNamed(std::string_view name);  // "big", "little"
 
 // The eight bytes as they lie in memory on a target of the given order.
 std::array<std::uint8_t, 8> BytesInOrder(const TIEEEBytes& image, ByteOrder order);
 
-// One or two lines, each ending with `comment_text` as a comment. Byte lists
-// follow `order`; whole-word forms (dq, .quad, REAL8, C) are the bit pattern
-// itself. `pieces` serve the window's dialect only.
+// The lines of a double: the main window's line laid out with `pieces`, and
+// for the other dialects FormatDataLines' binary64 lines.
 std::vector<std::string> DialectLines(const TIEEEBytes& image, Dialect dialect, ByteOrder order,
                                       const LinePieces& pieces, const std::string& comment_text);
 
@@ -49,9 +60,10 @@ std::vector<std::uint8_t> PatternBytes(const FloatFormat& format, UInt128 bits, 
 //   c     the bits: uint16_t/uint32_t/uint64_t with UINT16_C..UINT64_C, a
 //         uint8_t array for 80 and 128 bits; then the value in the format's
 //         type with its literal suffix: _Float16 f16, float f, double,
-//         long double L (x87), __float128 Q (GCC); INFINITY, -INFINITY and
-//         NAN for the values that are not numbers. No value line for bfloat16,
-//         which has no C type, nor for the x87 encodings no literal gives.
+//         long double L (x87), __float128 Q (GCC); INFINITY and -INFINITY
+//         for the infinities, NAN for the positive quiet NaN without payload
+//         (what NAN gives). No value line for bfloat16, which has no C type,
+//         nor for the other NaNs and the x87 encodings, which no literal gives.
 // Byte lists follow `order`; whole-word forms are the pattern itself. The
 // window's dialect is for binary64 alone: DialectLines with the window's
 // default pieces there, nothing for the other formats. For binary64 every
@@ -63,8 +75,5 @@ std::vector<std::string> FormatDataLines(const FloatFormat& format, UInt128 bits
 // order is a choice (the others are whole words: the pattern itself).
 bool HasByteList(const FloatFormat& format, Dialect dialect);
 
-// The C hexadecimal floating literal of a finite double ("0x1.999999999999ap-4"),
-// empty for an infinity or a NaN.
-std::string HexFloatLiteral(double value);
 
 }  // namespace tavolix

@@ -33,17 +33,6 @@ inline constexpr Dialect kDefaultDialect = Dialect::nasm;
 // The main window's line keeps its big-endian bytes, which its users paste.
 ByteOrder DefaultByteOrder(Dialect dialect);
 
-// Every dialect, in the order the views offer them, with its name (as
-// DialectNamed reads it) and the name shown.
-struct DialectChoice {
-    Dialect dialect;
-    const char* name;
-    const char* shown;
-};
-std::span<const DialectChoice> Dialects();
-const char* DialectName(Dialect dialect);
-const char* ByteOrderName(ByteOrder order);  // "big", "little"
-const char* ByteOrderShown(ByteOrder order);  // "Big-endian", "Little-endian"
 
 // Where a view puts an item.
 enum class ItemGroup { input, pattern, value, error, neighbours, code };

@@ -102,7 +102,9 @@ std::optional<std::string> c_literal(const FloatFormat& format, UInt128 bits, co
     const FloatClass c = ClassOf(format, bits);
     if (literal_gives_pattern(format, bits)) return HexFloatText(format, bits) + suffix;
     if (c == FloatClass::infinity) return FieldsOf(format, bits).negative ? "-INFINITY" : "INFINITY";
-    if (c == FloatClass::quiet_nan || c == FloatClass::signalling_nan) return "NAN";
+    // NAN is the positive quiet NaN with no payload; other NaNs only by their bits.
+    const UInt128 positive_quiet_nan = DefaultNaNBits(format) & UInt128::low_mask(format.width - 1);
+    if (c == FloatClass::quiet_nan && bits == positive_quiet_nan) return "NAN";
     return std::nullopt;
 }
 

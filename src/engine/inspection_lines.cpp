@@ -10,14 +10,6 @@
 namespace tavolix {
 namespace {
 
-constexpr std::array<DialectChoice, 6> kDialects{{
-    {Dialect::nasm, "nasm", "NASM"},
-    {Dialect::gas, "gas", "GNU as"},
-    {Dialect::masm, "masm", "MASM"},
-    {Dialect::avr, "avr", "AVR"},
-    {Dialect::c, "c", "C"},
-    {Dialect::window, "window", "The main window's line"},
-}};
 
 
 std::string byte_order_note(ByteOrder order) {
@@ -27,18 +19,6 @@ std::string byte_order_note(ByteOrder order) {
 }
 
 }  // namespace
-
-std::span<const DialectChoice> Dialects() { return kDialects; }
-
-const char* DialectName(Dialect dialect) {
-    for (const DialectChoice& d : kDialects) {
-        if (d.dialect == dialect) return d.name;
-    }
-    return "nasm";
-}
-
-const char* ByteOrderName(ByteOrder order) { return order == ByteOrder::little ? "little" : "big"; }
-const char* ByteOrderShown(ByteOrder order) { return order == ByteOrder::little ? "Little-endian" : "Big-endian"; }
 
 ByteOrder DefaultByteOrder(Dialect dialect) {
     return dialect == Dialect::window ? ByteOrder::big : ByteOrder::little;
@@ -50,7 +30,7 @@ DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) 
     view.dialect = choices.dialect.value_or(kDefaultDialect);
     if (view.dialect == Dialect::window && &format != &kBinary64) {
         view.notes.push_back(std::string("The main window's line holds doubles only: ") +
-                             kDialects.front().shown + " lines instead");
+                             Dialects().front().shown + " lines instead");
         view.dialect = kDefaultDialect;
     }
     view.order = choices.order.value_or(DefaultByteOrder(view.dialect));

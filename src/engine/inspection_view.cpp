@@ -81,7 +81,7 @@ void add_input(ItemList& items, const Inspection& in, const InspectorInput& inpu
     accepted.value = "true";
     accepted.for_people = false;
     items.text("read_as", "Read as", ReadAsName(input.kind)).for_people = false;
-    items.text("reading", "Reading", ReadingText(input, *in.format, in.rounding));
+    items.text("reading", "Read as", ReadingText(input, *in.format, in.rounding));
     items.text("format", "Format", in.format->name);
     items.text("rounding", "Rounding", RoundingName(in.rounding));
 }

@@ -50,7 +50,11 @@ TEST(Inspect, EveryItemForADecimalAndAHexInput) {
         EXPECT_EQ(j["ulp"], "1.3877787807814457e-17");
         EXPECT_EQ(j["c_bits"], "0x3FB999999999999AULL");
         EXPECT_EQ(j["c_hex_float"], "0x1.999999999999ap-4");
-        EXPECT_EQ(j["lines"][0], "  .db, 0x3F,  0xB9,  0x99,  0x99,  0x99,  0x99,  0x99,  0x9A ;0.1");
+        // NASM by default, its byte list in x86 memory order.
+        EXPECT_EQ(j["dialect"], "nasm");
+        EXPECT_EQ(j["byte_order"], "little");
+        EXPECT_EQ(j["lines"][0], "dq 0x3FB999999999999A ; 0.1");
+        EXPECT_EQ(j["lines"][1], "db 0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F ; 0.1");
         EXPECT_EQ(j["format"], "binary64");
         EXPECT_EQ(j["rounding"], "nearest-even");
         EXPECT_EQ(j["hex_float"], "0x1.999999999999ap-4");
@@ -64,11 +68,32 @@ TEST(Inspect, EveryItemForADecimalAndAHexInput) {
     EXPECT_EQ(typed["error_ulps"], "0.4");
     EXPECT_EQ(typed["legacy_reader_ulps"], 0);
     const std::string human = run_out({"inspect", "0.1"});
-    for (const char* label :
-         {"format:",          "rounding:",          "hex:",      "bytes, little:",  "bytes, big:",    "sign:",
-          "biased exponent:", "unbiased exponent:", "fraction:", "class:",          "legacy text:",   "shortest:",
-          "exact:",           "hex float:",         "error:",    "relative error:", "error in ulps:", "legacy reader:",
-          "next up:",         "next down:",         "ulp:",      "C bits:",         "C hex float:",   "line:"}) {
+    for (const char* label : {"Read as:",
+                              "Format:",
+                              "Rounding:",
+                              "Hex:",
+                              "Bytes, little-endian:",
+                              "Bytes, big-endian:",
+                              "Sign:",
+                              "Biased exponent:",
+                              "Unbiased exponent:",
+                              "Fraction:",
+                              "Class:",
+                              "Main window's text:",
+                              "Shortest:",
+                              "Exact value:",
+                              "Hex-float:",
+                              "Error:",
+                              "Relative error:",
+                              "Error in ulps:",
+                              "Main window's reader:",
+                              "Next up:",
+                              "Next down:",
+                              "Ulp:",
+                              "C bits:",
+                              "C hex-float:",
+                              "Data lines:",
+                              "Note:"}) {
         EXPECT_NE(human.find(std::string("\n") + label), std::string::npos) << label;
     }
 }
@@ -86,8 +111,10 @@ TEST(Inspect, NamesTheLegacyReadersResultBesideTheCorrectOne) {
     EXPECT_EQ(j[2]["legacy_reader_ulps"], 0);
     EXPECT_EQ(j[3]["hex"], "7FF0000000000000");  // beyond the doubles either way
     EXPECT_EQ(j[3]["legacy_reader_ulps"], 0);
-    EXPECT_TRUE(j[3]["error_ulps"].is_null());
-    EXPECT_NE(run_out({"inspect", "1E308"}).find("legacy reader:      7FE1CCF385EBC89F, 1 unit below\n"),
+    // An overflow has no error: it says so instead.
+    EXPECT_FALSE(j[3].contains("error_ulps"));
+    EXPECT_EQ(j[3]["overflow"], "beyond the largest finite 1.7976931348623157e+308");
+    EXPECT_NE(run_out({"inspect", "1E308"}).find("Main window's reader: 7FE1CCF385EBC89F, 1 unit below\n"),
               std::string::npos);
     // Only the correct reader's grammar counts: the legacy reader's "1E+" is no number here.
     EXPECT_EQ(inspect_json({"1E+"})[0]["accepted"], false);
@@ -150,7 +177,9 @@ TEST(Inspect, AllFormatsSideBySide) {
 }
 
 TEST(Inspect, TheWindowsLineTakesTheFourPieces) {
-    const auto j = inspect_json({"1"}, {"--directive", "DB", "--separator", ",", "--prefix", "$", "--comment", "//"});
+    const auto j = inspect_json(
+        {"1"}, {"--dialect", "window", "--directive", "DB", "--separator", ",", "--prefix", "$", "--comment", "//"});
+    EXPECT_EQ(j.at(0)["byte_order"], "big");  // as the main window gives it
     EXPECT_EQ(j.at(0)["lines"][0], "  DB,$3F, $F0, $00, $00, $00, $00, $00, $00 //1");
 }
 
@@ -218,9 +247,10 @@ TEST(Inspect, ShortestTextReadsBackToTheSameBits) {
     EXPECT_EQ(i, all.size());
 }
 
-// Assembles a dialect's lines with the real assembler and compares the bytes
-// it emits with the double's bits (x86-64 stores words least significant
-// byte first).
+// Assembles and compiles the default data lines of each dialect with the
+// real tools (NASM, GNU as, GCC) on this x86-64 machine, and compares the
+// bytes they put in memory with the pattern's: the lines must agree with
+// each other and with the pattern, whatever the format and the encoding.
 class Assemble : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
@@ -236,31 +266,27 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    static std::string little_endian(std::uint64_t bits) {
-        std::string b;
-        for (int i = 0; i < 8; ++i) b += static_cast<char>((bits >> (8 * i)) & 0xFF);
-        return b;
-    }
-    std::vector<std::string> lines(const char* dialect, const char* text) {
-        return inspect_json({text}, {"--dialect", dialect, "--byte-order", "little"})
-            .at(0)["lines"]
-            .get<std::vector<std::string>>();
+    // The bytes a line puts in memory, or why there are none.
+    std::string memory_of(const std::string& dialect, const std::string& line) {
+        const std::string bin = (dir / "x.bin").string(), o = (dir / "x.o").string();
+        std::string command;
+        if (dialect == "nasm") {
+            std::ofstream(dir / "x.asm") << "bits 64\n" << line << "\n";
+            command = "nasm -f bin -o " + bin + " " + (dir / "x.asm").string();
+        } else if (dialect == "gas") {
+            std::ofstream(dir / "x.s") << ".data\n" << line << "\n";
+            command = "as -o " + o + " " + (dir / "x.s").string() + " && objcopy -O binary -j .data " + o + " " + bin;
+        } else {
+            // Kept although unused; in a section of its own.
+            std::ofstream(dir / "x.c") << "#include <math.h>\n#include <stdint.h>\n"
+                                       << "__attribute__((used, section(\".tavolix\"))) " << line << "\n";
+            command = "gcc -std=gnu17 -c -o " + o + " " + (dir / "x.c").string() +
+                      " && objcopy -O binary -j .tavolix " + o + " " + bin;
+        }
+        if (std::system(command.c_str()) != 0) return "(not assembled)";
+        return bytes_of(bin);
     }
 };
-
-TEST_F(Assemble, NasmLinesGiveTheDoublesBytes) {
-    if (!have("nasm")) GTEST_SKIP() << "nasm is not installed";
-    for (const char* text : {"0.1", "-2.5", "1E308", "-0", "7FF8000000000001"}) {
-        const auto bits = std::stoull(inspect_json({text})[0]["hex"].get<std::string>(), nullptr, 16);
-        for (const std::string& line : lines("nasm", text)) {
-            std::ofstream(dir / "x.asm") << "bits 64\n" << line << "\n";
-            ASSERT_EQ(
-                std::system(("nasm -f bin -o " + (dir / "x.bin").string() + " " + (dir / "x.asm").string()).c_str()), 0)
-                << line;
-            EXPECT_EQ(bytes_of(dir / "x.bin"), little_endian(bits)) << line;
-        }
-    }
-}
 
 // The bytes of a pattern given as hex digits, least significant first.
 std::string little_endian_of_hex(const std::string& hex) {
@@ -270,53 +296,54 @@ std::string little_endian_of_hex(const std::string& hex) {
     return b;
 }
 
-TEST_F(Assemble, NasmAndGnuAsLinesGiveEveryFormatsBytes) {
-    const bool nasm = have("nasm"), gas = have("as") && have("objcopy");
-    if (!nasm && !gas) GTEST_SKIP() << "no assembler installed";
-    for (const char* format : {"half", "bfloat16", "single", "x87", "quad"}) {
-        for (const char* text : {"0.1", "-2.5", "1e-4940"}) {
-            const auto j = inspect_json({text}, {"--format", format, "--byte-order", "little"}).at(0);
-            const std::string expected = little_endian_of_hex(j["hex"]);
-            for (const char* dialect : {"nasm", "gas"}) {
-                if ((dialect == std::string("nasm") && !nasm) || (dialect == std::string("gas") && !gas)) continue;
-                const auto lines =
-                    inspect_json({text}, {"--format", format, "--dialect", dialect, "--byte-order", "little"})
-                        .at(0)["lines"]
-                        .get<std::vector<std::string>>();
-                for (const std::string& line : lines) {
-                    const std::string bin = (dir / "x.bin").string(), o = (dir / "x.o").string();
-                    std::string command;
-                    if (dialect == std::string("nasm")) {
-                        std::ofstream(dir / "x.asm") << "bits 64\n" << line << "\n";
-                        command = "nasm -f bin -o " + bin + " " + (dir / "x.asm").string();
-                    } else {
-                        std::ofstream(dir / "x.s") << ".data\n" << line << "\n";
-                        command = "as -o " + o + " " + (dir / "x.s").string() + " && objcopy -O binary -j .data " + o +
-                                  " " + bin;
-                    }
-                    ASSERT_EQ(std::system(command.c_str()), 0) << format << ": " << line;
-                    EXPECT_EQ(bytes_of(dir / "x.bin"), expected) << format << ": " << line;
-                }
+TEST_F(Assemble, DefaultLinesOfEveryDialectGiveThePatternsBytes) {
+    std::vector<std::string> dialects;
+    if (have("nasm")) dialects.emplace_back("nasm");
+    if (have("as") && have("objcopy")) dialects.emplace_back("gas");
+    if (have("gcc") && have("objcopy")) dialects.emplace_back("c");
+    if (dialects.empty()) GTEST_SKIP() << "no assembler or compiler installed";
+    struct Case {
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {"half", "0.1"},       {"half", "-2.5"},          {"half", "65520"},       {"bfloat16", "0.1"},
+        {"single", "0.1"},     {"single", "7FC00001"},    {"double", "0.1"},       {"double", "-0"},
+        {"double", "1E-320"},  {"double", "7FF8000000000001"}, {"x87", "0.1"},     {"x87", "1e-4940"},
+        {"x87", "DDB23ED1C2FAD14E29D6"},  // an unnormal: its bytes only
+        {"x87", "0001C000000000000000"},  // a pseudo-denormal
+        {"quad", "0.1"},       {"quad", "-1e-4960"},
+    };
+    for (const Case& c : cases) {
+        const auto j = inspect_json({c.text}, {"--format", c.format}).at(0);
+        const std::string pattern = little_endian_of_hex(j["hex"]);
+        for (const std::string& dialect : dialects) {
+            const auto lines = inspect_json({c.text}, {"--format", c.format, "--dialect", dialect})
+                                   .at(0)["lines"]
+                                   .get<std::vector<std::string>>();
+            for (const std::string& line : lines) {
+                // A long double takes 16 bytes in memory, 10 of them the pattern.
+                EXPECT_EQ(memory_of(dialect, line).substr(0, pattern.size()), pattern) << c.format << ": " << line;
             }
         }
     }
 }
 
-TEST_F(Assemble, GnuAsLinesGiveTheDoublesBytes) {
-    if (!have("as") || !have("objcopy")) GTEST_SKIP() << "GNU binutils are not installed";
-    for (const char* text : {"0.1", "-2.5", "1E-320"}) {
-        const auto bits = std::stoull(inspect_json({text})[0]["hex"].get<std::string>(), nullptr, 16);
-        for (const std::string& line : lines("gas", text)) {
-            std::ofstream(dir / "x.s") << ".data\n" << line << "\n";
-            const std::string o = (dir / "x.o").string(), bin = (dir / "x.bin").string();
-            ASSERT_EQ(std::system(("as -o " + o + " " + (dir / "x.s").string() + " && objcopy -O binary -j .data " + o +
-                                   " " + bin)
-                                      .c_str()),
-                      0)
-                << line;
-            EXPECT_EQ(bytes_of(dir / "x.bin"), little_endian(bits)) << line;
+// The C literal shown beside the pattern compiles to that very pattern.
+TEST_F(Assemble, CLiteralsCompileToThePattern) {
+    if (!have("gcc") || !have("objcopy")) GTEST_SKIP() << "gcc is not installed";
+    const char* types[][2] = {{"half", "_Float16"}, {"single", "float"}, {"double", "double"},
+                              {"x87", "long double"}, {"quad", "__float128"}};
+    for (const auto& [format, type] : types) {
+        for (const char* text : {"0.1", "-2.5e-3", "1e-4940", "3"}) {
+            const auto j = inspect_json({text}, {"--format", format}).at(0);
+            const std::string pattern = little_endian_of_hex(j["hex"]);
+            const std::string line = "static const " + std::string(type) + " v = " +
+                                     j["c_hex_float"].get<std::string>() + ";";
+            EXPECT_EQ(memory_of("c", line).substr(0, pattern.size()), pattern) << format << ": " << line;
         }
     }
+    // An encoding no literal gives has none.
+    EXPECT_TRUE(inspect_json({"DDB23ED1C2FAD14E29D6"}, {"--format", "x87"}).at(0)["c_hex_float"].is_null());
 }
 
 }  // namespace

@@ -271,8 +271,8 @@ TEST(FormatDataLines, EveryLineGivesThePatternBack) {
     }
 }
 
-// The C value line's literal reads back to the pattern (NaN and the
-// infinities by name), for the patterns a literal gives.
+// The C value line's literal reads back to the pattern (the infinities and
+// the payload-free quiet NaN by name), for the patterns a literal gives.
 TEST(FormatDataLines, CLiteralsReadBack) {
     struct Suffix {
         const FloatFormat* format;
@@ -291,8 +291,8 @@ TEST(FormatDataLines, CLiteralsReadBack) {
             const UInt128 bits = random_pattern(engine, *s.format);
             const auto lines = FormatDataLines(*s.format, bits, Dialect::c, ByteOrder::little, "x");
             const FloatClass c = ClassOf(*s.format, bits);
-            const bool named =
-                c == FloatClass::infinity || c == FloatClass::quiet_nan || c == FloatClass::signalling_nan;
+            const UInt128 nan = DefaultNaNBits(*s.format) & UInt128::low_mask(s.format->width - 1);
+            const bool named = c == FloatClass::infinity || (c == FloatClass::quiet_nan && bits == nan);
             const bool literal = c == FloatClass::zero || c == FloatClass::subnormal || c == FloatClass::normal;
             ASSERT_EQ(lines.size(), named || literal ? 2u : 1u) << FormatHex(*s.format, bits);
             if (!literal) continue;

@@ -59,13 +59,6 @@ TEST(DialectLines, EveryDialectInBothByteOrders) {
     }
 }
 
-TEST(HexFloatLiteral, ReadsBackInC) {
-    EXPECT_EQ(tavolix::HexFloatLiteral(0.1), "0x1.999999999999ap-4");
-    EXPECT_EQ(tavolix::HexFloatLiteral(-2.5), "-0x1.4p+1");
-    EXPECT_EQ(tavolix::HexFloatLiteral(-0.0), "-0x0p+0");
-    EXPECT_EQ(tavolix::HexFloatLiteral(0x1p-1074), "0x0.0000000000001p-1022");
-    EXPECT_EQ(tavolix::HexFloatLiteral(std::bit_cast<double>(0x7FF8000000000000ull)), "");
-}
 
 TEST(DialectNamed, NamesAndOrders) {
     EXPECT_EQ(tavolix::DialectNamed("gas"), Dialect::gas);
