@@ -92,13 +92,17 @@ std::vector<FormatRowView> AllFormatsRows(const std::vector<FormatSummary>& summ
 inline constexpr const char* kDataLinesLabel = "Data lines";
 inline constexpr const char* kNoteLabel = "Note";
 
-// A decimal text cut to its first kShortDigits significant digits in
-// scientific form, with "…" where digits were dropped, when it is longer than
-// kShortTextLength characters: "4.9406564584124654417…e-324". As it is when
-// short enough or not a positional decimal.
-inline constexpr std::size_t kShortTextLength = 60;  // 0.1's exact value (57) stays whole
-inline constexpr std::size_t kShortDigits = 20;
-std::string ShortDecimalText(std::string_view text);
+// A decimal text cut to its first `digits` significant digits, with "…"
+// where digits were dropped, when it is longer than kShortTextLength
+// characters: positional from 10^-5 up ("0.022353917566107936706…"),
+// scientific beyond ("4.9406564584124654417…e-324"). As it is when short
+// enough or not a positional decimal.
+inline constexpr std::size_t kShortTextLength = 60;  // 0.1's exact value as a double (57) stays whole
+// An error needs few digits; an exact value enough to show where a wide
+// format's value departs from the number (binary128 holds 34 digits).
+inline constexpr std::size_t kShortErrorDigits = 20;
+inline constexpr std::size_t kShortValueDigits = 40;
+std::string ShortDecimalText(std::string_view text, std::size_t digits = kShortErrorDigits);
 
 // The sentence that says how a text was read: "a decimal number, rounded
 // to binary64 nearest-even".

@@ -29,7 +29,7 @@ bool is_positional(std::string_view text) {
 
 }  // namespace
 
-std::string ShortDecimalText(std::string_view text) {
+std::string ShortDecimalText(std::string_view text, std::size_t digits) {
     if (text.size() <= kShortTextLength || !is_positional(text)) return std::string(text);
     std::string sign;
     if (text.front() == '-') {
@@ -38,18 +38,18 @@ std::string ShortDecimalText(std::string_view text) {
     }
     const std::size_t point = text.find('.');
     const std::size_t integer_digits = point == std::string_view::npos ? text.size() : point;
-    std::string digits(text.substr(0, integer_digits));
-    if (point != std::string_view::npos) digits += text.substr(point + 1);
-    const std::size_t first = digits.find_first_not_of('0');
+    std::string all(text.substr(0, integer_digits));
+    if (point != std::string_view::npos) all += text.substr(point + 1);
+    const std::size_t first = all.find_first_not_of('0');
     if (first == std::string::npos) return std::string(sign) + "0";
     const auto exponent = static_cast<std::int64_t>(integer_digits) - 1 - static_cast<std::int64_t>(first);
-    std::string kept = digits.substr(first, kShortDigits);
-    const bool dropped = digits.find_first_not_of('0', first + kept.size()) != std::string::npos;
+    std::string kept = all.substr(first, digits);
+    const bool dropped = all.find_first_not_of('0', first + kept.size()) != std::string::npos;
     if (!dropped) kept.erase(kept.find_last_not_of('0') + 1);
     const std::string more = dropped ? "\u2026" : "";
     // Positional where the number reads as one: magnitudes from 10^-5 up
     // to the digits kept, as a person writes them.
-    if (exponent >= -5 && exponent < static_cast<std::int64_t>(kShortDigits)) {
+    if (exponent >= -5 && exponent < static_cast<std::int64_t>(digits)) {
         const auto integer_places = static_cast<std::size_t>(std::max<std::int64_t>(exponent + 1, 0));
         if (kept.size() < integer_places) kept.resize(integer_places, '0');
         std::string out = sign;

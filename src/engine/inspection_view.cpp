@@ -17,8 +17,9 @@ public:
     void group(ItemGroup group) { group_ = group; }
 
     // A text that may run long: shortened for people, whole beside it.
-    ViewItem& number(const char* key, const char* label, const std::string& whole) {
-        ViewItem& item = text(key, label, ShortDecimalText(whole));
+    ViewItem& number(const char* key, const char* label, const std::string& whole,
+                     std::size_t digits = kShortErrorDigits) {
+        ViewItem& item = text(key, label, ShortDecimalText(whole, digits));
         if (item.text != whole) item.exact = whole;
         return item;
     }
@@ -113,7 +114,7 @@ void add_pattern(ItemList& items, const Inspection& in) {
 void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices) {
     items.text("shortest", "Shortest", in.shortest);
     if (in.complete) {
-        items.number("exact", "Exact value", in.exact);
+        items.number("exact", "Exact value", in.exact, kShortValueDigits);
     } else {
         items.pending("exact", "Exact value");
     }

@@ -1,0 +1,158 @@
+// What an inspection shows: the items of the cases people bring, how texts
+// are read, and the shortened numbers.
+#include "tavolix/inspection_view.hpp"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tavolix;
+
+struct Shown {
+    std::vector<ViewItem> items;
+    DataLinesView lines;
+    const ViewItem* find(std::string_view key) const {
+        for (const ViewItem& item : items) {
+            if (key == item.key) return &item;
+        }
+        return nullptr;
+    }
+    std::string text(std::string_view key) const {
+        const ViewItem* item = find(key);
+        return item != nullptr ? item->text : "(absent)";
+    }
+};
+
+Shown show(const FloatFormat& format, const char* text, Rounding rounding = Rounding::nearest_even) {
+    const auto input = ReadInspectorInput(format, text, InputReading::any);
+    EXPECT_TRUE(input.has_value()) << text;
+    if (!input) return {};
+    const Inspection in = Inspect(format, rounding, *input);
+    return {InspectionItems(in, *input, {}), InspectionLines(in, {})};
+}
+
+// The cases a user types, in every format, item by item.
+TEST(InspectionItems, TheCasesPeopleBring) {
+    struct Case {
+        const FloatFormat* format;
+        const char* text;
+        const char* key;
+        const char* shown;
+    } cases[] = {
+        // A C literal is the value of its type, then converted as C converts.
+        {&kBinary64, "0.1f", "hex", "3FB99999A0000000"},
+        {&kBinary64, "0.1f", "reading", "a C literal of type float (binary32), converted to binary64 nearest-even"},
+        {&kBinary64, "0.1f", "error_absolute", "0"},
+        {&kBinary32, "0.1f", "reading", "a C literal of type float (binary32)"},
+        {&kBinary64, "0.1L", "hex", "3FB999999999999A"},
+        {&kX87, "0.1L", "hex", "3FFBCCCCCCCCCCCCCCCD"},
+        {&kBinary16, "0.1f16", "hex", "2E66"},
+        {&kBinary128, "0.1q", "exact", "0.1000000000000000000000000000000000048148\u2026"},
+        {&kBinary64, "3FB999999999999F", "reading", "the binary64 pattern"},  // hex digits end in F
+        {&kBinary64, "-0", "sign", "1 (-)"},
+        {&kBinary64, "-0", "class", "zero"},
+        {&kBinary64, "0x1.8p+3", "reading", "a hex-float, rounded to binary64 nearest-even"},
+        {&kBinary64, "0x1.8p+3", "shortest", "12"},
+        // Overflow and underflow are said, never shown as no error.
+        {&kBinary16, "65520", "overflow", "beyond the largest finite 65504"},
+        {&kBinary16, "65520", "error_absolute", "(absent)"},
+        {&kBinary16, "1e-10", "underflow", "rounded to zero, below the smallest subnormal 6e-08"},
+        {&kBinary16, "1e-10", "error_relative", "-1.0000000000000000e+00"},
+        {&kBinary16, "65504", "overflow", "(absent)"},
+        // NaN payloads; an x87 unnormal has no literal.
+        {&kBinary32, "7FC00123", "nan_payload", "0x000123"},
+        {&kBinary32, "7FC00123", "c_hex_float", "none"},
+        {&kX87, "DDB23ED1C2FAD14E29D6", "class", "unnormal"},
+        {&kX87, "DDB23ED1C2FAD14E29D6", "c_hex_float", "none: no literal gives an unnormal"},
+        // A binary128 subnormal: no wall of digits.
+        {&kBinary128, "1e-4960", "exact", "1.000000144745530846030726654952844822981\u2026e-4960"},
+        {&kBinary128, "1e-4960", "error_ulps", "0.022353917566107936706\u2026"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(show(*c.format, c.text).text(c.key), c.shown) << c.format->name << " " << c.text << " " << c.key;
+    }
+    // The whole text stays at hand where the shown one is cut.
+    const Shown tiny = show(kBinary128, "1e-4960");
+    EXPECT_GT(tiny.find("exact")->whole().size(), 4900u);
+    EXPECT_EQ(tiny.find("exact")->whole().substr(0, 8), "0.000000");
+}
+
+TEST(InspectionItems, OneLabelEachInAFixedOrder) {
+    const Shown a = show(kBinary64, "0.1");
+    std::vector<std::string> keys, labels;
+    for (const ViewItem& item : a.items) {
+        keys.emplace_back(item.key);
+        labels.emplace_back(item.label);
+    }
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+    const std::vector<std::string> expected{
+        "input",       "accepted",   "read_as",        "reading",        "format",
+        "rounding",    "hex",        "class",          "sign",           "biased_exponent",
+        "unbiased_exponent",         "fraction",       "shortest",       "exact",
+        "hex_float",   "legacy_text", "error_absolute", "error_relative", "error_ulps",
+        "legacy_reader_hex",         "legacy_reader_ulps", "next_up",    "next_up_hex",
+        "next_down",   "next_down_hex", "ulp",          "bytes_little_endian", "bytes_big_endian",
+        "c_bits",      "c_hex_float"};
+    EXPECT_EQ(keys, expected);
+    // Every item the quick part gives is there again, pending, in the same place.
+    const auto input = ReadInspectorInput(kBinary64, "0.1", InputReading::any);
+    const auto quick = InspectionItems(InspectShortTexts(kBinary64, Rounding::nearest_even, *input), *input, {});
+    std::vector<std::string> quick_keys;
+    for (const ViewItem& item : quick) quick_keys.emplace_back(item.key);
+    EXPECT_EQ(quick_keys.size(), keys.size() - 1);  // the legacy reader's distance comes with it
+    EXPECT_TRUE(quick[13].pending);                 // exact
+}
+
+TEST(InspectionLines, DefaultsToTheTargetsMemoryOrder) {
+    const Shown d = show(kBinary64, "0.1");
+    EXPECT_EQ(d.lines.dialect, Dialect::nasm);
+    EXPECT_EQ(d.lines.order, ByteOrder::little);
+    EXPECT_EQ(d.lines.lines.at(1), "db 0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F ; 0.1");
+    EXPECT_NE(d.lines.notes.at(0).find("little-endian"), std::string::npos);
+    // The main window's line keeps its big-endian bytes; it holds doubles only.
+    const auto input = ReadInspectorInput(kBinary64, "0.1", InputReading::any);
+    const Inspection in = Inspect(kBinary64, Rounding::nearest_even, *input);
+    ViewChoices window;
+    window.dialect = Dialect::window;
+    EXPECT_EQ(InspectionLines(in, window).order, ByteOrder::big);
+    const Inspection half = Inspect(kBinary16, Rounding::nearest_even, *input);
+    EXPECT_EQ(InspectionLines(half, window).dialect, Dialect::nasm);
+    // An unnormal: its bytes, and why nothing else.
+    const Shown u = show(kX87, "DDB23ED1C2FAD14E29D6");
+    EXPECT_EQ(u.lines.lines.size(), 1u);
+    EXPECT_EQ(u.lines.notes.size(), 2u);
+}
+
+TEST(ShortDecimalText, CutsOnlyWhatRunsLong) {
+    const std::string wall(70, '7');
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"0.1000000000000000055511151231257827021181583404541015625", "0.1000000000000000055511151231257827021181583404541015625"},
+        {wall, "7.7777777777777777777\u2026e+69"},
+        {"-" + wall, "-7.7777777777777777777\u2026e+69"},
+        {"0.0000" + wall, "0.000077777777777777777777\u2026"},
+        {"0.00000" + wall, "7.7777777777777777777\u2026e-06"},
+        {"1" + std::string(69, '0'), "1e+69"},
+        {"123." + wall, "123.77777777777777777\u2026"},
+        {"0." + std::string(70, '0'), "0"},
+        {"INF", "INF"},
+        {std::string(70, 'x'), std::string(70, 'x')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShortDecimalText(c.text), c.shown) << c.text;
+}
+
+TEST(RefusalOf, SaysWhatThePinnedReadingExpects) {
+    EXPECT_STREQ(RefusalOf(kBinary64, "0.2", InputReading::pattern).code, "not_hex_digits");
+    EXPECT_EQ(RefusalOf(kBinary64, "0.2", InputReading::pattern).message,
+              "not 16 hexadecimal digits (read as hex digits, as chosen)");
+    EXPECT_STREQ(RefusalOf(kBinary32, "zz", InputReading::any).code, "not_a_number");
+    EXPECT_STREQ(RefusalOf(kBinary32, "zz", InputReading::decimal).code, "not_decimal");
+    // A suffix that is no C type's, or a literal pinned to decimal, is not read.
+    EXPECT_FALSE(ReadInspectorInput(kBinary64, "0.1d", InputReading::any));
+    EXPECT_FALSE(ReadInspectorInput(kBinary64, "0.1f", InputReading::decimal));
+}
+
+}  // namespace
