@@ -81,10 +81,11 @@ std::string InspectionItemJson(const ViewItem& item) {
 Report ReportInspect(const std::string& text, const Options& options) {
     Report report;
     const InputReading reading = reading_of(options);
-    const std::optional<InspectorInput> input = ReadInspectorInput(*options.format, text, reading);
+    const FloatFormat& pattern_format = options.pattern_format != nullptr ? *options.pattern_format : *options.format;
+    const std::optional<InspectorInput> input = ReadInspectorInput(pattern_format, text, reading);
     report.accepted = input.has_value();
     if (!input) {
-        const Refusal refusal = RefusalOf(*options.format, text, reading);
+        const Refusal refusal = RefusalOf(pattern_format, text, reading);
         report.error = "tavolix-cli: " + refusal.message + ": " + JsonString(text) + "\n";
         if (options.json) report.output = JsonObject{}.add_string("input", text).add_bool("accepted", false).line();
         return report;

@@ -68,6 +68,8 @@ const char* const kHelpText =
     "                        pattern, 0x with '.' or 'p' a hex-float, a number with\n"
     "                        a C suffix (f16, f, L, Q) a C literal of that type,\n"
     "                        and anything else a decimal number\n"
+    "  --pattern-format NAME inspect: read hex digits as a pattern of that format,\n"
+    "                        converted to --format (default: --format's own)\n"
     "  --dialect NAME        inspect: nasm (default), gas, masm, avr, c, or window\n"
     "                        (binary64's only: the main window's line)\n"
     "  --byte-order ORDER    inspect: order of byte lists, big or little; by default\n"
@@ -160,6 +162,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
             }
             continue;
         }
+        if (name == "--pattern-format") {
+            o.pattern_format = FormatNamed(value);
+            if (o.pattern_format == nullptr) return failure("--pattern-format takes a format's name, as --format");
+            continue;
+        }
         if (name == "--rounding") {
             const auto rounding = RoundingNamed(value);
             if (!rounding) return failure("--rounding takes nearest-even, nearest-away, toward-zero, up or down");
@@ -182,7 +189,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
         if (!known) return failure("unknown option " + JsonString(name));
     }
     if (!have_command) return failure("missing command (hex, dec or inspect)");
-    const bool format_options = o.format != &kBinary64 || o.rounding != Rounding::nearest_even || o.all_formats;
+    const bool format_options =
+        o.format != &kBinary64 || o.rounding != Rounding::nearest_even || o.all_formats || o.pattern_format != nullptr;
     if (o.command != Command::inspect && format_options) {
         return failure("--format, --rounding and --all-formats are for inspect; hex and dec are binary64's");
     }

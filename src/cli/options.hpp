@@ -27,6 +27,7 @@ struct Options {
     std::optional<Dialect> dialect;       // none: the engine's default
     std::optional<ByteOrder> byte_order;  // none: the dialect's target's memory order
     const FloatFormat* format = &kBinary64;
+    const FloatFormat* pattern_format = nullptr;  // of hex digits; none: `format`
     Rounding rounding = Rounding::nearest_even;
     bool all_formats = false;
     bool exact = false;  // every text whole
