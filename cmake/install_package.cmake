@@ -5,8 +5,12 @@ include(CMakePackageConfigHelpers)
 
 set(TAVOLIX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tavolix)
 
+# A shared engine (BUILD_SHARED_LIBS) goes with the same component: what is
+# installed for building against it also runs what was built.
 install(TARGETS tavolix_engine EXPORT tavolixTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tavolix_development
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tavolix_development
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tavolix_development
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/tavolix DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT tavolix_development)

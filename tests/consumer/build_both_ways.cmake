@@ -1,4 +1,5 @@
-# Builds the consumer project against the engine both ways and runs it.
+# Builds the consumer project against the engine both ways and runs it; the
+# source tree way a second time with the engine as a shared library.
 # cmake -DSOURCE=<tavolix source> -DBUILD=<tavolix build> -DWORK=<scratch>
 #       -DGENERATOR=<generator> -DCOMPILER=<c++ compiler> -P build_both_ways.cmake
 function(run)
@@ -32,4 +33,17 @@ run(${CMAKE_COMMAND} --build ${WORK}/subdirectory)
 check_consumer("with the source tree as a subdirectory" ${WORK}/subdirectory)
 if(EXISTS ${WORK}/subdirectory/tavolix/src/cli OR EXISTS ${WORK}/subdirectory/tavolix/tests)
   message(FATAL_ERROR "a subdirectory build built more than the engine")
+endif()
+# The including project keeps its own build type (none here) and packaging.
+file(STRINGS ${WORK}/subdirectory/CMakeCache.txt build_type REGEX "^CMAKE_BUILD_TYPE:")
+if(NOT build_type STREQUAL "CMAKE_BUILD_TYPE:STRING=" OR EXISTS ${WORK}/subdirectory/CPackConfig.cmake)
+  message(FATAL_ERROR "a subdirectory build set '${build_type}' or configured CPack")
+endif()
+
+# 3. The same with BUILD_SHARED_LIBS: a shared engine, named by its major version.
+run(${CMAKE_COMMAND} -S ${consumer} -B ${WORK}/shared -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${COMPILER} -DTAVOLIX_SOURCE_DIR=${SOURCE} -DBUILD_SHARED_LIBS=ON)
+run(${CMAKE_COMMAND} --build ${WORK}/shared)
+check_consumer("as a shared library" ${WORK}/shared)
+if(CMAKE_HOST_UNIX AND NOT CMAKE_HOST_APPLE AND NOT EXISTS ${WORK}/shared/tavolix/src/engine/libtavolix.so.1)
+  message(FATAL_ERROR "a shared build made no libtavolix.so.1")
 endif()

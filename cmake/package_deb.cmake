@@ -1,0 +1,10 @@
+# A Debian package of both programs: cpack -G DEB in the build folder.
+set(CPACK_PACKAGE_NAME tavolix)
+set(CPACK_PACKAGE_VENDOR "Tavolix")
+set(CPACK_PACKAGE_CONTACT "Tavolix team <tavolix@tavolix.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "IEEE 754 double inspector: hex digits to value and back, bit-exact")
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)
