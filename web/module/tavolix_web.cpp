@@ -9,6 +9,8 @@
 //                         what it writes to standard error is kept beside it
 //   bits FORMAT HEX       the pattern's bits and fields, as one JSON object
 //   flip FORMAT HEX N     the pattern with bit N (0 = the sign) flipped, as hex
+//   inspect KEY=VALUE...  an inspection as one JSON object (inspect_request.hpp)
+//   choices               what the inspector's choosers offer, as JSON
 //
 // Every number is read, computed and written here, by the same sources as the
 // desktop programs; the page only moves texts.
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "byte_streams.hpp"
+#include "inspect_request.hpp"
 #include "pattern_bits.hpp"
 #include "run.hpp"
 
@@ -62,7 +65,23 @@ int run_command_line(const std::vector<std::string>& args) {
     return status;
 }
 
-int answer_request(std::vector<std::string> texts) {
+int answer_inspect(std::string_view fields) {
+    tavolix::web::InspectAnswer inspection = tavolix::web::AnswerInspect(fields);
+    answer = std::move(inspection.json);
+    return inspection.status;
+}
+
+int answer_request(std::string_view bytes) {
+    // The text typed comes last and may hold anything: the fields are read
+    // from the request as it stands.
+    constexpr std::string_view kInspect("inspect\0", 8);
+    if (bytes.substr(0, kInspect.size()) == kInspect) return answer_inspect(bytes.substr(kInspect.size()));
+    if (bytes == "inspect") return answer_inspect({});
+    if (bytes == "choices") {
+        answer = tavolix::web::ChoicesJson();
+        return 0;
+    }
+    std::vector<std::string> texts = split_request(bytes);
     const std::string what = texts.front();
     texts.erase(texts.begin());
     if (what == "run") return run_command_line(texts);
@@ -87,7 +106,7 @@ __attribute__((export_name("tavolix_request"))) char* tavolix_request(std::uint3
 __attribute__((export_name("tavolix_answer"))) int tavolix_answer() {
     answer.clear();
     error.clear();
-    return answer_request(split_request(request));
+    return answer_request(request);
 }
 
 __attribute__((export_name("tavolix_answer_text"))) const char* tavolix_answer_text() { return answer.data(); }

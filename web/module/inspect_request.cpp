@@ -1,0 +1,207 @@
+#include "inspect_request.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "inspect.hpp"
+#include "json.hpp"
+#include "output.hpp"
+#include "pattern_bits.hpp"
+#include "tavolix/describe.hpp"
+#include "tavolix/inspection_view.hpp"
+
+namespace tavolix::web {
+namespace {
+
+using cli::JsonObject;
+using cli::JsonString;
+
+struct Request {
+    std::string_view text;
+    const FloatFormat* format = &kBinary64;
+    const FloatFormat* pattern_format = nullptr;  // none: format
+    Rounding rounding = Rounding::nearest_even;
+    InputReading reading = InputReading::any;
+    ViewChoices choices;
+    bool all_formats = false;
+};
+
+InspectAnswer failure(int status, const char* code, const std::string& message) {
+    const std::string error = JsonObject{}.add_string("code", code).add_string("message", message).text();
+    return {status, JsonObject{}.add_bool("accepted", false).add("error", error).text()};
+}
+
+InspectAnswer bad_request(const std::string& what, std::string_view value) {
+    return failure(2, "bad_request", what + ": " + JsonString(value));
+}
+
+std::optional<InputReading> reading_named(std::string_view name) {
+    if (name == "any" || name.empty()) return InputReading::any;
+    if (name == "hex") return InputReading::pattern;
+    if (name == "dec") return InputReading::decimal;
+    return std::nullopt;
+}
+
+// The request's fields, or the answer that says which one is wrong.
+std::optional<InspectAnswer> read_request(std::string_view fields, Request& r) {
+    while (!fields.empty()) {
+        const std::size_t end = fields.find('\0');
+        std::string_view field = fields.substr(0, end);
+        const std::size_t equals = field.find('=');
+        if (equals == std::string_view::npos) return bad_request("not a key=value field", field);
+        const std::string_view key = field.substr(0, equals);
+        if (key == "text") {
+            r.text = fields.substr(equals + 1);  // the rest, whatever it holds
+            return std::nullopt;
+        }
+        const std::string_view value = field.substr(equals + 1);
+        fields.remove_prefix(end == std::string_view::npos ? fields.size() : end + 1);
+        if (key == "format") {
+            r.format = FormatNamed(value);
+            if (r.format == nullptr) return bad_request("unknown format", value);
+        } else if (key == "pattern_format") {
+            r.pattern_format = value.empty() ? nullptr : FormatNamed(value);
+            if (r.pattern_format == nullptr && !value.empty()) return bad_request("unknown format", value);
+        } else if (key == "rounding") {
+            const std::optional<Rounding> rounding = RoundingNamed(value);
+            if (!rounding) return bad_request("unknown rounding", value);
+            r.rounding = *rounding;
+        } else if (key == "read") {
+            const std::optional<InputReading> reading = reading_named(value);
+            if (!reading) return bad_request("unknown reading (any, hex or dec)", value);
+            r.reading = *reading;
+        } else if (key == "dialect") {
+            r.choices.dialect = DialectNamed(value);
+            if (!value.empty() && !r.choices.dialect) return bad_request("unknown dialect", value);
+        } else if (key == "order") {
+            r.choices.order = ByteOrderNamed(value);
+            if (!value.empty() && !r.choices.order) return bad_request("unknown byte order (big or little)", value);
+        } else if (key == "separator") {
+            if (value != "." && value != ",") return bad_request("the separator is '.' or ','", value);
+            r.choices.decimal_point = value.front();
+        } else if (key == "all_formats") {
+            if (value != "0" && value != "1" && !value.empty()) return bad_request("all_formats is 0 or 1", value);
+            r.all_formats = value == "1";
+        } else {
+            return bad_request("unknown key", key);
+        }
+    }
+    return std::nullopt;
+}
+
+template <class Items, class Write>
+std::string json_array(const Items& items, Write write) {
+    std::string out = "[";
+    for (const auto& item : items) {
+        if (out.size() > 1) out += ", ";
+        out += write(item);
+    }
+    return out + "]";
+}
+
+std::string quoted(const std::string& text) { return JsonString(text); }
+
+// How many digits a whole text holds, for the view's "show all" choice.
+std::string digit_count(const std::string& whole) {
+    return DecimalText(std::count_if(whole.begin(), whole.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+std::string item_json(const ViewItem& item) {
+    JsonObject object;
+    object.add_string("key", item.key).add_string("label", item.label);
+    object.add_string("group", ItemGroupName(item.group)).add_string("text", item.text);
+    if (!item.exact.empty()) object.add_string("exact", item.exact).add_string("digits", digit_count(item.exact));
+    if (item.kind != ItemValue::text || !item.value.empty()) object.add("value", cli::InspectionItemJson(item));
+    if (!item.for_people) object.add_bool("for_people", false);
+    return object.text();
+}
+
+std::string lines_json(const DataLinesView& lines) {
+    return JsonObject{}
+        .add_string("label", kDataLinesLabel)
+        .add_string("note_label", kNoteLabel)
+        .add_string("dialect", DialectName(lines.dialect))
+        .add_string("order", ByteOrderName(lines.order))
+        .add("lines", json_array(lines.lines, quoted))
+        .add("notes", json_array(lines.notes, quoted))
+        .text();
+}
+
+std::string formats_json(const InspectorInput& input, const Request& r) {
+    const std::vector<FormatRowView> rows = AllFormatsRows(SummarizeAllFormats(r.rounding, input));
+    const auto row_json = [&r](const FormatRowView& row) {
+        std::array<std::string, kFormatColumnCount> digits;
+        for (std::size_t c = 0; c < digits.size(); ++c)
+            digits[c] = row.exact[c].empty() ? "" : digit_count(row.exact[c]);
+        return JsonObject{}
+            .add_string("format", row.summary.format->name)
+            .add_bool("chosen", row.summary.format == r.format)
+            .add("cells", json_array(row.cells, quoted))
+            .add("exact", json_array(row.exact, quoted))
+            .add("digits", json_array(digits, quoted))
+            .text();
+    };
+    return JsonObject{}
+        .add("columns", json_array(kFormatColumns, [](const char* column) { return JsonString(column); }))
+        .add("rows", json_array(rows, row_json))
+        .text();
+}
+
+// An object's members without its braces, to sit in a larger object.
+std::string members(const std::string& object) { return object.substr(1, object.size() - 2); }
+
+}  // namespace
+
+std::string ChoicesJson(std::string_view dialect_name) {
+    const Dialect dialect = DialectNamed(dialect_name).value_or(kDefaultDialect);
+    const auto shown = [](const char* name, const std::string& words) {
+        return JsonObject{}.add_string("name", name).add_string("shown", words).text();
+    };
+    const auto format_json = [&shown](const FloatFormat* f) {
+        const std::string alias = f->alias;
+        return shown(f->name, alias == f->name ? f->name : std::string(f->name) + " (" + alias + ")");
+    };
+    const auto dialect_json = [&shown](const DialectChoice& d) { return shown(d.name, d.shown); };
+    std::vector<std::string> orders{
+        shown("", std::string("The dialect's own: ") + ByteOrderShown(DefaultByteOrder(dialect)))};
+    for (const ByteOrder order : {ByteOrder::big, ByteOrder::little})
+        orders.push_back(shown(ByteOrderName(order), ByteOrderShown(order)));
+    return JsonObject{}
+        .add("formats", json_array(AllFormats(), format_json))
+        .add("dialects", json_array(Dialects(), dialect_json))
+        .add_string("default_dialect", DialectName(kDefaultDialect))
+        .add("orders", json_array(orders, [](const std::string& order) { return order; }))
+        .text();
+}
+
+InspectAnswer AnswerInspect(std::string_view fields) {
+    Request r;
+    if (std::optional<InspectAnswer> wrong = read_request(fields, r)) return *wrong;
+    const FloatFormat& pattern_format = r.pattern_format != nullptr ? *r.pattern_format : *r.format;
+    const std::optional<InspectorInput> input = ReadInspectorInput(pattern_format, r.text, r.reading);
+    if (!input) {
+        const Refusal refusal = RefusalOf(pattern_format, r.text, r.reading);
+        return failure(1, refusal.code, refusal.message);
+    }
+    const Inspection in = Inspect(*r.format, r.rounding, *input);
+    const std::vector<ViewItem> items = InspectionItems(in, *input, r.choices);
+    const DataLinesView lines = InspectionLines(in, r.choices);
+    JsonObject head;
+    head.add_bool("accepted", true)
+        .add_string("format", r.format->name)
+        .add_string("pattern_format", pattern_format.name)
+        .add_string("read_as", ReadAsName(input->kind))
+        .add_string("hex", in.hex)
+        .add("items", json_array(items, item_json));
+    std::string pattern;  // {"bits", "fields"}
+    PatternBitsJson(in.format->name, in.hex, pattern);
+    JsonObject tail;
+    tail.add("lines", lines_json(lines)).add("choices", ChoicesJson(DialectName(lines.dialect)));
+    if (r.all_formats) tail.add("formats", formats_json(*input, r));
+    std::string json = "{" + members(head.text()) + ", " + members(pattern) + ", " + members(tail.text()) + "}";
+    return {0, std::move(json)};
+}
+
+}  // namespace tavolix::web

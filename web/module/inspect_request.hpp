@@ -1,0 +1,52 @@
+// The page's inspector asks for an inspection in one request and gets one
+// JSON object: everything it lays out, in the engine's order and words.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavolix::web {
+
+// An answer and how it went: 0 accepted, 1 the text refused, 2 a request
+// that is not understood (an unknown key, format, rounding, dialect...).
+struct InspectAnswer {
+    int status = 0;
+    std::string json;
+};
+
+// `fields` are NUL-separated key=value texts:
+//
+//   format=NAME          the format shown (default binary64; aliases too)
+//   rounding=NAME        nearest-even (default), nearest-away, toward-zero, up, down
+//   read=any|hex|dec     how the text is read: by its look (default), or pinned
+//   pattern_format=NAME  the format whose hex digits the text is: the one a
+//                        pattern was typed or clicked in (default: format)
+//   dialect=NAME         of the data lines (empty: the engine's default)
+//   order=big|little     of their byte lists (empty: the dialect's default)
+//   separator=C          the decimal point of the main window's texts ('.' or ',')
+//   all_formats=1        with the table of every format
+//   text=TEXT            the number typed; last, and everything after "text="
+//                        is the text, NULs included
+//
+// On success:
+//   {"accepted": true, "format", "pattern_format", "read_as", "hex",
+//    "items": [{"key", "label", "group", "text", "exact"?, "digits"?,
+//               "value"?, "for_people"?}, ...],
+//    "bits", "fields": [{"name", "bits"}, ...],
+//    "lines": {"label", "note_label", "dialect", "order", "lines", "notes"},
+//    "choices": {...as ChoicesJson...},
+//    "formats"?: {"columns": [...], "rows": [{"format", "chosen", "cells",
+//                                             "exact", "digits"}, ...]}}
+// `exact` is the whole text where `text` is shortened, `digits` how many
+// digits the whole holds; `value` the item's JSON value (as the command
+// line's --json gives it) where it is not the whole text; `for_people`:
+// false for the items only machines read. On a refusal or a bad request:
+//   {"accepted": false, "error": {"code", "message"}}
+InspectAnswer AnswerInspect(std::string_view fields);
+
+// What the choosers offer: {"formats": [{"name", "shown"}], "dialects":
+// [{"name", "shown"}], "default_dialect", "orders": [{"name", "shown"}]},
+// the first order ("") the chosen dialect's own.
+std::string ChoicesJson(std::string_view dialect_name = {});
+
+}  // namespace tavolix::web
