@@ -1,5 +1,6 @@
 // The facts of the IEEE 754 binary64 format, in one place: its fields, its
-// classes, its neighbours and the texts of the values that are not numbers.
+// classes, the order of its patterns and the texts of the values that are
+// not numbers. (Neighbours and ulps of any format are in float_round.hpp.)
 // Everything works on the 64-bit pattern, so nothing here rounds or raises a
 // floating-point exception.
 #pragma once
@@ -69,32 +70,11 @@ constexpr const char* special_text(std::uint64_t bits) {
     return is_negative(bits) ? kNegativeInfinityText : kInfinityText;
 }
 
-// The neighbours in the order of the values: -0 and +0 both step to the
-// smallest subnormal of the direction; infinities and NaNs stay where they are
-// when there is nothing beyond them.
-constexpr std::uint64_t next_up(std::uint64_t bits) {
-    if (is_nan(bits) || bits == kInfinity) return bits;
-    if (bits == kSignMask) return 1;  // -0 -> smallest positive subnormal
-    return is_negative(bits) ? bits - 1 : bits + 1;
-}
-constexpr std::uint64_t next_down(std::uint64_t bits) { return next_up(bits ^ kSignMask) ^ kSignMask; }
-
 // Patterns in the order of their values as integers, both zeros at 0, so
 // that a difference of two counts the doubles between them.
 constexpr std::int64_t ordinal(std::uint64_t bits) {
     const auto m = static_cast<std::int64_t>(magnitude(bits));
     return is_negative(bits) ? -m : m;
-}
-
-// One unit in the last place of a finite value, as the pattern of a positive
-// double (a power of two, subnormal for the two lowest binades).
-constexpr std::uint64_t ulp(std::uint64_t bits) {
-    const int biased = biased_exponent(bits);
-    const int exponent = (biased == 0 ? 1 : biased) - kBias - kFractionBits;  // the ulp is 2^exponent
-    constexpr int kMinNormalExponent = 1 - kBias;
-    constexpr int kMinSubnormalExponent = kMinNormalExponent - kFractionBits;
-    if (exponent >= kMinNormalExponent) return static_cast<std::uint64_t>(exponent + kBias) << kFractionBits;
-    return std::uint64_t{1} << (exponent - kMinSubnormalExponent);
 }
 
 // The same format as its descriptor says.
