@@ -1,18 +1,10 @@
 #include "tavolix/float_pattern.hpp"
 
 #include "assert.hpp"
+#include "hex_digits.hpp"
 
 namespace tavolix {
 namespace {
-
-constexpr const char* kHexDigits = "0123456789ABCDEF";
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 UInt128 quiet_bit(const FloatFormat& format) { return UInt128{1} << (format.fraction_bits - 1); }
 
@@ -107,7 +99,7 @@ std::optional<UInt128> ParseFormatHex(const FloatFormat& format, std::string_vie
     if (static_cast<int>(digits.size()) != format.hex_digits()) return std::nullopt;
     UInt128 bits;
     for (const char c : digits) {
-        const int v = hex_value(c);
+        const int v = HexDigitValue(c);
         if (v < 0) return std::nullopt;
         bits = (bits << 4) | UInt128{static_cast<std::uint64_t>(v)};
     }
@@ -116,7 +108,7 @@ std::optional<UInt128> ParseFormatHex(const FloatFormat& format, std::string_vie
 
 std::string HexDigits(UInt128 value, int digits) {
     std::string text(static_cast<std::size_t>(digits), '0');
-    for (auto it = text.rbegin(); it != text.rend(); ++it, value = value >> 4) *it = kHexDigits[value.lo & 0xF];
+    for (auto it = text.rbegin(); it != text.rend(); ++it, value = value >> 4) *it = kUpperHexDigits[value.lo & 0xF];
     return text;
 }
 

@@ -1,13 +1,11 @@
 // C hexadecimal floating literals of the patterns of any format.
 #include <charconv>
 
+#include "hex_digits.hpp"
 #include "tavolix/float_text.hpp"
 
 namespace tavolix {
 namespace {
-
-// Lower case, as std::to_chars writes hex-floats.
-constexpr const char* kHexDigits = "0123456789abcdef";
 
 // ".8", ".999999999999a", or nothing: the fraction shifted left to whole hex
 // digits, trailing zeros dropped.
@@ -17,7 +15,7 @@ std::string fraction_text(const FloatFormat& format, UInt128 fraction) {
     UInt128 shifted = fraction << pad;
     std::string digits(static_cast<std::size_t>(count), '0');
     for (auto it = digits.rbegin(); it != digits.rend(); ++it, shifted = shifted >> 4)
-        *it = kHexDigits[shifted.lo & 0xF];
+        *it = kLowerHexDigits[shifted.lo & 0xF];
     while (!digits.empty() && digits.back() == '0') digits.pop_back();
     return digits.empty() ? digits : "." + digits;
 }

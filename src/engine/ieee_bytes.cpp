@@ -3,24 +3,17 @@
 #include <array>
 #include <cstdint>
 
+#include "hex_digits.hpp"
+
 namespace tavolix {
 namespace {
 
-constexpr std::string_view kDigits = "0123456789ABCDEF";
-
-// Value of one hex digit of either case, or -1.
-constexpr int digit_value(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    const auto pos = kDigits.find(c);
-    return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
-}
-
-// digit_value of every byte, worked out by the compiler: a batch of hex
+// HexDigitValue of every byte, worked out by the compiler: a batch of hex
 // texts is read with one lookup per character rather than a search.
 constexpr std::array<std::int8_t, 256> kDigitValues = [] {
     std::array<std::int8_t, 256> values{};
     for (std::size_t code = 0; code < 256; ++code) {
-        values[code] = static_cast<std::int8_t>(digit_value(static_cast<char>(code)));
+        values[code] = static_cast<std::int8_t>(HexDigitValue(static_cast<char>(code)));
     }
     return values;
 }();
@@ -52,7 +45,7 @@ std::string HexText(std::uint64_t value, int min_digits) {
     char buffer[16];
     int n = 0;
     do {
-        buffer[n++] = kDigits[value & 0xF];
+        buffer[n++] = kUpperHexDigits[value & 0xF];
         value >>= 4;
     } while (value != 0);
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "hex_digits.hpp"
 #include "tavolix/binary64.hpp"
 #include "tavolix/describe.hpp"
 #include "tavolix/format_dec.hpp"
@@ -44,14 +45,13 @@ void IEEEDescriber::describe(std::uint64_t bits, const char (&hex_digits)[16]) {
     const TIEEEClass kind = class_of(bits);
 
     // The fraction is the last 13 of the pattern's 16 hex digits.
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     char* const description = hex_description_.data();
     description[0] = sign;
     description[fraction_at_ - 2] = biased > 0 ? '1' : '0';
     std::memcpy(description + fraction_at_, hex_digits + 3, 13);
-    description[exponent_at_] = kDigits[biased >> 8];
-    description[exponent_at_ + 1] = kDigits[(biased >> 4) & 0xF];
-    description[exponent_at_ + 2] = kDigits[biased & 0xF];
+    description[exponent_at_] = kUpperHexDigits[biased >> 8];
+    description[exponent_at_ + 1] = kUpperHexDigits[(biased >> 4) & 0xF];
+    description[exponent_at_ + 2] = kUpperHexDigits[biased & 0xF];
 
     exchanged_text_.clear();
     decimal_description_.clear();

@@ -9,6 +9,7 @@
 
 #include "assert.hpp"
 #include "big_unsigned.hpp"
+#include "hex_digits.hpp"
 #include "tavolix/float_round.hpp"
 
 namespace tavolix {
@@ -27,13 +28,6 @@ constexpr int kHugeBinary = 20000;
 constexpr int kTinyBinary = -40000;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c) {
-    if (is_digit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool take_sign(std::string_view& text) {
     if (text.empty() || (text.front() != '-' && text.front() != '+')) return false;
@@ -214,7 +208,7 @@ std::optional<HexFloatNumber> ParseHexFloat(std::string_view text) {
             separator_seen = true;
             continue;
         }
-        const int v = hex_value(c);
+        const int v = HexDigitValue(c);
         if (v < 0) return std::nullopt;
         any_digit = true;
         if (separator_seen) shift -= 4;
