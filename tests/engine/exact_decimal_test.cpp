@@ -1,5 +1,3 @@
-#include "tavolix/exact_decimal.hpp"
-
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -7,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/exact_decimal.hpp"
 #include "support/random_cases.hpp"
 
 namespace {
 
-using tavolix::ExactDecimal;
+using tavolix::testing::ExactDecimal;
 
 // A slow reference: m * 2^e as a binary big integer, its integer part by
 // repeated division by ten and its fraction digit by digit (times ten, take

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "float_text_decimal.hpp"
+#include "support/exact_decimal.hpp"
 #include "support/random_cases.hpp"
-#include "tavolix/exact_decimal.hpp"
 #include "tavolix/float_round.hpp"
 #include "tavolix/read_number.hpp"
 
 namespace {
 
 using namespace tavolix;
+using tavolix::testing::ExactDecimal;
 using tavolix::testing::scaled_case_count;
 using tavolix::testing::seeded_engine;
 

@@ -1,4 +1,4 @@
-#include "tavolix/exact_decimal.hpp"
+#include "support/exact_decimal.hpp"
 
 #include "tavolix/binary64.hpp"
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tavolix {
+namespace tavolix::testing {
 namespace {
 
 // An unsigned integer in base 10^9 limbs, least significant first: enough
@@ -97,4 +97,4 @@ std::string ExactDecimal(double value) {
     return negative ? "-" + text : text;
 }
 
-}  // namespace tavolix
+}  // namespace tavolix::testing
