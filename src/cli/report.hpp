@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "data_line.hpp"
 #include "json_line.hpp"
 #include "options.hpp"
 #include "printer.hpp"
 #include "tavolix/ieee_describer.hpp"
+#include "tavolix/progs_line_batch.hpp"
 
 namespace tavolix::cli {
 
@@ -37,7 +37,7 @@ private:
 
     const Options& options_;
     Printer& printer_;
-    DataLine line_;
+    PROGSLineBatch line_;
     IEEEDescriber texts_;
     // The JSON lines, with holes for the values.
     JsonLine hex_line_, hex_line_without_exchange_, hex_rejected_line_, dec_line_, dec_rejected_line_;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/random_cases.hpp"
 #include "tavolix/encode.hpp"
 #include "tavolix/parse_dec.hpp"
+#include "tavolix/progs_line_batch.hpp"
 
 namespace {
 
@@ -36,6 +38,25 @@ TEST(BuildPROGSLine, Lines) {
         {"-0", {}, '.', "  .db, 0x80,  0x00,  0x00,  0x00,  0x00,  0x00,  0x00,  0x00 ;0"},
     };
     for (const auto& c : cases) EXPECT_EQ(line_for(c.text, c.pieces, c.point), c.line) << c.text;
+}
+
+// The batch writes each line over the last: every one must still be the
+// line laid out afresh, whatever the length of the comment before it.
+TEST(PROGSLineBatch, EqualsTheLineLaidOutAfresh) {
+    auto engine = tavolix::testing::seeded_engine();
+    for (const LinePieces& pieces : {LinePieces{}, LinePieces{"", "", "", ""}, LinePieces{"DQ", ",", "$", "//"}}) {
+        tavolix::PROGSLineBatch batch(pieces);
+        for (int i = 0; i < 1000; ++i) {
+            const std::uint64_t bits = engine();
+            const std::string comment(static_cast<std::size_t>(bits % 30), 'c');
+            EXPECT_EQ(batch.compose(bits, comment),
+                      tavolix::LayoutPROGSLine(tavolix::ImageFromBits(bits), pieces, comment))
+                << tavolix::testing::hex64(bits);
+            char digits[16];
+            tavolix::BatchHexDigits(bits, digits);
+            EXPECT_EQ(std::string(digits, sizeof digits), tavolix::HexText(bits, 16));
+        }
+    }
 }
 
 }  // namespace

@@ -1,17 +1,18 @@
-#include "data_line.hpp"
+#include "tavolix/progs_line_batch.hpp"
 
 #include <cstring>
 
-namespace tavolix::cli {
+#include "hex_digits.hpp"
+
+namespace tavolix {
 namespace {
 
 // The two upper-case hex digits of every byte value, one table lookup a byte.
 constexpr std::array<char, 512> kByteDigits = [] {
-    constexpr char kDigits[] = "0123456789ABCDEF";
     std::array<char, 512> table{};
     for (std::size_t byte = 0; byte < 256; ++byte) {
-        table[2 * byte] = kDigits[byte >> 4];
-        table[2 * byte + 1] = kDigits[byte & 0xF];
+        table[2 * byte] = kUpperHexDigits[byte >> 4];
+        table[2 * byte + 1] = kUpperHexDigits[byte & 0xF];
     }
     return table;
 }();
@@ -20,7 +21,8 @@ void put_byte(char* at, unsigned byte) { std::memcpy(at, &kByteDigits[2 * byte],
 
 }  // namespace
 
-DataLine::DataLine(const LinePieces& pieces) : line_("  " + pieces.directive + pieces.separator + pieces.prefix) {
+PROGSLineBatch::PROGSLineBatch(const LinePieces& pieces)
+    : line_("  " + pieces.directive + pieces.separator + pieces.prefix) {
     for (std::size_t k = 0; k < byte_at_.size(); ++k) {
         if (k > 0) line_ += pieces.separator + " " + pieces.prefix;
         byte_at_[k] = line_.size();
@@ -30,7 +32,7 @@ DataLine::DataLine(const LinePieces& pieces) : line_("  " + pieces.directive + p
     fixed_size_ = line_.size();
 }
 
-std::string_view DataLine::compose(std::uint64_t bits, std::string_view comment_text) {
+std::string_view PROGSLineBatch::compose(std::uint64_t bits, std::string_view comment_text) {
     for (std::size_t k = 0; k < byte_at_.size(); ++k) {
         put_byte(line_.data() + byte_at_[k], static_cast<unsigned>(bits >> (56 - 8 * k)) & 0xFF);
     }
@@ -39,8 +41,8 @@ std::string_view DataLine::compose(std::uint64_t bits, std::string_view comment_
     return line_;
 }
 
-void HexDigits(std::uint64_t bits, char (&digits)[16]) {
+void BatchHexDigits(std::uint64_t bits, char (&digits)[16]) {
     for (std::size_t k = 0; k < 8; ++k) put_byte(digits + 2 * k, static_cast<unsigned>(bits >> (56 - 8 * k)) & 0xFF);
 }
 
-}  // namespace tavolix::cli
+}  // namespace tavolix

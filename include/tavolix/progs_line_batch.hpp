@@ -1,6 +1,6 @@
-// The assembler data line that `dec` shows, laid out as BuildPROGSLine lays
-// it out, with the user's pieces joined once for all inputs rather than once
-// per input.
+// The line BuildPROGSLine lays out, for a batch of doubles (tavolix-cli's
+// dec): the user's pieces are joined once for all of them rather than once
+// per double, and each line is written over the last.
 #pragma once
 
 #include <array>
@@ -10,11 +10,11 @@
 
 #include "tavolix/progs_line.hpp"
 
-namespace tavolix::cli {
+namespace tavolix {
 
-class DataLine {
+class PROGSLineBatch {
 public:
-    explicit DataLine(const LinePieces& pieces);
+    explicit PROGSLineBatch(const LinePieces& pieces);
 
     // The line of the double with these bits and this comment text; valid
     // until the next call.
@@ -29,7 +29,8 @@ private:
     std::size_t fixed_size_ = 0;
 };
 
-// The sixteen upper-case hex digits of a double's bits, most significant first.
-void HexDigits(std::uint64_t bits, char (&digits)[16]);
+// The sixteen upper-case hex digits of a double's bits, most significant
+// first, by the batch line's table: one lookup a byte, nothing allocated.
+void BatchHexDigits(std::uint64_t bits, char (&digits)[16]);
 
-}  // namespace tavolix::cli
+}  // namespace tavolix
