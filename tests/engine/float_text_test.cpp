@@ -15,6 +15,7 @@
 #include "float_text_decimal.hpp"
 #include "support/exact_decimal.hpp"
 #include "support/random_cases.hpp"
+#include "support/to_chars_texts.hpp"
 #include "tavolix/float_round.hpp"
 #include "tavolix/read_number.hpp"
 
@@ -22,8 +23,12 @@ namespace {
 
 using namespace tavolix;
 using tavolix::testing::ExactDecimal;
+using tavolix::testing::ExpectSameTextsAsStandard;
+using tavolix::testing::SameTextAsStandard;
 using tavolix::testing::scaled_case_count;
 using tavolix::testing::seeded_engine;
+using tavolix::testing::ToCharsHexLiteral;
+using tavolix::testing::ToCharsShortest;
 
 constexpr std::uint64_t kSignBit64 = std::uint64_t{1} << 63;
 
@@ -62,21 +67,9 @@ UInt128 random_pattern(std::mt19937_64& engine, const FloatFormat& format) {
     return bits & UInt128::low_mask(format.width);
 }
 
-std::string std_shortest(double value) {
-    char buffer[64];
-    return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
-}
-std::string std_shortest(float value) {
-    char buffer[64];
-    return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
-}
-template <typename T>
-std::string std_hex_literal(T value) {
-    char buffer[64];
-    const T magnitude = std::signbit(value) ? -value : value;
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::hex).ptr;
-    return (std::signbit(value) ? "-0x" : "0x") + std::string(buffer, end);
-}
+// The standard library's texts, for SameTextAsStandard.
+const auto std_shortest = [](auto value) { return ToCharsShortest(value); };
+const auto std_hex_literal = [](auto value) { return ToCharsHexLiteral(value); };
 
 // Digits * 10^exponent with no trailing zero in the digits.
 struct Decimal {
@@ -337,20 +330,7 @@ TEST(ExactDecimalText, ValuesBeyondEveryFormatGiveNoText) {
 // The general method itself: ShortestText hands these two formats to the
 // standard library.
 TEST(ShortestText, EqualsStdToCharsOnRandomDoublesAndFloats) {
-    auto engine = seeded_engine();
-    const std::uint64_t count = scaled_case_count(100'000);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t bits = engine();
-        const double d = std::bit_cast<double>(bits);
-        if (finite(kBinary64, bits)) {
-            ASSERT_EQ(ShortestTextByDigits(kBinary64, bits), std_shortest(d)) << bits;
-        }
-        const auto low = static_cast<std::uint32_t>(bits);
-        const float f = std::bit_cast<float>(low);
-        if (finite(kBinary32, low)) {
-            ASSERT_EQ(ShortestTextByDigits(kBinary32, low), std_shortest(f)) << low;
-        }
-    }
+    ExpectSameTextsAsStandard(scaled_case_count(100'000), ShortestTextByDigits, std_shortest);
 }
 
 TEST(ShortestText, EqualsStdToCharsAtTheEdges) {
@@ -368,14 +348,14 @@ TEST(ShortestText, EqualsStdToCharsAtTheEdges) {
     for (std::uint64_t biased = 0; biased < 0x7FF; ++biased) doubles.push_back(biased << 52);
     for (const std::uint64_t bits : doubles) {
         for (const std::uint64_t b : {bits, bits | kSignBit64}) {
-            EXPECT_EQ(ShortestTextByDigits(kBinary64, b), std_shortest(std::bit_cast<double>(b))) << b;
+            EXPECT_TRUE(SameTextAsStandard<double>(b, ShortestTextByDigits, std_shortest));
         }
     }
     std::vector<std::uint32_t> floats{1, 2, 3, 0x007FFFFF, 0x00800000, 0x00800001, 0x7F7FFFFF, 0x7F7FFFFE};
     for (std::uint32_t biased = 0; biased < 0xFF; ++biased) floats.push_back(biased << 23);
     for (const std::uint32_t bits : floats) {
         for (const std::uint32_t b : {bits, bits | 0x80000000u}) {
-            EXPECT_EQ(ShortestTextByDigits(kBinary32, b), std_shortest(std::bit_cast<float>(b))) << b;
+            EXPECT_TRUE(SameTextAsStandard<float>(b, ShortestTextByDigits, std_shortest));
         }
     }
 }
@@ -422,9 +402,7 @@ TEST(ShortestText, EqualsStdToCharsOnLongDoubleWhereItIsX87) {
             unsigned char bytes[sizeof(long double)] = {};
             for (int k = 0; k < 10; ++k) bytes[k] = static_cast<unsigned char>((bits >> (8 * k)).lo);
             std::memcpy(&value, bytes, sizeof value);
-            char buffer[64];
-            const std::string expected(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-            ASSERT_EQ(ShortestText(kX87, bits), expected) << FormatHex(kX87, bits);
+            ASSERT_EQ(ShortestText(kX87, bits), ToCharsShortest(value)) << FormatHex(kX87, bits);
         }
     } else {
         GTEST_SKIP() << "long double is not the x87 format here";
@@ -448,20 +426,7 @@ TEST(FloatTexts, RandomX87AndBinary128PatternsReadBack) {
 }
 
 TEST(HexFloatText, EqualsStdToCharsOnRandomDoublesAndFloats) {
-    auto engine = seeded_engine();
-    const std::uint64_t count = scaled_case_count(100'000);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t bits = engine();
-        const double d = std::bit_cast<double>(bits);
-        if (finite(kBinary64, bits)) {
-            ASSERT_EQ(HexFloatText(kBinary64, bits), std_hex_literal(d)) << bits;
-        }
-        const auto low = static_cast<std::uint32_t>(bits);
-        const float f = std::bit_cast<float>(low);
-        if (finite(kBinary32, low)) {
-            ASSERT_EQ(HexFloatText(kBinary32, low), std_hex_literal(f)) << low;
-        }
-    }
+    ExpectSameTextsAsStandard(scaled_case_count(100'000), HexFloatText, std_hex_literal);
 }
 
 TEST(HexFloatText, WorkedLiteralsInEveryFormat) {

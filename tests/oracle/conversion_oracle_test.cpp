@@ -72,13 +72,7 @@ TEST_P(ConversionAgainstMpfr, RandomPatternsInEveryDirection) {
         for (const Rounding direction : oracle::kDirections) {
             const UInt128 got = tavolix::ConvertFormat(from, bits, to, direction);
             const UInt128 want = oracle::ConvertByReference(from, bits, to, direction);
-            if (got == want) {
-                tally.agree(direction);
-            } else {
-                ADD_FAILURE() << what << " " << tavolix::RoundingName(direction) << ": " << oracle::Hex(from, bits)
-                              << "\n  expected " << oracle::Hex(to, want) << "\n  got      " << oracle::Hex(to, got);
-                if (!tally.differ()) return;
-            }
+            if (!tally.compare(to, direction, want, got, [&] { return what + " " + oracle::Hex(from, bits); })) return;
         }
     }
 }

@@ -1,9 +1,7 @@
 // Decimal texts read into every format in every direction, against GNU MPFR.
 #include <gtest/gtest.h>
 
-#include "oracle/mpfr_reference.hpp"
-#include "oracle/oracle_cases.hpp"
-#include "oracle/random_numbers.hpp"
+#include "oracle/reading_cases.hpp"
 #include "tavolix/read_number.hpp"
 
 namespace {
@@ -15,13 +13,7 @@ namespace oracle = tavolix::oracle;
 
 // The reference itself, on values whose patterns are known by heart.
 TEST(MpfrReference, KnownPatterns) {
-    struct Case {
-        const FloatFormat* format;
-        const char* text;
-        Rounding direction;
-        UInt128 bits;
-    };
-    const Case cases[] = {
+    const oracle::KnownReading cases[] = {
         {&tavolix::kBinary64, "1e-1", Rounding::nearest_even, 0x3FB999999999999Au},
         {&tavolix::kBinary64, "1e-1", Rounding::down, 0x3FB9999999999999u},
         {&tavolix::kBinary64, "-1e-1", Rounding::toward_zero, 0xBFB9999999999999u},
@@ -54,50 +46,24 @@ TEST(MpfrReference, KnownPatterns) {
         {&tavolix::kBinary128, "1e-1", Rounding::nearest_even, UInt128{0x3FFB999999999999u, 0x999999999999999Au}},
         {&tavolix::kBinary128, "1e-1", Rounding::toward_zero, UInt128{0x3FFB999999999999u, 0x9999999999999999u}},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(oracle::ReadByMpfr(*c.format, c.text, 10, c.direction), c.bits)
-            << c.format->name << " " << tavolix::RoundingName(c.direction) << " " << c.text;
-    }
+    oracle::ExpectKnownReadings(cases, 10);
 }
 
 class DecimalAgainstMpfr : public ::testing::TestWithParam<const FloatFormat*> {};
 
 TEST_P(DecimalAgainstMpfr, RandomTextsInEveryDirection) {
     const FloatFormat& format = *GetParam();
-    auto rng = oracle::EngineFor(std::string("decimal ") + format.name);
-    oracle::Tally tally(std::string(format.name) + " decimal texts");
-    std::uint64_t ties = 0;
-    const std::uint64_t count = oracle::CaseCount();
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const oracle::Written w = oracle::RandomDecimal(rng, format);
-        const auto number = tavolix::ParseDecimalNumber(w.text);
-        ASSERT_TRUE(number.has_value()) << w.text;
-        UInt128 nearest[2];
-        for (const Rounding direction : oracle::kDirections) {
-            const UInt128 got = tavolix::DecimalToFormat(format, *number, direction);
-            const UInt128 want = oracle::ReadByMpfr(format, w.reference, 10, direction);
+    oracle::ReadRandomTextsAgainstMpfr(
+        format, "decimal", 10, oracle::RandomDecimal, tavolix::ParseDecimalNumber,
+        [&](const tavolix::DecimalNumber& number, const std::string& text, Rounding direction) {
+            const UInt128 got = tavolix::DecimalToFormat(format, number, direction);
             // The reader that takes the standard library's route where it can
             // (binary32 and binary64 to nearest) must give the same.
             if (direction == Rounding::nearest_even || format.width == 32 || format.width == 64) {
-                EXPECT_EQ(tavolix::ReadDecimal(format, w.text, direction), got) << w.text;
+                EXPECT_EQ(tavolix::ReadDecimal(format, text, direction), got) << text;
             }
-            if (got == want) {
-                tally.agree(direction);
-            } else {
-                ADD_FAILURE() << format.name << " " << tavolix::RoundingName(direction) << ": " << w.text
-                              << "\n  (that is " << w.reference << ")\n  expected " << oracle::Hex(format, want)
-                              << "\n  got      " << oracle::Hex(format, got);
-                if (!tally.differ()) return;
-            }
-            if (direction == Rounding::nearest_even || direction == Rounding::nearest_away)
-                nearest[static_cast<int>(direction)] = want;
-        }
-        if (nearest[0] != nearest[1]) ++ties;
-    }
-    // The texts must reach the exact ties, where the two nearest directions part.
-    if (count >= oracle::kCountForShares) {
-        EXPECT_GT(ties, count / 100) << "ties met: " << ties;
-    }
+            return got;
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DecimalAgainstMpfr, ::testing::ValuesIn(tavolix::AllFormats()),

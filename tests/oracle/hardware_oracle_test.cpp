@@ -107,12 +107,6 @@ T FromBits(UInt128 bits, int bytes) {
     return value;
 }
 
-std::string Describe(const FloatFormat& format, Rounding direction, const std::string& text, UInt128 want,
-                     UInt128 got) {
-    return std::string(format.name) + " " + tavolix::RoundingName(direction) + ": " + text + "\n  expected " +
-           oracle::Hex(format, want) + "\n  got      " + oracle::Hex(format, got);
-}
-
 // Overflow and underflow, which std::from_chars reports without a value:
 // the engine must give an infinity or a zero of the text's sign.
 bool OutOfRange(const FloatFormat& format, const std::string& reference, UInt128 got) {
@@ -137,22 +131,17 @@ void CompareFromChars(const FloatFormat& format, const char* type) {
         const char* end = w.reference.data() + w.reference.size();
         const auto result = std::from_chars(w.reference.data(), end, value);
         ASSERT_EQ(result.ptr, end) << w.reference;
+        UInt128 want;  // none when out of range
         bool agreed = false;
         if (result.ec == std::errc::result_out_of_range) {
             agreed = OutOfRange(format, w.reference, got);
             ++out_of_range;
         } else {
             ASSERT_EQ(result.ec, std::errc{}) << w.reference;
-            agreed = got == BitsOf(value, format.width / 8);
+            want = BitsOf(value, format.width / 8);
+            agreed = got == want;
         }
-        if (agreed) {
-            tally.agree(Rounding::nearest_even);
-        } else {
-            const UInt128 want = result.ec == std::errc{} ? BitsOf(value, format.width / 8) : UInt128{};
-            ADD_FAILURE() << Describe(format, Rounding::nearest_even, w.text, want, got) << "\n  (that is "
-                          << w.reference << ")";
-            if (!tally.differ()) return;
-        }
+        if (!tally.check(agreed, format, Rounding::nearest_even, want, got, [&] { return oracle::Shown(w); })) return;
     }
     if (count >= oracle::kCountForShares) {
         EXPECT_LT(out_of_range, count / 2);
@@ -182,13 +171,7 @@ TEST(Strtold, X87InFourDirections) {
             }
             const UInt128 want = BitsOf(value, 10);
             const UInt128 got = tavolix::DecimalToFormat(format, *number, direction);
-            if (got == want) {
-                tally.agree(direction);
-            } else {
-                ADD_FAILURE() << Describe(format, direction, w.text, want, got) << "\n  (that is " << w.reference
-                              << ")";
-                if (!tally.differ()) return;
-            }
+            if (!tally.compare(format, direction, want, got, [&] { return oracle::Shown(w); })) return;
         }
     }
 }
@@ -256,13 +239,7 @@ TEST(Strtoflt128, Binary128) {
         }
         const UInt128 want = BitsOf(value, 16);
         const UInt128 got = tavolix::DecimalToFormat(format, *number, Rounding::nearest_even);
-        if (got == want) {
-            tally.agree(Rounding::nearest_even);
-        } else {
-            ADD_FAILURE() << Describe(format, Rounding::nearest_even, w.text, want, got) << "\n  (that is "
-                          << w.reference << ")";
-            if (!tally.differ()) return;
-        }
+        if (!tally.compare(format, Rounding::nearest_even, want, got, [&] { return oracle::Shown(w); })) return;
     }
     std::printf("[ skipped  ] %llu texts of more than %zu digits\n", static_cast<unsigned long long>(longer),
                 kQuadmathDigits);
@@ -301,12 +278,7 @@ void CompareCasts(const FloatFormat& from, const FloatFormat& to, bool soft) {
                 want = BitsOf(static_cast<To>(y), to.width / 8);
             }
             const UInt128 got = tavolix::ConvertFormat(from, bits, to, direction);
-            if (got == want) {
-                tally.agree(direction);
-            } else {
-                ADD_FAILURE() << Describe(to, direction, what + " " + oracle::Hex(from, bits), want, got);
-                if (!tally.differ()) return;
-            }
+            if (!tally.compare(to, direction, want, got, [&] { return what + " " + oracle::Hex(from, bits); })) return;
         }
     }
 }

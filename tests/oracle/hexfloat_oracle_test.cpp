@@ -2,9 +2,7 @@
 // against GNU MPFR.
 #include <gtest/gtest.h>
 
-#include "oracle/mpfr_reference.hpp"
-#include "oracle/oracle_cases.hpp"
-#include "oracle/random_numbers.hpp"
+#include "oracle/reading_cases.hpp"
 #include "tavolix/read_number.hpp"
 
 namespace {
@@ -15,13 +13,7 @@ using tavolix::UInt128;
 namespace oracle = tavolix::oracle;
 
 TEST(MpfrReference, KnownHexFloatPatterns) {
-    struct Case {
-        const FloatFormat* format;
-        const char* text;
-        Rounding direction;
-        UInt128 bits;
-    };
-    const Case cases[] = {
+    const oracle::KnownReading cases[] = {
         {&tavolix::kBinary64, "0x1p0", Rounding::nearest_even, 0x3FF0000000000000u},
         {&tavolix::kBinary64, "-0x1p-1074", Rounding::nearest_even, 0x8000000000000001u},
         {&tavolix::kBinary64, "0x1p-1075", Rounding::nearest_even, 0x0000000000000000u},  // tie with zero
@@ -44,44 +36,18 @@ TEST(MpfrReference, KnownHexFloatPatterns) {
         {&tavolix::kBinary128, "0x1p-16494", Rounding::nearest_even, UInt128{0, 1}},
         {&tavolix::kBinary128, "0x1p-16495", Rounding::up, UInt128{0, 1}},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(oracle::ReadByMpfr(*c.format, c.text, 16, c.direction), c.bits)
-            << c.format->name << " " << tavolix::RoundingName(c.direction) << " " << c.text;
-    }
+    oracle::ExpectKnownReadings(cases, 16);
 }
 
 class HexFloatAgainstMpfr : public ::testing::TestWithParam<const FloatFormat*> {};
 
 TEST_P(HexFloatAgainstMpfr, RandomTextsInEveryDirection) {
     const FloatFormat& format = *GetParam();
-    auto rng = oracle::EngineFor(std::string("hex-float ") + format.name);
-    oracle::Tally tally(std::string(format.name) + " hex-float texts");
-    std::uint64_t ties = 0;
-    const std::uint64_t count = oracle::CaseCount();
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const oracle::Written w = oracle::RandomHexFloat(rng, format);
-        const auto number = tavolix::ParseHexFloat(w.text);
-        ASSERT_TRUE(number.has_value()) << w.text;
-        UInt128 nearest[2];
-        for (const Rounding direction : oracle::kDirections) {
-            const UInt128 got = tavolix::HexFloatToFormat(format, *number, direction);
-            const UInt128 want = oracle::ReadByMpfr(format, w.reference, 16, direction);
-            if (got == want) {
-                tally.agree(direction);
-            } else {
-                ADD_FAILURE() << format.name << " " << tavolix::RoundingName(direction) << ": " << w.text
-                              << "\n  (that is " << w.reference << ")\n  expected " << oracle::Hex(format, want)
-                              << "\n  got      " << oracle::Hex(format, got);
-                if (!tally.differ()) return;
-            }
-            if (direction == Rounding::nearest_even || direction == Rounding::nearest_away)
-                nearest[static_cast<int>(direction)] = want;
-        }
-        if (nearest[0] != nearest[1]) ++ties;
-    }
-    if (count >= oracle::kCountForShares) {
-        EXPECT_GT(ties, count / 100) << "ties met: " << ties;
-    }
+    oracle::ReadRandomTextsAgainstMpfr(
+        format, "hex-float", 16, oracle::RandomHexFloat, tavolix::ParseHexFloat,
+        [&](const tavolix::HexFloatNumber& number, const std::string&, Rounding direction) {
+            return tavolix::HexFloatToFormat(format, number, direction);
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, HexFloatAgainstMpfr, ::testing::ValuesIn(tavolix::AllFormats()),

@@ -1,6 +1,6 @@
 // What the comparisons with the references share: how many cases to run,
-// the directions, a generator per test, and a tally per direction that the
-// run prints.
+// the directions, a generator per test, and a tally per direction that
+// reports the first mismatches and prints what agreed.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "oracle/mpfr_reference.hpp"
 #include "support/random_cases.hpp"
 #include "tavolix/formats.hpp"
 
@@ -60,9 +61,25 @@ public:
     Tally(const Tally&) = delete;
     Tally& operator=(const Tally&) = delete;
 
-    void agree(Rounding direction) { ++agreed_[static_cast<std::size_t>(direction)]; }
-    // Whether to go on after a mismatch.
-    bool differ() { return ++mismatches_ < kReportedMismatches; }
+    // One case in one direction: counted when the engine's pattern `got`
+    // agreed with the reference's `want`, reported with both when not.
+    // False once enough mismatches were reported: the test stops there.
+    // `input()` names the case; it is called for a mismatch only.
+    template <class Input>
+    bool check(bool agreed, const FloatFormat& format, Rounding direction, UInt128 want, UInt128 got, Input input) {
+        if (agreed) {
+            ++agreed_[static_cast<std::size_t>(direction)];
+            return true;
+        }
+        ADD_FAILURE() << format.name << " " << RoundingName(direction) << ": " << input() << "\n  expected "
+                      << Hex(format, want) << "\n  got      " << Hex(format, got);
+        return ++mismatches_ < kReportedMismatches;
+    }
+    // The same where agreeing is having the same pattern.
+    template <class Input>
+    bool compare(const FloatFormat& format, Rounding direction, UInt128 want, UInt128 got, Input input) {
+        return check(got == want, format, direction, want, got, input);
+    }
 
 private:
     std::string what_;

@@ -22,6 +22,10 @@ struct Written {
     std::string reference;
 };
 
+// A written number as a mismatch names it: as the engine read it, and the
+// plain form the reference read.
+inline std::string Shown(const Written& w) { return w.text + "\n  (that is " + w.reference + ")"; }
+
 // 1 to 40 significant digits (or the exact expansion of a value or midpoint
 // of `near`, with up to 12,000 and more digits), magnitudes between 10^-5000
 // and 10^5000, many close to the edges of `near`'s range.
