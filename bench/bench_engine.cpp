@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "support/x87_models.hpp"
 #include "tavolix/describe.hpp"
 #include "tavolix/encode.hpp"
 #include "tavolix/format_dec.hpp"
 #include "tavolix/parse_dec.hpp"
 #include "typed_corpus.hpp"
+#include "x87/models.hpp"
 
 namespace {
 
@@ -88,7 +88,7 @@ std::string format_dec(double v) { return tavolix::FormatDEC(v, '.'); }
 // fifteen digits standing in for the layout.
 std::string format_x87(double v) {
     if (v == 0) return "0";
-    const auto d = tavolix::testing::x87_digits(v);
+    const auto d = tavolix::models::x87_digits(v);
     char digits[16];
     std::uint64_t n = d.n;
     for (int i = 14; i >= 0; --i, n /= 10) digits[i] = static_cast<char>('0' + n % 10);
@@ -156,7 +156,7 @@ double parse_x87(const std::string& text) {
             fraction += point ? 1 : 0;
         }
     }
-    return tavolix::testing::x87_read(digits, fraction, parts.exponent).value;
+    return tavolix::models::x87_read(digits, fraction, parts.exponent).value;
 }
 #endif
 

@@ -9,7 +9,7 @@
 #include "powers.hpp"
 #include "support/ext_printer.hpp"
 #include "support/random_cases.hpp"
-#include "support/x87.hpp"
+#include "x87/hardware.hpp"
 
 namespace {
 

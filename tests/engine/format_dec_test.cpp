@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/random_cases.hpp"
-#include "support/x87_models.hpp"
+#include "x87/models.hpp"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(FormatDEC, SeparatorIsTakenAsGiven) {
 
 #if TAVOLIX_HAVE_X87
 // Reads a rendered text back into its 15-digit integer and decimal exponent.
-tavolix::testing::X87Digits digits_of_text(std::string s) {
+tavolix::models::X87Digits digits_of_text(std::string s) {
     if (s[0] == '-') s.erase(0, 1);
     int exponent = 0;
     bool scientific = false;
@@ -116,7 +116,7 @@ TEST(FormatDEC, MatchesHardwareExtendedModelOnRandomBitPatterns) {
         if ((bits & 0x7FF0000000000000u) == 0x7FF0000000000000u || (bits << 1) == 0) continue;
         const double v = from_bits(bits);
         const std::string text = FormatDEC(v, '.');
-        const auto want = tavolix::testing::x87_digits(v), got = digits_of_text(text);
+        const auto want = tavolix::models::x87_digits(v), got = digits_of_text(text);
         ASSERT_TRUE(want.n == got.n && want.exponent == got.exponent)
             << tavolix::testing::hex64(bits) << " -> " << text << ", model " << want.n << "E" << want.exponent;
     }

@@ -8,7 +8,7 @@
 
 #include "extended.hpp"
 #include "support/random_cases.hpp"
-#include "support/x87_models.hpp"
+#include "x87/models.hpp"
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST(ParseDEC, MatchesHardwareExtendedModelOnRandomTexts) {
         if (exponent != 0) text += "E" + std::to_string(exponent);
 
         const auto got = ParseDEC(text);
-        const auto want = tavolix::testing::x87_read(digits, fraction, exponent);
+        const auto want = tavolix::models::x87_read(digits, fraction, exponent);
         ASSERT_FALSE(got.invalid) << text;
         ASSERT_EQ(got.overflow, want.overflow) << text;
         if (!want.overflow) {

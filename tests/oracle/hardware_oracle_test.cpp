@@ -17,9 +17,9 @@
 #include "oracle/mpfr_reference.hpp"
 #include "oracle/oracle_cases.hpp"
 #include "oracle/random_numbers.hpp"
-#include "support/x87.hpp"
 #include "tavolix/float_round.hpp"
 #include "tavolix/read_number.hpp"
+#include "x87/hardware.hpp"
 
 #if TAVOLIX_ORACLE_HAVE_QUADMATH
 #include <quadmath.h>

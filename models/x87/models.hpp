@@ -3,7 +3,7 @@
 // oracle of the differential tests and the physical floor of the benchmarks.
 #pragma once
 
-#include "support/x87.hpp"
+#include "x87/hardware.hpp"
 
 #if TAVOLIX_HAVE_X87
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "powers.hpp"
 #include "tavolix/parse_dec.hpp"
 
-namespace tavolix::testing {
+namespace tavolix::models {
 
 struct X87Digits {
     std::uint64_t n;  // the 15-digit integer before trailing zeros go
@@ -86,5 +86,5 @@ inline X87Reading x87_read(std::string_view digits, std::size_t fraction_digits,
     return {v, overflow};
 }
 
-}  // namespace tavolix::testing
+}  // namespace tavolix::models
 #endif
