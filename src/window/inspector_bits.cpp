@@ -25,14 +25,14 @@ QString number(int n) { return QtText(DecimalText(n)); }
 
 // What a bit is worth: of the biased exponent, of the significand.
 QString describeBit(const FloatFormat& format, int bit) {
-    const QString head = QStringLiteral("bit %1 \u2014 ").arg(number(bit));
+    const QString head = BitGrid::tr("bit %1 \u2014 ").arg(number(bit));
     const int significand = format.significand_field_bits();
-    if (bit == format.width - 1) return head + QStringLiteral("sign");
+    if (bit == format.width - 1) return head + BitGrid::tr("sign");
     if (bit >= significand) {
-        return head + QStringLiteral("exponent, 2^%1 of the biased exponent").arg(number(bit - significand));
+        return head + BitGrid::tr("exponent, 2^%1 of the biased exponent").arg(number(bit - significand));
     }
-    if (bit == format.fraction_bits) return head + QStringLiteral("integer bit, 2^0 of the significand");
-    return head + QStringLiteral("fraction, 2^%1").arg(number(bit - format.fraction_bits));
+    if (bit == format.fraction_bits) return head + BitGrid::tr("integer bit, 2^0 of the significand");
+    return head + BitGrid::tr("fraction, 2^%1").arg(number(bit - format.fraction_bits));
 }
 
 BitField fieldOf(const FloatFormat& format, int bit) {
@@ -102,7 +102,7 @@ void BitCell::focusInEvent(QFocusEvent* event) {
 
 BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("bitGrid"));
-    setAccessibleName(QStringLiteral("Bits"));
+    setAccessibleName(tr("Bits"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     grid_ = new QGridLayout;
@@ -128,7 +128,7 @@ BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
     for (int k = 0; k < kMaxBits; ++k) {
         auto* cell = new BitCell(this);
         cell->setObjectName(QStringLiteral("unusedBit"));  // named for its bit when a format uses it
-        cell->setAccessibleName(QStringLiteral("unused bit"));
+        cell->setAccessibleName(tr("unused bit"));
         cells_[k] = cell;
         connect(cell, &BitCell::clicked, this, [this, k] { emit flipRequested(format_->width - 1 - k); });
         connect(cell, &BitCell::stepRequested, this, [this, k](int by) { step(k, by); });
@@ -138,14 +138,14 @@ BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
 
     auto* legend = new QHBoxLayout;
     legend->setSpacing(4);
-    const char* names[] = {"sign", "exponent", "integer bit", "fraction"};
+    const QString names[] = {tr("sign"), tr("exponent"), tr("integer bit"), tr("fraction")};
     for (std::size_t f = 0; f < legend_.size(); ++f) {
         swatches_[f] = new QLabel(this);
         swatches_[f]->setFixedSize(QFontMetrics(font()).height(), QFontMetrics(font()).height());
         swatches_[f]->setAutoFillBackground(true);
         swatches_[f]->setFrameShape(QFrame::Box);
         swatches_[f]->setObjectName(QStringLiteral("swatch%1").arg(f));
-        legend_[f] = new QLabel(QString::fromLatin1(names[f]), this);
+        legend_[f] = new QLabel(names[f], this);
         legend_[f]->setObjectName(QStringLiteral("legend%1").arg(f));
         legend->addWidget(swatches_[f]);
         legend->addWidget(legend_[f]);
@@ -209,7 +209,7 @@ void BitGrid::describeCells() {
         cell->setField(fieldOf(*format_, bit));
         const QString description = describeBit(*format_, bit);
         cell->setToolTip(description);
-        cell->setAccessibleName(QStringLiteral("bit %1").arg(number(bit)));
+        cell->setAccessibleName(tr("bit %1").arg(number(bit)));
         cell->setAccessibleDescription(description);
     }
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -13,8 +15,6 @@
 namespace tavolix::window {
 namespace {
 
-const QString kPending = QStringLiteral("working out\u2026");
-
 // "Hex" becomes "hex" in a sentence; "C bits" and "NaN payload" stay.
 QString inSentence(const QString& spoken) {
     const QString word = spoken.section(QLatin1Char(' '), 0, 0);
@@ -22,24 +22,33 @@ QString inSentence(const QString& spoken) {
     return spoken.at(0).toLower() + spoken.mid(1);
 }
 
+QString translated(const char* text) { return QCoreApplication::translate("tavolix::window::CopyableLine", text); }
+
+// Greyed in place of a text while it is worked out.
+QString pendingText() { return translated("working out\u2026"); }
+
 QToolButton* newCopyButton(const QString& name, const QString& spoken, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setText(QStringLiteral("Copy"));
+    button->setText(translated("Copy"));
     button->setObjectName(name + QStringLiteral("Copy"));
-    button->setAccessibleName(QStringLiteral("Copy ") + inSentence(spoken));
-    button->setToolTip(QStringLiteral("Copy the %1 to the clipboard").arg(inSentence(spoken)));
+    button->setAccessibleName(translated("Copy %1").arg(inSentence(spoken)));
+    button->setToolTip(translated("Copy the %1 to the clipboard").arg(inSentence(spoken)));
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
 // Wide enough by preference for the longest short text, a binary128
-// hex-float literal with its suffix; narrower when the window is.
+// hex-float literal with its suffix; never narrower than kLeastDigits.
 class TextLine : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
-    QSize sizeHint() const override {
-        const QSize least = QLineEdit::sizeHint();
-        const int wanted = fontMetrics().horizontalAdvance(QString(44, QLatin1Char('0')));
+    QSize sizeHint() const override { return widened(QLineEdit::sizeHint(), 44); }
+    QSize minimumSizeHint() const override { return widened(QLineEdit::minimumSizeHint(), CopyableLine::kLeastDigits); }
+
+private:
+    // The frame and margins of `least`, around `digits` digits.
+    QSize widened(QSize least, int digits) const {
+        const int wanted = CopyableLine::fieldWidth(digits) + QLineEdit::minimumSizeHint().width();
         return {std::max(least.width(), wanted), least.height()};
     }
 };
@@ -87,6 +96,11 @@ CopyableLine::CopyableLine(const QString& name, const QString& spoken, QWidget* 
     connect(whole_button_, &QToolButton::toggled, this, &CopyableLine::showWhole);
 }
 
+int CopyableLine::fieldWidth(int digits) {
+    return QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont))
+        .horizontalAdvance(QString(digits, QLatin1Char('0')));
+}
+
 void CopyableLine::setText(const QString& text) { setTexts(text, text); }
 
 void CopyableLine::setTexts(const QString& shown, const QString& whole) {
@@ -110,7 +124,7 @@ void CopyableLine::setPending() {
     edit_->clear();
     whole_.clear();
     whole_button_->hide();
-    edit_->setPlaceholderText(kPending);
+    edit_->setPlaceholderText(pendingText());
     edit_->setEnabled(false);
     copy_->setEnabled(false);
 }
@@ -148,7 +162,7 @@ QString CopyableBox::text() const { return box_->toPlainText(); }
 
 void CopyableBox::setPending() {
     box_->clear();
-    box_->setPlaceholderText(kPending);
+    box_->setPlaceholderText(pendingText());
     box_->setEnabled(false);
     copy_->setEnabled(false);
 }

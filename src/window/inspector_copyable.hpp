@@ -33,6 +33,12 @@ public:
     QToolButton* copyButton() const { return copy_; }
     QToolButton* wholeButton() const { return whole_button_; }
 
+    // A text field is never narrower than this many digits: a layout short
+    // of room scrolls rather than squeeze it.
+    static constexpr int kLeastDigits = 24;
+    // The width of that many digits in the fields' font.
+    static int fieldWidth(int digits);
+
 private:
     void showWhole(bool whole);
 

@@ -27,19 +27,19 @@ DataLinesPanel::DataLinesPanel(QWidget* parent)
     : QWidget(parent),
       dialect_(chooser(QStringLiteral("dialectChooser"), tr("Dialect"), this)),
       order_(chooser(QStringLiteral("byteOrderChooser"), tr("Byte order"), this)),
-      lines_(new CopyableBox(QStringLiteral("dataLines"), QtText(kDataLinesLabel), this)),
+      lines_(new CopyableBox(QStringLiteral("dataLines"), EngineWords(kDataLinesLabel), this)),
       notes_(new QLabel(this)) {
     setObjectName(QStringLiteral("dataLinesPanel"));
-    for (const DialectChoice& d : Dialects()) dialect_->addItem(tr(d.shown), QString::fromLatin1(d.name));
+    for (const DialectChoice& d : Dialects()) dialect_->addItem(EngineWords(d.shown), QString::fromLatin1(d.name));
     order_->addItem(tr("The target's memory order"), QString());
     for (const ByteOrder order : {ByteOrder::little, ByteOrder::big}) {
-        order_->addItem(tr(ByteOrderShown(order)), QString::fromLatin1(ByteOrderName(order)));
+        order_->addItem(EngineWords(ByteOrderShown(order)), QString::fromLatin1(ByteOrderName(order)));
     }
     // The lines are code: no wrapping in the middle of a directive.
     lines_->box()->setLineWrapMode(QPlainTextEdit::NoWrap);
     lines_->setPreferredLines(4);
     notes_->setObjectName(QStringLiteral("dataLinesNotes"));
-    notes_->setAccessibleName(QtText(kNoteLabel));
+    notes_->setAccessibleName(EngineWords(kNoteLabel));
     notes_->setWordWrap(true);
     notes_->setTextFormat(Qt::PlainText);
     notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -19,7 +19,9 @@ QString UnreadText(const FloatFormat& format, const QString& text, InputReading 
                              .arg(digits, QString::fromLatin1(format.name), example);
     if (text.trimmed().isEmpty()) return what;
     const Refusal refusal = RefusalOf(format, EngineText(text), reading);
-    return QStringLiteral("\u201C%1\u201D: %2.\n\n%3").arg(text, QtText(refusal.message), what);
+    // The engine's reason, after the text quoted.
+    return QCoreApplication::translate("tavolix::window::InspectorWindow", "\u201C%1\u201D: %2.\n\n%3")
+        .arg(text, QtText(refusal.message), what);
 }
 
 }  // namespace tavolix::window

@@ -1,11 +1,12 @@
 #include "inspector_menu.hpp"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 
 namespace tavolix::window {
 
-QString InspectActionText() { return QStringLiteral("Inspect\u2026"); }
+QString InspectActionText() { return QCoreApplication::translate("tavolix::window::InspectorWindow", "Inspect\u2026"); }
 
 void OfferInspectInContextMenu(QLineEdit* field, std::function<void()> inspect) {
     field->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -36,7 +35,7 @@ AllFormatsTable::AllFormatsTable(QWidget* parent)
     table_->setObjectName(QStringLiteral("allFormatsTable"));
     table_->setAccessibleName(tr("The number in every format"));
     QStringList titles;
-    for (const char* title : kFormatColumns) titles << tr(title);
+    for (const char* title : kFormatColumns) titles << EngineWords(title);
     table_->setHorizontalHeaderLabels(titles);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -45,10 +44,11 @@ AllFormatsTable::AllFormatsTable(QWidget* parent)
     table_->setWordWrap(false);
     table_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The engine shortens long errors; a cell's tooltip and the Copy button
-    // give them whole.
+    // give them whole. Every column as wide as its texts, the last too: a
+    // table too wide for the window scrolls rather than cut an exponent off.
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
+    header->setStretchLastSection(false);
     for (int row = 0; row < table_->rowCount(); ++row) {
         for (int column = 0; column < kColumns; ++column) table_->setItem(row, column, new QTableWidgetItem);
         table_->item(row, kFormat)->setText(QString::fromLatin1(AllFormats()[static_cast<std::size_t>(row)]->name));
@@ -61,9 +61,10 @@ AllFormatsTable::AllFormatsTable(QWidget* parent)
     copy_->setToolTip(tr("Copy the table to the clipboard, tab-separated, every digit"));
     connect(copy_, &QToolButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(text()); });
 
-    auto* layout = new QHBoxLayout(this);
+    // The button below the table, which keeps the page's whole width.
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_, 1);
-    layout->addWidget(copy_, 0, Qt::AlignTop);
+    layout->addWidget(copy_, 0, Qt::AlignRight);
 }
 
 void AllFormatsTable::setCells(int row, const QStringList& cells, const QStringList& whole) {
@@ -113,7 +114,8 @@ QString AllFormatsTable::text() const {
         for (int column = 0; column < kColumns; ++column) {
             const QTableWidgetItem* item = table_->item(row, column);
             const QVariant whole = item->data(kWholeRole);
-            text += (column == 0 ? QString() : QStringLiteral("\t")) + (whole.isValid() ? whole.toString() : item->text());
+            text +=
+                (column == 0 ? QString() : QStringLiteral("\t")) + (whole.isValid() ? whole.toString() : item->text());
         }
     }
     return text + QLatin1Char('\n');

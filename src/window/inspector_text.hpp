@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace tavolix::window {
@@ -13,5 +14,9 @@ inline QString QtText(const std::string& text) {
 }
 
 inline std::string EngineText(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The engine's fixed words (labels, group and column titles, dialect and
+// byte order names), translatable in one context of their own.
+inline QString EngineWords(const char* words) { return QCoreApplication::translate("tavolix::Inspection", words); }
 
 }  // namespace tavolix::window

@@ -1,11 +1,15 @@
 #include "inspector_value_panel.hpp"
 
-#include <QCoreApplication>
+#include <algorithm>
+#include <initializer_list>
+
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "inspector_copyable.hpp"
 #include "inspector_text.hpp"
@@ -13,20 +17,18 @@
 namespace tavolix::window {
 namespace {
 
-// The words of the engine's labels and group titles, translatable here.
-QString translated(const char* text) { return QCoreApplication::translate("tavolix::Inspection", text); }
-
 constexpr const char* kGroupTitles[] = {
-    QT_TRANSLATE_NOOP("tavolix::Inspection", "Input"),   QT_TRANSLATE_NOOP("tavolix::Inspection", "Pattern"),
-    QT_TRANSLATE_NOOP("tavolix::Inspection", "Value"),   QT_TRANSLATE_NOOP("tavolix::Inspection", "Error"),
+    QT_TRANSLATE_NOOP("tavolix::Inspection", "Input"),      QT_TRANSLATE_NOOP("tavolix::Inspection", "Pattern"),
+    QT_TRANSLATE_NOOP("tavolix::Inspection", "Value"),      QT_TRANSLATE_NOOP("tavolix::Inspection", "Error"),
     QT_TRANSLATE_NOOP("tavolix::Inspection", "Neighbours"), QT_TRANSLATE_NOOP("tavolix::Inspection", "Code"),
 };
 
-// Where each group's box goes: two columns, read left to right.
-struct Place {
-    int row, column;
-};
-constexpr Place kPlaces[] = {{0, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 0}, {2, 0}};
+// The column of each group's box when there are two: the pattern and its
+// value on the left, what is said about them on the right.
+constexpr int kColumnOf[] = {0, 0, 0, 1, 1, 1};
+
+// In two columns every text field is still this many digits wide.
+constexpr int kTwoColumnDigits = 32;
 
 bool isShown(const ViewItem& item) { return item.for_people && item.group != ItemGroup::input; }
 
@@ -48,22 +50,98 @@ QString ValuePanel::widgetName(const char* key) {
 
 ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("valuePanel"));
-    auto* layout = new QGridLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    for (QVBoxLayout*& column : columns_) {
+        column = new QVBoxLayout;
+        layout->addLayout(column, 1);
+    }
     for (std::size_t g = 1; g < kGroups; ++g) {
-        auto* box = new QGroupBox(translated(kGroupTitles[g]), this);
+        auto* box = new QGroupBox(EngineWords(kGroupTitles[g]), this);
         box->setObjectName(QLatin1String(ItemGroupName(static_cast<ItemGroup>(g))) + QStringLiteral("Group"));
         auto* form = new QFormLayout(box);
         form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
         form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-        const Place place = kPlaces[g];
-        layout->addWidget(box, place.row, place.column, 1, g == kGroups - 1 ? 2 : 1);
+        box->hide();
         boxes_[g] = box;
         forms_[g] = form;
     }
-    layout->setColumnStretch(0, 1);
-    layout->setColumnStretch(1, 1);
-    layout->setRowStretch(3, 1);
+    arrange();
+}
+
+void ValuePanel::followInTabOrder(QWidget* widget) {
+    tabAnchor_ = widget;
+    orderTabs();
+}
+
+// Rows come and go with the items: each new one is put on the Tab chain
+// where a person reads it.
+void ValuePanel::orderTabs() {
+    QWidget* previous = tabAnchor_;
+    if (previous == nullptr) return;
+    for (const std::string& key : keys_) {
+        const CopyableLine* line = rows_.at(key).line;
+        for (QWidget* stop : std::initializer_list<QWidget*>{line->edit(), line->wholeButton(), line->copyButton()}) {
+            QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+}
+
+// What two columns take: each as wide as its widest box, with text fields
+// of kTwoColumnDigits.
+int ValuePanel::twoColumnWidth() const {
+    const int wider = CopyableLine::fieldWidth(kTwoColumnDigits) - CopyableLine::fieldWidth(CopyableLine::kLeastDigits);
+    std::array<int, 2> column{};
+    for (std::size_t g = 1; g < kGroups; ++g) {
+        if (forms_[g]->rowCount() == 0) continue;
+        int& width = column[static_cast<std::size_t>(kColumnOf[g])];
+        width = std::max(width, boxes_[g]->minimumSizeHint().width() + wider);
+    }
+    const QMargins margins = layout()->contentsMargins();
+    return column[0] + layout()->spacing() + column[1] + margins.left() + margins.right();
+}
+
+void ValuePanel::arrange() {
+    const bool two = width() >= twoColumnWidth();
+    if (two == twoColumns_ && columns_[0]->count() > 0) return;
+    twoColumns_ = two;
+    for (QVBoxLayout* column : columns_) {
+        while (QLayoutItem* item = column->takeAt(0)) delete item;  // its place only: the box stays
+    }
+    for (std::size_t g = 1; g < kGroups; ++g)
+        columns_[two ? static_cast<std::size_t>(kColumnOf[g]) : 0]->addWidget(boxes_[g]);
+    for (QVBoxLayout* column : columns_) column->addStretch(1);
+    // The second column, empty, takes no share of the width.
+    static_cast<QHBoxLayout*>(layout())->setStretch(1, two ? 1 : 0);
+    updateGeometry();
+}
+
+void ValuePanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+QSize ValuePanel::minimumSizeHint() const {
+    int width = 0;
+    for (std::size_t g = 1; g < kGroups; ++g) {
+        if (forms_[g]->rowCount() > 0) width = std::max(width, boxes_[g]->minimumSizeHint().width());
+    }
+    const QMargins margins = layout()->contentsMargins();
+    return {width + margins.left() + margins.right(), QWidget::minimumSizeHint().height()};
+}
+
+QSize ValuePanel::sizeHint() const {
+    std::array<QSize, 2> column{};
+    for (std::size_t g = 1; g < kGroups; ++g) {
+        if (forms_[g]->rowCount() == 0) continue;
+        QSize& size = column[static_cast<std::size_t>(kColumnOf[g])];
+        const QSize wish = boxes_[g]->sizeHint();
+        size = {std::max(size.width(), wish.width()), size.height() + wish.height() + layout()->spacing()};
+    }
+    const QMargins margins = layout()->contentsMargins();
+    return {column[0].width() + layout()->spacing() + column[1].width() + margins.left() + margins.right(),
+            std::max(column[0].height(), column[1].height()) + margins.top() + margins.bottom()};
 }
 
 CopyableLine* ValuePanel::line(const std::string& key) const {
@@ -84,9 +162,9 @@ void ValuePanel::rebuild(const std::vector<const ViewItem*>& shown) {
     for (const ViewItem* item : shown) {
         const auto group = static_cast<std::size_t>(item->group);
         const QString name = widgetName(item->key);
-        const QString label = translated(item->label);
+        const QString label = EngineWords(item->label);
         auto* line = new CopyableLine(name, label, boxes_[group]);
-        auto* caption = new QLabel(label + QLatin1Char(':'), boxes_[group]);
+        auto* caption = new QLabel(tr("%1:").arg(label), boxes_[group]);
         caption->setObjectName(name + QStringLiteral("Label"));
         caption->setBuddy(line->edit());
         forms_[group]->addRow(caption, line);
@@ -94,6 +172,9 @@ void ValuePanel::rebuild(const std::vector<const ViewItem*>& shown) {
         keys_.emplace_back(item->key);
     }
     for (std::size_t g = 1; g < kGroups; ++g) boxes_[g]->setVisible(forms_[g]->rowCount() > 0);
+    orderTabs();
+    arrange();
+    updateGeometry();
 }
 
 void ValuePanel::showItems(const std::vector<ViewItem>& items) {

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -35,11 +36,11 @@ struct RoundingChoice {
     const char* shown;
 };
 constexpr RoundingChoice kRoundings[] = {
-    {Rounding::nearest_even, "To nearest, ties to even"},
-    {Rounding::nearest_away, "To nearest, ties away from zero"},
-    {Rounding::toward_zero, "Toward zero"},
-    {Rounding::up, "Up, toward +\u221E"},
-    {Rounding::down, "Down, toward \u2212\u221E"},
+    {Rounding::nearest_even, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "To nearest, ties to even")},
+    {Rounding::nearest_away, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "To nearest, ties away from zero")},
+    {Rounding::toward_zero, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Toward zero")},
+    {Rounding::up, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Up, toward +\u221E")},
+    {Rounding::down, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Down, toward \u2212\u221E")},
 };
 
 template <typename W>
@@ -98,8 +99,7 @@ void InspectorWindow::createControls() {
     results_ = named(new QWidget(pages_), "resultsPage", tr("Results"));
     auto* bitsBox = named(new QGroupBox(tr("&Bits"), results_), "bitsGroup", tr("Bits"));
     bits_ = new BitGrid(bitsBox);
-    nextDown_ =
-        named(new QPushButton(tr("Next do&wn"), bitsBox), "nextDownButton", tr("Next down"));
+    nextDown_ = named(new QPushButton(tr("Next do&wn"), bitsBox), "nextDownButton", tr("Next down"));
     nextUp_ = named(new QPushButton(tr("Next &up"), bitsBox), "nextUpButton", tr("Next up"));
     negate_ = named(new QPushButton(tr("Ne&gate"), bitsBox), "negateButton", tr("Negate"));
     negate_->setToolTip(tr("Flip the sign bit"));
@@ -112,6 +112,7 @@ void InspectorWindow::createControls() {
     valueScroll->setFrameShape(QFrame::NoFrame);
     valueScroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to its fields, which it scrolls into view
     tabs_->addTab(valueScroll, tr("&Value"));
+    value_->followInTabOrder(tabs_->tabBar());
     lines_ = new DataLinesPanel(tabs_);
     tabs_->addTab(lines_, tr("Data &lines"));
     table_ = new AllFormatsTable(tabs_);
@@ -185,11 +186,24 @@ void InspectorWindow::restoreSettings() {
     bits_->setFormat(*settings.format);
     lines_->setFormat(*settings.format);
     table_->setChosen(*settings.format);
-    resize(settings.size.isValid() ? settings.size.expandedTo(minimumSizeHint()) : InspectorWindow::sizeHint());
+    if (settings.size.isValid()) {
+        resize(settings.size.expandedTo(minimumSizeHint()));
+        sized_ = true;
+    }
 }
 
 void InspectorWindow::saveSettings() const {
     SaveInspectorSettings({size(), &format(), rounding(), lines_->dialect(), lines_->order()});
+}
+
+// Without a size remembered, the window first shows at its wish: by then
+// with the rows of the number it was opened on, if any.
+void InspectorWindow::showEvent(QShowEvent* event) {
+    if (!sized_) {
+        sized_ = true;
+        resize(InspectorWindow::sizeHint());
+    }
+    QWidget::showEvent(event);
 }
 
 void InspectorWindow::hideEvent(QHideEvent* event) {
@@ -230,8 +244,8 @@ void InspectorWindow::setPatternText(const QString& text, InputReading reading) 
     patternFormat_ = &format();
     const bool same = input_->text() == text;
     if (!same) input_->setText(text);  // read by its look, as typed...
-    reading_ = reading;                  // ...unless the program pins it
-    refresh();  // the same text may now be read as another format's pattern
+    reading_ = reading;                // ...unless the program pins it
+    refresh();                         // the same text may now be read as another format's pattern
 }
 
 char InspectorWindow::decimalSeparator() const { return DecimalPointOf(locale()); }
@@ -323,7 +337,7 @@ void InspectorWindow::showInspection(const Inspection& in) {
     const std::vector<ViewItem> items = InspectionItems(in, *typed_, choices);
     for (const ViewItem& item : items) {
         if (std::string_view(item.key) != "reading") continue;
-        reading_label_->setText(tr("%1: %2").arg(tr(item.label), QtText(item.text)));
+        reading_label_->setText(tr("%1: %2").arg(EngineWords(item.label), QtText(item.text)));
         input_->setAccessibleDescription(reading_label_->text());
     }
     bits_->setBits(in.bits);

@@ -51,6 +51,7 @@ signals:
     void settled();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -96,6 +97,7 @@ private:
     std::optional<InspectorInput> typed_;
     Inspection shown_;  // of the chosen format: complete, or InspectShortTexts' while waiting
     quint64 generation_ = 0;
+    bool sized_ = false;  // a size remembered, or the one it first showed at
     std::vector<const FloatFormat*> waiting_;
 };
 

@@ -1,20 +1,29 @@
-// The inspector window, driven with real key and mouse events: every text it
-// shows is checked against the engine's own inspection of the same input.
-// TAVOLIX_INSPECTOR_STEPS sets the number of steps of the randomised test.
+// The inspector window, driven with real key and mouse events. What it shows
+// is held against what the engine says an inspection shows: every row of
+// the value page is an item of InspectionItems, in its order, under its
+// label; the data lines are InspectionLines; the table's cells are
+// AllFormatsRows. TAVOLIX_INSPECTOR_STEPS sets the number of steps of the
+// randomised test.
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <random>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -24,25 +33,29 @@
 #include "IEEE1.hpp"
 #include "decimal_point.hpp"
 #include "inspector_bits.hpp"
+#include "inspector_copyable.hpp"
 #include "inspector_menu.hpp"
 #include "inspector_quick.hpp"
+#include "inspector_value_panel.hpp"
 #include "inspector_window.hpp"
-#include "tavolix/binary64.hpp"
-#include "tavolix/c_literals.hpp"
 #include "tavolix/dialects.hpp"
 #include "tavolix/float_round.hpp"
-#include "tavolix/format_dec.hpp"
+#include "tavolix/inspection_view.hpp"
 
 using tavolix::AllFormats;
 using tavolix::FloatFormat;
+using tavolix::InputReading;
 using tavolix::Inspection;
 using tavolix::InspectorInput;
 using tavolix::Rounding;
 using tavolix::UInt128;
+using tavolix::ViewItem;
 using tavolix::window::BitCell;
 using tavolix::window::BitGrid;
+using tavolix::window::CopyableLine;
 using tavolix::window::InspectorWindow;
 using tavolix::window::TForm1;
+using tavolix::window::ValuePanel;
 
 Q_DECLARE_METATYPE(const tavolix::FloatFormat*)
 Q_DECLARE_METATYPE(tavolix::Rounding)
@@ -57,17 +70,24 @@ int stepCount() {
     return steps > 0 ? steps : 150;
 }
 
-// What the engine reads from a text: as it stands, else without a C suffix.
-std::optional<InspectorInput> engineInput(const FloatFormat& patternFormat, const QString& text) {
-    const std::string typed = engine(text);
-    if (auto input = tavolix::ReadInspectorInput(patternFormat, typed, tavolix::InputReading::any)) return input;
-    const std::string_view bare = tavolix::WithoutCLiteralSuffix(typed);
-    if (bare.size() == typed.size()) return std::nullopt;
-    return tavolix::ReadInspectorInput(patternFormat, bare, tavolix::InputReading::any);
+QString joined(const std::vector<std::string>& lines) {
+    QStringList all;
+    for (const std::string& line : lines) all << qt(line);
+    return all.join(QLatin1Char('\n'));
 }
 
-QString orNone(const std::string& text, const char* none = "none") {
-    return text.empty() ? QString::fromLatin1(none) : qt(text);
+// The rows the value page shows: its items for people, but for the input's,
+// which the window's own controls show.
+std::vector<ViewItem> rowItems(const std::vector<ViewItem>& items) {
+    std::vector<ViewItem> rows;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(rows),
+                 [](const ViewItem& item) { return item.for_people && item.group != tavolix::ItemGroup::input; });
+    return rows;
+}
+
+// A layout's size goes up one nested layout per round of events.
+void layOut() {
+    for (int round = 0; round < 8; ++round) QApplication::processEvents();
 }
 
 }  // namespace
@@ -77,7 +97,8 @@ class InspectorTest : public QObject {
 
 private:
     QTemporaryDir settingsDir;
-    std::unique_ptr<InspectorWindow> window;
+    std::unique_ptr<InspectorWindow> own;
+    InspectorWindow* window = nullptr;  // the one under test: the test's own, or the main window's
     std::mt19937 rng{20260301u};
 
     template <typename T>
@@ -88,14 +109,18 @@ private:
     }
     QLineEdit* input() const { return child<QLineEdit>("numberInput"); }
     QString text(const char* name) const { return child<QLineEdit>(name)->text(); }
+    bool hasRow(const char* key) const { return panel()->line(key) != nullptr; }
     BitGrid* grid() const { return child<BitGrid>("bitGrid"); }
+    ValuePanel* panel() const { return child<ValuePanel>("valuePanel"); }
+    QString shownPage() const { return child<QStackedWidget>("pages")->currentWidget()->objectName(); }
 
     void open() {
-        window = std::make_unique<InspectorWindow>();
+        own = std::make_unique<InspectorWindow>();
+        window = own.get();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window));
     }
 
     // The long texts come from the worker thread.
@@ -107,6 +132,12 @@ private:
         QTest::keyClick(input(), Qt::Key_Backspace);
         QTest::keyClicks(input(), text);
         settle();
+    }
+
+    // A format chosen, then a text typed in it.
+    void typeIn(const FloatFormat& format, const QString& text) {
+        chooseFormat(format);
+        type(text);
     }
 
     // A chooser set with the keys, as a person does it.
@@ -142,80 +173,110 @@ private:
         return bits;
     }
 
-    // Every text the window shows against the engine's inspection of the
-    // input, read with hex digits as a pattern of `patternFormat`.
-    void verifyAgainstEngine(const FloatFormat& patternFormat) {
-        const FloatFormat& format = window->format();
-        const auto typed = engineInput(patternFormat, input()->text());
-        auto* pages = child<QStackedWidget>("pages");
-        if (!typed) {
-            QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("messageLabel"));
-            QVERIFY(!child<QLabel>("messageLabel")->text().isEmpty());
-            return;
-        }
-        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("resultsPage"));
-        const Inspection in = tavolix::Inspect(format, window->rounding(), *typed);
-        // The hex, the bits and the engine agree.
-        QCOMPARE(text("hexText"), qt(in.hex));
-        QCOMPARE(bitsShown(), in.bits);
-        QCOMPARE(tavolix::ParseFormatHex(format, engine(text("hexText"))), std::optional<UInt128>(in.bits));
-        QCOMPARE(window->bits(), in.bits);
-
-        QCOMPARE(text("classText"), QString::fromLatin1(tavolix::FloatClassName(in.kind)));
-        QCOMPARE(text("unbiasedExponentText"), orNone(in.unbiased_exponent));
-        QCOMPARE(text("shortestText"), qt(in.shortest));
-        QCOMPARE(text("hexFloatText"), orNone(in.hex_float));
-        QCOMPARE(text("ulpText"), orNone(in.ulp));
-        QCOMPARE(text("nextUpText"), qt(in.next_up_shortest));
-        QCOMPARE(text("nextDownText"), qt(in.next_down_shortest));
-        QCOMPARE(child<QPlainTextEdit>("exactText")->toPlainText(), qt(in.exact));
-        if (format.width <= 64) QCOMPARE(text("cBitsText"), qt(tavolix::CBitsLiteral(format, in.bits)));
-        const QLineEdit* error = child<QLineEdit>("errorAbsoluteText");
-        QCOMPARE(error->isVisibleTo(child<QWidget>("valuePanel")), in.error.has_value());
-        if (in.error) {
-            QCOMPARE(error->text(), orNone(in.error->absolute));
-            QCOMPARE(text("errorRelativeText"), orNone(in.error->relative, "not defined"));
-            QCOMPARE(text("errorUlpsText"), orNone(in.error->ulps));
-        }
-        if (&format == &tavolix::kBinary64) {
-            // For reading: the user's decimal separator, as the main window shows it.
-            const char separator = tavolix::window::DecimalPointOf(window->locale());
-            QCOMPARE(text("legacyText"), qt(tavolix::FormatDEC(tavolix::binary64::value_of(in.bits.lo), separator)));
-        }
-
-        // Every format's row.
-        const QTableWidget* table = child<QTableWidget>("allFormatsTable");
-        for (int row = 0; row < int(AllFormats().size()); ++row) {
-            const Inspection other = tavolix::Inspect(*AllFormats()[std::size_t(row)], window->rounding(), *typed);
-            QCOMPARE(table->item(row, 1)->text(), qt(other.hex));
-            QCOMPARE(table->item(row, 2)->text(), qt(other.shortest));
-            const std::string ulps = other.error ? other.error->ulps : std::string();
-            const std::string relative = other.error ? other.error->relative : std::string();
-            QCOMPARE(table->item(row, 3)->text(), orNone(ulps, "-"));
-            QCOMPARE(table->item(row, 4)->text(), orNone(relative, "-"));
-        }
-        verifyDataLines(in);
+    // The choices beside the number, as the window's controls show them.
+    tavolix::ViewChoices choicesShown() const {
+        tavolix::ViewChoices choices;
+        choices.decimal_point = tavolix::window::DecimalPointOf(window->locale());
+        choices.dialect = tavolix::DialectNamed(engine(child<QComboBox>("dialectChooser")->currentData().toString()));
+        choices.order = tavolix::ByteOrderNamed(engine(child<QComboBox>("byteOrderChooser")->currentData().toString()));
+        return choices;
     }
 
-    void verifyDataLines(const Inspection& in) {
-        auto* dialectBox = child<QComboBox>("dialectChooser");
-        auto* orderBox = child<QComboBox>("byteOrderChooser");
-        const auto dialect = tavolix::DialectNamed(engine(dialectBox->currentData().toString()));
-        const auto order = tavolix::ByteOrderNamed(engine(orderBox->currentData().toString()));
-        QVERIFY(dialect && order);
-        const std::string comment = *dialect == tavolix::Dialect::window
-                                        ? tavolix::FormatDEC(tavolix::binary64::value_of(in.bits.lo),
-                                                             tavolix::window::DecimalPointOf(window->locale()))
-                                        : in.shortest;
-        QStringList lines;
-        for (const std::string& line : tavolix::FormatDataLines(*in.format, in.bits, *dialect, *order, comment)) {
-            lines << qt(line);
+    // The rows of the value page in the order a person reads them: down each
+    // column of boxes, the left column first.
+    QList<CopyableLine*> rowsOnScreen() const {
+        layOut();
+        QList<CopyableLine*> rows;
+        for (CopyableLine* row : panel()->findChildren<CopyableLine*>()) {
+            if (row->isVisibleTo(panel())) rows << row;
         }
-        QCOMPARE(child<QPlainTextEdit>("dataLinesText")->toPlainText(), lines.join(QLatin1Char('\n')));
+        const auto place = [this](const CopyableLine* row) {
+            return std::pair(row->parentWidget()->x(), row->mapTo(panel(), QPoint(0, 0)).y());
+        };
+        std::sort(rows.begin(), rows.end(), [&](auto* a, auto* b) { return place(a) < place(b); });
+        return rows;
+    }
+
+    // The engine's items for the input as the window read it.
+    std::vector<ViewItem> engineItems(const Inspection& in, const InspectorInput& typed) const {
+        return tavolix::InspectionItems(in, typed, choicesShown());
+    }
+    // The rows the engine gives a text typed in `format`, read by its look.
+    std::vector<ViewItem> engineRows(const FloatFormat& format, const QString& typed) const {
+        const auto input = tavolix::ReadInspectorInput(format, engine(typed), InputReading::any);
+        if (!input) qFatal("not read: %s", qPrintable(typed));
+        return rowItems(engineItems(tavolix::Inspect(format, window->rounding(), *input), *input));
+    }
+
+    // Everything the window shows against the engine's inspection of the
+    // input, read with hex digits as a pattern of `patternFormat`.
+    void verifyAgainstEngine(const FloatFormat& patternFormat, InputReading reading = InputReading::any) {
+        const FloatFormat& format = window->format();
+        const auto typed = tavolix::ReadInspectorInput(patternFormat, engine(input()->text()), reading);
+        if (!typed) {
+            QCOMPARE(shownPage(), QStringLiteral("messageLabel"));
+            const auto refusal = tavolix::RefusalOf(format, engine(input()->text()), reading);
+            QVERIFY(child<QLabel>("messageLabel")->text().contains(qt(refusal.message)));
+            return;
+        }
+        QCOMPARE(shownPage(), QStringLiteral("resultsPage"));
+        const Inspection in = tavolix::Inspect(format, window->rounding(), *typed);
+        QCOMPARE(bitsShown(), in.bits);
+        QCOMPARE(window->bits(), in.bits);
+        QCOMPARE(child<QPushButton>("nextUpButton")->isEnabled(), in.next_up != in.bits);
+        QCOMPARE(child<QPushButton>("nextDownButton")->isEnabled(), in.next_down != in.bits);
+
+        const std::vector<ViewItem> items = engineItems(in, *typed);
+        const auto reading_item = std::find_if(items.begin(), items.end(),
+                                               [](const ViewItem& item) { return item.key == std::string("reading"); });
+        QVERIFY(reading_item != items.end());
+        QCOMPARE(child<QLabel>("readingLabel")->text(),
+                 qt(reading_item->label) + QStringLiteral(": ") + qt(reading_item->text));
+        verifyRows(rowItems(items));
+
+        const tavolix::DataLinesView lines = tavolix::InspectionLines(in, choicesShown());
+        QCOMPARE(child<QPlainTextEdit>("dataLinesText")->toPlainText(), joined(lines.lines));
+        const auto* notes = child<QLabel>("dataLinesNotes");
+        QCOMPARE(notes->text(), joined(lines.notes));
+        QCOMPARE(notes->isVisibleTo(notes->parentWidget()), !lines.notes.empty());
+
+        const auto rows = tavolix::AllFormatsRows(tavolix::SummarizeAllFormats(window->rounding(), *typed));
+        const QTableWidget* table = child<QTableWidget>("allFormatsTable");
+        QCOMPARE(table->rowCount(), int(rows.size()));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const std::size_t c = std::size_t(column);
+                QCOMPARE(table->item(row, column)->text(), qt(rows[std::size_t(row)].cells[c]));
+                if (column > 0) QCOMPARE(table->item(row, column)->toolTip(), qt(rows[std::size_t(row)].exact[c]));
+            }
+        }
+    }
+
+    // A row per item, in the items' order, named after the key, under the
+    // item's label; the text as shown, the whole one behind Copy.
+    void verifyRows(const std::vector<ViewItem>& items) {
+        const QList<CopyableLine*> rows = rowsOnScreen();
+        QStringList shown, expected;
+        for (const CopyableLine* row : rows) shown << row->edit()->objectName();
+        for (const ViewItem& item : items) expected << ValuePanel::widgetName(item.key) + QStringLiteral("Text");
+        QCOMPARE(shown, expected);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const ViewItem& item = items[i];
+            const CopyableLine* row = rows[qsizetype(i)];
+            const QString name = ValuePanel::widgetName(item.key);
+            const auto* label = panel()->findChild<QLabel*>(name + QStringLiteral("Label"));
+            QVERIFY2(label != nullptr, item.key);
+            QCOMPARE(label->text(), qt(item.label) + QLatin1Char(':'));
+            QCOMPARE(row->wholeButton()->isVisibleTo(panel()), !item.exact.empty());
+            QCOMPARE(row->text(), row->wholeButton()->isChecked() ? qt(item.whole()) : qt(item.text));
+            QCOMPARE(row->wholeText(), qt(item.whole()));
+        }
     }
 
     // The main window as form_test.cpp opens it: no reminder on that day.
     std::unique_ptr<TForm1> openForm() {
+        own.reset();
+        window = nullptr;
         auto form = std::make_unique<TForm1>();
         form->setClock([] { return QDate(2013, 1, 1); });
         form->setMessageBoxShower([](QMessageBox::Icon, const QString&, const QString&) {});
@@ -227,7 +288,28 @@ private:
         return form;
     }
 
-    static InspectorWindow* inspectorOf(const TForm1& form) { return form.findChild<InspectorWindow*>(); }
+    // Ctrl+I in one of the main window's fields: its inspector is then the
+    // one under test.
+    void inspectFrom(TForm1& form, QLineEdit* field) {
+        // The main window itself, not its inspector: a window counts as
+        // active while a window of its own is.
+        form.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_I, Qt::ControlModifier);
+        window = form.findChild<InspectorWindow*>();
+        QVERIFY(window != nullptr);
+        QVERIFY(window->isVisible());
+        settle();
+    }
+
+    // Types into one of the main window's fields, as its user does.
+    static void typeInto(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
 
 private slots:
     void initTestCase() {
@@ -242,13 +324,16 @@ private slots:
         QSettings(QStringLiteral("Tavolix"), QStringLiteral("tavolix-inspector")).clear();
         open();
     }
-    void cleanup() { window.reset(); }
+    void cleanup() {
+        window = nullptr;
+        own.reset();
+    }
 
     void startsWithAMessageAndBinary64() {
         QCOMPARE(window->windowTitle(), QStringLiteral("Tavolix inspector"));
         QCOMPARE(window->format().name, tavolix::kBinary64.name);
         QCOMPARE(window->rounding(), Rounding::nearest_even);
-        QCOMPARE(child<QStackedWidget>("pages")->currentWidget()->objectName(), QStringLiteral("messageLabel"));
+        QCOMPARE(shownPage(), QStringLiteral("messageLabel"));
         QVERIFY(child<QLabel>("messageLabel")->text().contains(QStringLiteral("16 hex digits")));
         QVERIFY(window->minimumSizeHint().width() <= window->width());
     }
@@ -264,9 +349,14 @@ private slots:
     void invalidTextShowsAMessage() {
         QFETCH(QString, typed);
         type(typed);
-        QCOMPARE(child<QStackedWidget>("pages")->currentWidget()->objectName(), QStringLiteral("messageLabel"));
+        QCOMPARE(shownPage(), QStringLiteral("messageLabel"));
+        // The text quoted, the engine's reason, and what the inspector reads.
         const QString message = child<QLabel>("messageLabel")->text();
-        QVERIFY2(message.contains(typed) && message.contains(QStringLiteral("not a number")), qPrintable(message));
+        const auto refusal = tavolix::RefusalOf(tavolix::kBinary64, engine(typed), InputReading::any);
+        QVERIFY2(
+            message.startsWith(QStringLiteral("\u201C") + typed + QStringLiteral("\u201D: ") + qt(refusal.message)),
+            qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("16 hex digits")), qPrintable(message));
         QVERIFY(!child<QWidget>("resultsPage")->isVisible());
         // Mended, the results come back.
         type(QStringLiteral("1"));
@@ -278,29 +368,81 @@ private slots:
         QTest::addColumn<const FloatFormat*>("format");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("hex");
-        QTest::newRow("float") << &tavolix::kBinary32 << QStringLiteral("0.1f") << QStringLiteral("3DCCCCCD");
-        QTest::newRow("upper-case F") << &tavolix::kBinary32 << QStringLiteral("2.5F") << QStringLiteral("40200000");
-        QTest::newRow("_Float16") << &tavolix::kBinary16 << QStringLiteral("1.5f16") << QStringLiteral("3E00");
+        QTest::addColumn<QString>("reading");
+        QTest::newRow("float") << &tavolix::kBinary32 << QStringLiteral("0.1f") << QStringLiteral("3DCCCCCD")
+                               << QStringLiteral("a C literal of type float (binary32)");
+        // The value of its type, converted: not 0.1 rounded to a double.
+        QTest::newRow("float in binary64")
+            << &tavolix::kBinary64 << QStringLiteral("0.1f") << QStringLiteral("3FB99999A0000000")
+            << QStringLiteral("a C literal of type float (binary32), converted to binary64");
+        QTest::newRow("upper-case F") << &tavolix::kBinary32 << QStringLiteral("2.5F") << QStringLiteral("40200000")
+                                      << QStringLiteral("a C literal of type float");
+        QTest::newRow("_Float16") << &tavolix::kBinary16 << QStringLiteral("1.5f16") << QStringLiteral("3E00")
+                                  << QStringLiteral("a C literal of type _Float16 (binary16)");
         QTest::newRow("long double hex-float")
-            << &tavolix::kX87 << QStringLiteral("0x1p-3L") << QStringLiteral("3FFC8000000000000000");
+            << &tavolix::kX87 << QStringLiteral("0x1p-3L") << QStringLiteral("3FFC8000000000000000")
+            << QStringLiteral("a C literal of type long double (x87)");
+        QTest::newRow("long double in binary32")
+            << &tavolix::kBinary32 << QStringLiteral("0.1L") << QStringLiteral("3DCCCCCD")
+            << QStringLiteral("long double (x87), converted to binary32");
         QTest::newRow("__float128") << &tavolix::kBinary128 << QStringLiteral("-2q")
-                                    << QStringLiteral("C0000000000000000000000000000000");
+                                    << QStringLiteral("C0000000000000000000000000000000")
+                                    << QStringLiteral("a C literal of type __float128 (binary128)");
         // Hex digits that end in F are a pattern first.
-        QTest::newRow("pattern ending in F")
-            << &tavolix::kBinary32 << QStringLiteral("3F80000F") << QStringLiteral("3F80000F");
+        QTest::newRow("pattern ending in F") << &tavolix::kBinary32 << QStringLiteral("3F80000F")
+                                             << QStringLiteral("3F80000F") << QStringLiteral("the binary32 pattern");
     }
     void cLiteralsAreRead() {
         QFETCH(const FloatFormat*, format);
         QFETCH(QString, typed);
         QFETCH(QString, hex);
-        chooseFormat(*format);
-        type(typed);
+        QFETCH(QString, reading);
+        typeIn(*format, typed);
         QCOMPARE(text("hexText"), hex);
+        const QString said = child<QLabel>("readingLabel")->text();
+        QVERIFY2(said.contains(reading), qPrintable(said));
         verifyAgainstEngine(*format);
-        QCOMPARE(child<QLabel>("readingLabel")->text().contains(QStringLiteral("C suffix")), typed != hex);
-        // The C literal shown carries the suffix the format's type takes.
-        const std::string hexFloat = engine(text("hexFloatText"));
-        QCOMPARE(text("cLiteralText"), qt(hexFloat + tavolix::CLiteralSuffix(*format)));
+    }
+
+    // A number beyond the format's range says so in a row of its own, and
+    // an infinity has no error; a number rounded to zero has one.
+    void overflowAndUnderflowHaveRowsOfTheirOwn_data() {
+        QTest::addColumn<const FloatFormat*>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("binary16 overflow")
+            << &tavolix::kBinary16 << QStringLiteral("65520") << QStringLiteral("overflow")
+            << QStringLiteral("beyond the largest finite 65504") << false;
+        QTest::newRow("binary32 negative overflow")
+            << &tavolix::kBinary32 << QStringLiteral("-1e39") << QStringLiteral("overflow")
+            << QStringLiteral("beyond the largest finite 3.4028235e+38") << false;
+        QTest::newRow("binary16 underflow")
+            << &tavolix::kBinary16 << QStringLiteral("1e-10") << QStringLiteral("underflow")
+            << QStringLiteral("rounded to zero, below the smallest subnormal 6e-08") << true;
+    }
+    void overflowAndUnderflowHaveRowsOfTheirOwn() {
+        QFETCH(const FloatFormat*, format);
+        QFETCH(QString, typed);
+        QFETCH(QString, row);
+        QFETCH(QString, said);
+        QFETCH(bool, error);
+        typeIn(*format, typed);
+        const std::string key = engine(row);
+        QVERIFY(hasRow(key.c_str()));
+        QCOMPARE(panel()->line(key)->text(), said);
+        const QString name = ValuePanel::widgetName(key.c_str());
+        QCOMPARE(child<QLabel>(qPrintable(name + QStringLiteral("Label")))->text(),
+                 row.at(0).toUpper() + row.mid(1) + QLatin1Char(':'));
+        for (const char* errorRow : {"errorAbsoluteText", "errorRelativeText", "errorUlpsText"}) {
+            QCOMPARE(window->findChild<QLineEdit*>(QLatin1String(errorRow)) != nullptr, error);
+        }
+        // In the table too.
+        const int chosen = int(std::find(AllFormats().begin(), AllFormats().end(), format) - AllFormats().begin());
+        QCOMPARE(child<QTableWidget>("allFormatsTable")->item(chosen, 3)->text() == QStringLiteral("overflow"),
+                 row == QStringLiteral("overflow"));
+        verifyAgainstEngine(*format);
     }
 
     void bitClickFlipsExactlyOneBit_data() {
@@ -323,8 +465,7 @@ private slots:
         QFETCH(const FloatFormat*, format);
         QFETCH(QString, typed);
         QFETCH(int, bit);
-        chooseFormat(*format);
-        type(typed);
+        typeIn(*format, typed);
         const UInt128 before = window->bits();
         clickBit(bit);
         QCOMPARE(window->bits(), before ^ (UInt128{1} << bit));
@@ -392,8 +533,7 @@ private slots:
     // Every cell of every format inside the window, none over another.
     void everyBitFits() {
         for (const FloatFormat* format : AllFormats()) {
-            chooseFormat(*format);
-            type(QStringLiteral("1"));
+            typeIn(*format, QStringLiteral("1"));
             // A new grid's size goes up one nested layout per round of events.
             for (int round = 0; round < 8; ++round) QApplication::processEvents();
             window->resize(window->minimumSizeHint());
@@ -403,7 +543,7 @@ private slots:
             for (int bit = 0; bit < format->width; ++bit) {
                 BitCell* cell = grid()->cellOf(bit);
                 QVERIFY(cell->isVisible());
-                const QRect place(cell->mapTo(window.get(), QPoint(0, 0)), cell->size());
+                const QRect place(cell->mapTo(window, QPoint(0, 0)), cell->size());
                 QVERIFY2(window->rect().contains(place), qPrintable(cell->objectName()));
                 QVERIFY2(cell->width() >= cell->sizeHint().width(), qPrintable(cell->objectName()));
                 for (const QRect& other : places) QVERIFY(!other.intersects(place));
@@ -456,10 +596,10 @@ private slots:
         QCOMPARE(text("hexText"), QStringLiteral("3C00"));
         QVERIFY(child<QLabel>("readingLabel")->text().contains(QStringLiteral("binary32 pattern, converted")));
         verifyAgainstEngine(tavolix::kBinary32);
-        QVERIFY(child<QLineEdit>("errorUlpsText")->isVisible());
+        QVERIFY(hasRow("error_ulps"));
         chooseFormat(tavolix::kBinary32);
         QCOMPARE(text("hexText"), QStringLiteral("3F800001"));
-        QVERIFY(!child<QLineEdit>("errorUlpsText")->isVisible());  // the pattern itself: no error
+        QVERIFY(!hasRow("error_ulps"));  // the pattern itself: no error
     }
 
     void nextUpAndDownStepByOnePattern_data() {
@@ -493,8 +633,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, button);
         QFETCH(QStringList, patterns);
-        chooseFormat(*format);
-        type(start);
+        typeIn(*format, start);
         for (const QString& expected : patterns) {
             const UInt128 before = window->bits();
             const UInt128 engineNext = button == QLatin1String("nextUpButton") ? tavolix::NextUp(*format, before)
@@ -523,8 +662,7 @@ private slots:
     void negateFlipsTheSign() {
         QFETCH(const FloatFormat*, format);
         QFETCH(QString, typed);
-        chooseFormat(*format);
-        type(typed);
+        typeIn(*format, typed);
         const UInt128 before = window->bits();
         click("negateButton");
         QCOMPARE(window->bits(), before ^ (UInt128{1} << (format->width - 1)));
@@ -537,7 +675,12 @@ private slots:
         input()->setFocus();
         QTest::keyClicks(input(), QStringLiteral("1e-4900"));
         QVERIFY(!window->isSettled());
-        QCOMPARE(child<QPlainTextEdit>("exactText")->toPlainText(), QString());  // never a stale one
+        // Never a stale text: the long ones say they are being worked out.
+        for (const char* key : {"exact", "error_absolute", "error_ulps"}) {
+            QCOMPARE(panel()->line(key)->text(), QString());
+            QVERIFY(!panel()->line(key)->edit()->isEnabled());
+            QVERIFY(!panel()->line(key)->copyButton()->isEnabled());
+        }
         // Already there: the pattern and its short texts.
         const auto in = tavolix::Inspect(tavolix::kBinary128, Rounding::nearest_even,
                                          *tavolix::ReadInspectorInput(tavolix::kBinary128, "1e-4900", {}));
@@ -588,45 +731,65 @@ private slots:
     void fifteenDigitTextTakesTheUsersSeparator() {
         window->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
         type(QStringLiteral("0.1"));
-        QCOMPARE(text("legacyText"), QStringLiteral("0,1"));
+        QCOMPARE(text("legacyTextText"), QStringLiteral("0,1"));
         QCOMPARE(text("shortestText"), QStringLiteral("0.1"));  // texts for programs keep '.'
         QVERIFY(text("errorAbsoluteText").startsWith(QStringLiteral("0.")));
         choose("dialectChooser", QStringLiteral("window"));
         QVERIFY(child<QPlainTextEdit>("dataLinesText")->toPlainText().endsWith(QStringLiteral(";0,1")));
+        verifyAgainstEngine(tavolix::kBinary64);
         window->setLocale(QLocale::c());
-        QCOMPARE(text("legacyText"), QStringLiteral("0.1"));
+        QCOMPARE(text("legacyTextText"), QStringLiteral("0.1"));
     }
 
+    // The byte order's first entry is no order of its own: the dialect's
+    // target's, little-endian for x86 and AVR, big for the main window's line.
     void dataLinesFollowDialectAndOrder_data() {
         QTest::addColumn<const FloatFormat*>("format");
         QTest::addColumn<QString>("dialect");
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("first");
-        QTest::newRow("nasm binary32") << &tavolix::kBinary32 << "nasm"
-                                       << "big"
-                                       << "dd 0x3DCCCCCD ; 0.1";
+        QTest::addColumn<QString>("note");  // of the byte lists' order; none without a byte list
+        QTest::newRow("nasm, its own order") << &tavolix::kBinary32 << "nasm"
+                                             << ""
+                                             << "db 0xCD, 0xCC, 0xCC, 0x3D"
+                                             << "little-endian";
+        QTest::newRow("nasm big") << &tavolix::kBinary32 << "nasm"
+                                  << "big"
+                                  << "db 0x3D, 0xCC, 0xCC, 0xCD"
+                                  << "big-endian";
         QTest::newRow("gas little") << &tavolix::kBinary64 << "gas"
                                     << "little"
-                                    << "/* 0.1 */\n.byte 0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F /* 0.1 */";
+                                    << ".byte 0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F"
+                                    << "little-endian";
         QTest::newRow("C half") << &tavolix::kBinary16 << "c"
                                 << "big"
-                                << "uint16_t";
-        QTest::newRow("window line") << &tavolix::kBinary64 << "window"
-                                     << "big"
-                                     << "  .db, 0x3F,  0xB9";
+                                << "uint16_t"
+                                << "";
+        QTest::newRow("window line, its own order") << &tavolix::kBinary64 << "window"
+                                                    << ""
+                                                    << "  .db, 0x3F,  0xB9"
+                                                    << "big-endian";
+        QTest::newRow("window line little") << &tavolix::kBinary64 << "window"
+                                            << "little"
+                                            << "  .db, 0x9A,  0x99"
+                                            << "little-endian";
     }
     void dataLinesFollowDialectAndOrder() {
         QFETCH(const FloatFormat*, format);
         QFETCH(QString, dialect);
         QFETCH(QString, order);
         QFETCH(QString, first);
-        chooseFormat(*format);
-        type(QStringLiteral("0.1"));
+        QFETCH(QString, note);
+        QCOMPARE(child<QComboBox>("byteOrderChooser")->itemData(0).toString(), QString());
+        typeIn(*format, QStringLiteral("0.1"));
         child<QTabWidget>("tabs")->setCurrentIndex(1);
         choose("dialectChooser", dialect);
         choose("byteOrderChooser", order);
         const QString lines = child<QPlainTextEdit>("dataLinesText")->toPlainText();
         QVERIFY2(lines.contains(first), qPrintable(lines));
+        const QLabel* notes = child<QLabel>("dataLinesNotes");
+        QCOMPARE(notes->isVisible(), !note.isEmpty());
+        QVERIFY2(notes->text().contains(note), qPrintable(notes->text()));
         verifyAgainstEngine(*format);
     }
 
@@ -638,47 +801,92 @@ private slots:
         verifyAgainstEngine(tavolix::kBinary32);
     }
 
-    void copyButtonsCopyTheirText_data() {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("hex") << "hexCopy"
-                             << "hexText";
-        QTest::newRow("shortest") << "shortestCopy"
-                                  << "shortestText";
-        QTest::newRow("hex-float") << "hexFloatCopy"
-                                   << "hexFloatText";
-        QTest::newRow("error in ulps") << "errorUlpsCopy"
-                                       << "errorUlpsText";
-        QTest::newRow("exact") << "exactCopy"
-                               << "exactText";
-        QTest::newRow("data lines") << "dataLinesCopy"
-                                    << "dataLinesText";
+    // Every Copy button of every row, clicked: the whole text, however
+    // shortened the one shown.
+    void copyButtonsCopyTheWholeText_data() {
+        QTest::addColumn<const FloatFormat*>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("binary64 -0.3") << &tavolix::kBinary64 << QStringLiteral("-0.3");
+        QTest::newRow("binary64 1e-300, long texts") << &tavolix::kBinary64 << QStringLiteral("1e-300");
+        QTest::newRow("binary16 overflow") << &tavolix::kBinary16 << QStringLiteral("65520");
+        QTest::newRow("x87 NaN") << &tavolix::kX87 << QStringLiteral("7FFFC000000000000001");
     }
-    void copyButtonsCopyTheirText() {
-        QFETCH(QString, button);
-        QFETCH(QString, shown);
-        type(QStringLiteral("-0.3"));
+    void copyButtonsCopyTheWholeText() {
+        QFETCH(const FloatFormat*, format);
+        QFETCH(QString, typed);
+        typeIn(*format, typed);
+        const auto items = engineRows(*format, typed);
+        layOut();
+        for (const ViewItem& item : items) {
+            QApplication::clipboard()->clear();
+            QToolButton* copy = panel()->line(item.key)->copyButton();
+            QCOMPARE(copy->objectName(), ValuePanel::widgetName(item.key) + QStringLiteral("Copy"));
+            child<QScrollArea>("valueScroll")->ensureWidgetVisible(copy);
+            QTest::mouseClick(copy, Qt::LeftButton);
+            QCOMPARE(QApplication::clipboard()->text(), qt(item.whole()));
+        }
+        child<QTabWidget>("tabs")->setCurrentIndex(1);
+        QTest::mouseClick(child<QToolButton>("dataLinesCopy"), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), child<QPlainTextEdit>("dataLinesText")->toPlainText());
+    }
+
+    // A text shortened for the eye shows every digit on demand, in place.
+    void allDigitsShowsTheWholeText() {
+        type(QStringLiteral("1e-300"));
+        const auto items = engineRows(tavolix::kBinary64, QStringLiteral("1e-300"));
+        const auto exact = std::find_if(items.begin(), items.end(),
+                                        [](const ViewItem& item) { return item.key == std::string("exact"); });
+        QVERIFY(exact != items.end());
+        QVERIFY2(exact->text.size() < 60 && exact->exact.size() > 700, exact->text.c_str());
+        CopyableLine* row = panel()->line("exact");
+        QToolButton* whole = child<QToolButton>("exactWhole");
+        QCOMPARE(whole, row->wholeButton());
+        QVERIFY(whole->isVisible());
+        QCOMPARE(whole->text(), QStringLiteral("All digits"));
+        QCOMPARE(text("exactText"), qt(exact->text));
+        QTest::mouseClick(whole, Qt::LeftButton);
+        QVERIFY(whole->isChecked());
+        QCOMPARE(text("exactText"), qt(exact->exact));
+        QCOMPARE(row->edit()->cursorPosition(), 0);  // from its start
         QApplication::clipboard()->clear();
-        auto* copy = window->findChild<QToolButton*>(button);
-        QVERIFY(copy);
-        copy->window()->activateWindow();
-        QTest::mouseClick(copy, Qt::LeftButton);
-        QWidget* source = window->findChild<QWidget*>(shown);
-        const QString expected = qobject_cast<QLineEdit*>(source) != nullptr
-                                     ? qobject_cast<QLineEdit*>(source)->text()
-                                     : qobject_cast<QPlainTextEdit*>(source)->toPlainText();
-        QVERIFY(!expected.isEmpty());
-        QCOMPARE(QApplication::clipboard()->text(), expected);
+        QTest::mouseClick(child<QToolButton>("exactCopy"), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), qt(exact->exact));
+        // With Space, from the keyboard: shortened again, and Copy still whole.
+        whole->setFocus();
+        QTest::keyClick(whole, Qt::Key_Space);
+        QVERIFY(!whole->isChecked());
+        QCOMPARE(text("exactText"), qt(exact->text));
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(child<QToolButton>("exactCopy"), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), qt(exact->exact));
+        // A text short enough has no such toggle.
+        QVERIFY(!child<QToolButton>("shortestWhole")->isVisible());
+        verifyAgainstEngine(tavolix::kBinary64);
     }
 
     void tableCopiesTabSeparated() {
-        type(QStringLiteral("0.1"));
+        type(QStringLiteral("1e-300"));
         child<QTabWidget>("tabs")->setCurrentIndex(2);
         QTest::mouseClick(child<QToolButton>("allFormatsCopy"), Qt::LeftButton);
         const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 7);
-        QCOMPARE(lines[0], QStringLiteral("Format\tHex\tShortest\tError in ulps\tRelative error"));
-        QVERIFY(lines[4].startsWith(QStringLiteral("binary64\t3FB999999999999A\t0.1\t0.4\t5.5511151231257827e-17")));
+        // The engine's columns and rows, every cell whole.
+        const auto input = tavolix::ReadInspectorInput(tavolix::kBinary64, "1e-300", InputReading::any);
+        const auto rows = tavolix::AllFormatsRows(tavolix::SummarizeAllFormats(window->rounding(), *input));
+        QCOMPARE(lines.size(), int(rows.size()) + 1);
+        QStringList titles;
+        for (const char* title : tavolix::kFormatColumns) titles << QString::fromLatin1(title);
+        QCOMPARE(lines[0], titles.join(QLatin1Char('\t')));
+        bool shortened = false;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            QStringList cells;
+            for (std::size_t c = 0; c < tavolix::kFormatColumnCount; ++c) {
+                const std::string& exact = rows[row].exact[c];
+                shortened = shortened || !exact.empty();
+                cells << qt(exact.empty() ? rows[row].cells[c] : exact);
+            }
+            QCOMPARE(lines[qsizetype(row) + 1], cells.join(QLatin1Char('\t')));
+        }
+        QVERIFY(shortened);  // a cell whose whole text only the copy has
     }
 
     void tabOrderFollowsReading() {
@@ -693,21 +901,107 @@ private slots:
             seen << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(seen, expected);
-        // The Texts column follows the Pattern column, the exact value last.
-        QStringList all;
-        for (int i = 0; i < 80; ++i) {
+        // On through the rows, in the engine's order, and back to the number.
+        QStringList texts{QStringLiteral("hexText"), QStringLiteral("classText")};
+        while (QApplication::focusWidget() != input() && texts.size() < 200) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            all << QApplication::focusWidget()->objectName();
+            const QString name = QApplication::focusWidget()->objectName();
+            if (name.endsWith(QStringLiteral("Text"))) texts << name;
         }
-        QVERIFY(all.indexOf(QStringLiteral("nextDownCopy")) < all.indexOf(QStringLiteral("shortestText")));
-        QVERIFY(all.indexOf(QStringLiteral("shortestText")) < all.indexOf(QStringLiteral("exactText")));
+        QStringList rows;
+        for (const ViewItem& item : engineRows(tavolix::kBinary64, QStringLiteral("0.1"))) {
+            rows << ValuePanel::widgetName(item.key) + QStringLiteral("Text");
+        }
+        QCOMPARE(texts, rows);
+    }
+
+    // At 800 by 600, every row of the value page can be read: Tab reaches
+    // each of its controls, scrolled wholly into view, no text field too
+    // narrow to read, and nothing to scroll sideways for.
+    void everyRowIsReachableInASmallWindow_data() {
+        QTest::addColumn<const FloatFormat*>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("binary64 0.1f, 800x600") << &tavolix::kBinary64 << QStringLiteral("0.1f") << QSize(800, 600);
+        QTest::newRow("binary16 overflow, 800x600")
+            << &tavolix::kBinary16 << QStringLiteral("65520") << QSize(800, 600);
+        QTest::newRow("x87 subnormal, 800x600") << &tavolix::kX87 << QStringLiteral("1e-4940") << QSize(800, 600);
+        QTest::newRow("binary128 -0.1, 800x600") << &tavolix::kBinary128 << QStringLiteral("-0.1") << QSize(800, 600);
+        QTest::newRow("binary64 1e-300, 1100x700")
+            << &tavolix::kBinary64 << QStringLiteral("1e-300") << QSize(1100, 700);
+    }
+    void everyRowIsReachableInASmallWindow() {
+        QFETCH(const FloatFormat*, format);
+        QFETCH(QString, typed);
+        QFETCH(QSize, size);
+        typeIn(*format, typed);
+        window->resize(size);
+        layOut();
+        QCOMPARE(window->size(), size);
+        auto* scroll = child<QScrollArea>("valueScroll");
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        const QWidget* viewport = scroll->viewport();
+        // Never narrower than the design promises, itself more than a dozen digits.
+        QVERIFY(CopyableLine::kLeastDigits >= 12);
+        const int readable = CopyableLine::fieldWidth(CopyableLine::kLeastDigits);
+        child<QTabBar>("qt_tabwidget_tabbar")->setFocus();
+        int rows = 0;
+        for (int step = 0; step < 300; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            if (!panel()->isAncestorOf(focused)) break;
+            const QRect place(focused->mapTo(viewport, QPoint(0, 0)), focused->size());
+            QVERIFY2(viewport->rect().contains(place), qPrintable(focused->objectName()));
+            if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
+                ++rows;
+                QVERIFY2(edit->width() >= readable, qPrintable(edit->objectName()));
+                QVERIFY2(edit->height() >= edit->minimumSizeHint().height(), qPrintable(edit->objectName()));
+            }
+        }
+        QCOMPARE(rows, int(rowsOnScreen().size()));
+        // No room left over: the boxes reach across the page, in one column or two.
+        int right = 0;
+        for (const QGroupBox* box : panel()->findChildren<QGroupBox*>()) {
+            if (box->isVisibleTo(panel())) right = std::max(right, box->geometry().right());
+        }
+        QCOMPARE(right, panel()->contentsRect().right());
+        verifyAgainstEngine(*format);
+    }
+
+    // The table of every format at 800 by 600: every cell's text whole, none
+    // cut short by the column, each scrolled into view when need be.
+    void everyCellIsWholeInASmallWindow_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("1E308, overflows and long errors") << QStringLiteral("1E308");
+        QTest::newRow("1e-300, long errors") << QStringLiteral("-1e-300");
+        QTest::newRow("a binary128 subnormal pattern") << QStringLiteral("0x1p-16494");
+    }
+    void everyCellIsWholeInASmallWindow() {
+        QFETCH(QString, typed);
+        type(typed);
+        window->resize(800, 600);
+        auto* tabs = child<QTabWidget>("tabs");
+        QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);  // its mnemonic
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("allFormatsPanel"));
+        layOut();
+        QTableWidget* table = child<QTableWidget>("allFormatsTable");
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem* cell = table->item(row, column);
+                table->scrollToItem(cell);
+                const QRect place = table->visualItemRect(cell);
+                const int wanted = QFontMetrics(cell->font()).horizontalAdvance(cell->text());
+                QVERIFY2(place.width() >= wanted, qPrintable(cell->text()));
+                QVERIFY2(table->viewport()->rect().contains(place), qPrintable(cell->text()));
+            }
+        }
     }
 
     // Everything a screen reader or the keyboard reaches has a name.
     void everyControlIsNamed() {
-        type(QStringLiteral("0.1"));
+        type(QStringLiteral("1e-300"));
         for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (widget->focusPolicy() == Qt::NoFocus || widget->window() != window.get() ||
+            if (widget->focusPolicy() == Qt::NoFocus || widget->window() != window ||
                 widget->objectName().startsWith(QStringLiteral("qt_"))) {
                 continue;  // Qt's own parts, and the choosers' pop-ups
             }
@@ -721,107 +1015,168 @@ private slots:
         chooseFormat(tavolix::kBinary16);
         chooseRounding(Rounding::toward_zero);
         choose("dialectChooser", QStringLiteral("gas"));
-        choose("byteOrderChooser", QStringLiteral("little"));
+        choose("byteOrderChooser", QStringLiteral("big"));
         const QSize size = window->minimumSizeHint() + QSize(37, 23);
         window->resize(size);
         window->close();
-        window.reset();
+        own.reset();
         open();
         QCOMPARE(window->format().name, tavolix::kBinary16.name);
         QCOMPARE(window->rounding(), Rounding::toward_zero);
         QCOMPARE(child<QComboBox>("dialectChooser")->currentData().toString(), QStringLiteral("gas"));
-        QCOMPARE(child<QComboBox>("byteOrderChooser")->currentData().toString(), QStringLiteral("little"));
+        QCOMPARE(child<QComboBox>("byteOrderChooser")->currentData().toString(), QStringLiteral("big"));
         QCOMPARE(window->size(), size);
         // Kept where the tests put them, under the inspector's own names.
         QSettings stored(QStringLiteral("Tavolix"), QStringLiteral("tavolix-inspector"));
         QVERIFY(stored.fileName().startsWith(settingsDir.path()));
         QCOMPARE(stored.value(QStringLiteral("format")).toString(), QStringLiteral("binary16"));
+        // The dialect's own order, chosen back, is remembered as no order.
+        choose("byteOrderChooser", QString());
+        window->close();
+        own.reset();
+        open();
+        QCOMPARE(child<QComboBox>("byteOrderChooser")->currentIndex(), 0);
     }
 
     // Opened from the main window, the inspector goes when the program ends,
     // never hidden: what was chosen is kept all the same.
     void settingsSurviveTheEndOfTheProgram() {
-        window.reset();
         auto form = openForm();
-        QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
-        InspectorWindow* inspector = inspectorOf(*form);
-        QVERIFY(inspector != nullptr);
-        auto* rounding = inspector->findChild<QComboBox*>(QStringLiteral("roundingChooser"));
+        inspectFrom(*form, form->Edit_DEC);
+        auto* rounding = child<QComboBox>("roundingChooser");
         rounding->setFocus();
         QTest::keyClick(rounding, Qt::Key_Down);
-        QCOMPARE(inspector->rounding(), Rounding::nearest_away);
-        inspector->resize(inspector->size() + QSize(10, 10));
-        const QSize size = inspector->size();
+        QCOMPARE(window->rounding(), Rounding::nearest_away);
+        window->resize(window->size() + QSize(10, 10));
+        const QSize size = window->size();
         form.reset();
         open();
         QCOMPARE(window->rounding(), Rounding::nearest_away);
         QCOMPARE(window->size(), size);
     }
 
-    void ctrlIOpensTheInspectorOnTheCurrentImage_data() {
+    // Ctrl+I opens the inspector on the text typed: a decimal as the decimal
+    // typed, with its error; hex digits as a binary64 pattern.
+    void ctrlIOpensTheInspectorOnTheTextTyped_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("hex");
-        QTest::newRow("nothing typed yet") << "Edit_DEC"
-                                           << ""
-                                           << "0000000000000000";
+        QTest::addColumn<QString>("reading");
         QTest::newRow("a decimal") << "Edit_DEC"
-                                   << "0,1"
-                                   << "3FB999999999999A";
+                                   << "0.1"
+                                   << "3FB999999999999A"
+                                   << "a decimal number";
+        QTest::newRow("a decimal with a comma") << "Edit_DEC"
+                                                << "-2,5e-1"
+                                                << "BFD0000000000000"
+                                                << "a decimal number";
         QTest::newRow("hex digits") << "Edit_IEEE"
                                     << "c00921fb54442d18"
-                                    << "C00921FB54442D18";
+                                    << "C00921FB54442D18"
+                                    << "the binary64 pattern";
+        // Digits a decimal can be too: in the hex field, a pattern.
+        QTest::newRow("decimal digits in the hex field") << "Edit_IEEE"
+                                                         << "1000000000000000"
+                                                         << "1000000000000000"
+                                                         << "the binary64 pattern";
     }
-    void ctrlIOpensTheInspectorOnTheCurrentImage() {
+    void ctrlIOpensTheInspectorOnTheTextTyped() {
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, hex);
-        window.reset();
+        QFETCH(QString, reading);
         const auto form = openForm();
-        QCOMPARE(inspectorOf(*form), nullptr);  // made on first use only
+        QCOMPARE(form->findChild<InspectorWindow*>(), nullptr);  // made on first use only
         auto* edit = form->findChild<QLineEdit*>(field);
-        edit->setFocus();
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
-        InspectorWindow* inspector = inspectorOf(*form);
-        QVERIFY(inspector != nullptr);
-        QVERIFY(inspector->isVisible());
-        QTRY_VERIFY(inspector->isSettled());
-        QCOMPARE(inspector->format().name, tavolix::kBinary64.name);
-        QCOMPARE(inspector->findChild<QLineEdit*>(QStringLiteral("numberInput"))->text(), hex);
-        QCOMPARE(inspector->findChild<QLineEdit*>(QStringLiteral("hexText"))->text(), hex);
-        QCOMPARE(qt(tavolix::FormatHex(tavolix::kBinary64, inspector->bits())), hex);
+        typeInto(edit, typed);
+        inspectFrom(*form, edit);
+        QCOMPARE(window->format().name, tavolix::kBinary64.name);
+        QCOMPARE(input()->text(), typed);
+        QCOMPARE(text("hexText"), hex);
+        QVERIFY(child<QLabel>("readingLabel")->text().contains(reading));
+        const bool decimal = field == QStringLiteral("Edit_DEC");
+        verifyAgainstEngine(tavolix::kBinary64, decimal ? InputReading::decimal : InputReading::pattern);
+        // A decimal's error against the number typed; a pattern has none.
+        QCOMPARE(hasRow("error_absolute"), decimal);
+        QCOMPARE(hasRow("legacy_reader_hex"), decimal);
         // The main window is as it was: the text typed and nothing else changed.
         QCOMPARE(edit->text(), typed);
         // A window of its own look: the desktop's font and palette, not the main window's.
-        QCOMPARE(inspector->font(), QApplication::font());
-        QCOMPARE(inspector->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
-        // Again, after more typing: the same window, on the new image.
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->Edit_DEC->setFocus();
-        form->Edit_DEC->selectAll();
-        QTest::keyClicks(form->Edit_DEC, QStringLiteral("-2"));
-        QTest::keyClick(form->Edit_DEC, Qt::Key_I, Qt::ControlModifier);
-        QCOMPARE(inspectorOf(*form), inspector);
-        QCOMPARE(inspector->findChild<QLineEdit*>(QStringLiteral("hexText"))->text(),
-                 QStringLiteral("C000000000000000"));
+        QCOMPARE(window->font(), QApplication::font());
+        QCOMPARE(window->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        // Again, after more typing: the same window, on the new text.
+        InspectorWindow* first = window;
+        typeInto(form->Edit_DEC, QStringLiteral("-2"));
+        inspectFrom(*form, form->Edit_DEC);
+        QCOMPARE(window, first);
+        QCOMPARE(text("hexText"), QStringLiteral("C000000000000000"));
+        verifyAgainstEngine(tavolix::kBinary64, InputReading::decimal);
     }
 
-    // A rejected text leaves the failure fill in the image; the inspector
-    // opens on the last input that was accepted.
-    void ctrlIOpensOnTheLastAcceptedImage() {
-        window.reset();
+    // 0.1 typed is not the double nearest it: the inspector shows the error
+    // of that double against 0.1, not a pattern's lack of one.
+    void ctrlIOnADecimalShowsItsError() {
         const auto form = openForm();
-        form->Edit_IEEE->setFocus();
-        QTest::keyClicks(form->Edit_IEEE, QStringLiteral("c00921fb54442d18"));
-        QTest::keyClick(form->Edit_IEEE, Qt::Key_Backspace);
-        QCOMPARE(form->Edit_IEEE->text(), QStringLiteral("c00921fb54442d1"));
-        QTest::keyClick(form->Edit_IEEE, Qt::Key_I, Qt::ControlModifier);
-        InspectorWindow* inspector = inspectorOf(*form);
-        QVERIFY(inspector != nullptr);
-        QTRY_VERIFY(inspector->isSettled());
-        QCOMPARE(qt(tavolix::FormatHex(tavolix::kBinary64, inspector->bits())), QStringLiteral("C00921FB54442D18"));
+        typeInto(form->Edit_DEC, QStringLiteral("0.1"));
+        inspectFrom(*form, form->Edit_DEC);
+        const auto typed = tavolix::ReadInspectorInput(tavolix::kBinary64, "0.1", InputReading::decimal);
+        const Inspection in = tavolix::Inspect(tavolix::kBinary64, Rounding::nearest_even, *typed);
+        QVERIFY(in.error.has_value());
+        QCOMPARE(text("errorAbsoluteText"), qt(in.error->absolute));
+        QCOMPARE(text("errorAbsoluteText"),
+                 QStringLiteral("0.0000000000000000055511151231257827021181583404541015625"));
+        QCOMPARE(text("errorUlpsText"), QStringLiteral("0.4"));
+    }
+
+    // A text the field rejects is shown rejected in the inspector too, with
+    // the reason: never an older number.
+    void ctrlIOnARejectedTextSaysWhy_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("letters as a decimal") << "Edit_DEC"
+                                              << "zz"
+                                              << "\u201Czz\u201D: not a decimal number (read as a decimal, as chosen)";
+        QTest::newRow("hex digits as a decimal")
+            << "Edit_DEC"
+            << "3FB999999999999A"
+            << "\u201C3FB999999999999A\u201D: not a decimal number (read as a decimal, as chosen)";
+        QTest::newRow("fifteen hex digits")
+            << "Edit_IEEE"
+            << "c00921fb54442d1"
+            << "\u201Cc00921fb54442d1\u201D: not 16 hexadecimal digits (read as hex digits, as chosen)";
+    }
+    void ctrlIOnARejectedTextSaysWhy() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        const auto form = openForm();
+        auto* edit = form->findChild<QLineEdit*>(field);
+        // A number first, then the rejected text in the same field.
+        typeInto(edit,
+                 field == QStringLiteral("Edit_DEC") ? QStringLiteral("0.5") : QStringLiteral("3fe0000000000000"));
+        inspectFrom(*form, edit);
+        QCOMPARE(text("hexText"), QStringLiteral("3FE0000000000000"));
+        typeInto(edit, typed);
+        inspectFrom(*form, edit);
+        QCOMPARE(shownPage(), QStringLiteral("messageLabel"));
+        QVERIFY(!child<QWidget>("resultsPage")->isVisible());
+        const QString message = child<QLabel>("messageLabel")->text();
+        QVERIFY2(message.startsWith(said), qPrintable(message));
+        QCOMPARE(input()->text(), typed);
+        verifyAgainstEngine(tavolix::kBinary64,
+                            field == QStringLiteral("Edit_DEC") ? InputReading::decimal : InputReading::pattern);
+        // Typed in the inspector itself, the same text is read by its look again.
+        type(QStringLiteral("0x1p-1"));
+        QCOMPARE(text("hexText"), QStringLiteral("3FE0000000000000"));
+    }
+
+    // Nothing typed yet: the inspector says what it reads.
+    void ctrlIWithNothingTypedSaysWhatItReads() {
+        const auto form = openForm();
+        inspectFrom(*form, form->Edit_DEC);
+        QCOMPARE(shownPage(), QStringLiteral("messageLabel"));
+        QVERIFY(child<QLabel>("messageLabel")->text().startsWith(QStringLiteral("Type a decimal number")));
     }
 
     void contextMenusOfferInspect_data() {
@@ -833,17 +1188,13 @@ private slots:
     }
     void contextMenusOfferInspect() {
         QFETCH(QString, field);
-        window.reset();
         const auto form = openForm();
         // Both kinds of result showing: a decimal's hex, then hex digits' values
-        // (the decimal's image stays the one inspected).
-        form->Edit_DEC->setFocus();
-        QTest::keyClicks(form->Edit_DEC, QStringLiteral("2.5"));
+        // (typing there empties the decimal field: its digits are inspected).
+        typeInto(form->Edit_DEC, QStringLiteral("2.5"));
         auto* edit = form->findChild<QLineEdit*>(field);
-        if (field.startsWith(QStringLiteral("Edit_wynik"))) {
-            form->Edit_IEEE->setFocus();
-            QTest::keyClicks(form->Edit_IEEE, QStringLiteral("4004000000000000"));
-        }
+        if (field.startsWith(QStringLiteral("Edit_wynik")))
+            typeInto(form->Edit_IEEE, QStringLiteral("4004000000000000"));
         QVERIFY(edit->isVisible());
         // Through the window, as the platform delivers a click: a right
         // button there is a context menu.
@@ -858,11 +1209,11 @@ private slots:
         QCOMPARE(actions.last()->text(), QStringLiteral("Inspect\u2026"));
         QCOMPARE(actions.last()->text(), tavolix::window::InspectActionText());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions.last()).center());
-        InspectorWindow* inspector = inspectorOf(*form);
-        QVERIFY(inspector != nullptr);
-        QVERIFY(inspector->isVisible());
-        QCOMPARE(inspector->findChild<QLineEdit*>(QStringLiteral("hexText"))->text(),
-                 QStringLiteral("4004000000000000"));
+        window = form->findChild<InspectorWindow*>();
+        QVERIFY(window != nullptr);
+        QVERIFY(window->isVisible());
+        settle();
+        QCOMPARE(text("hexText"), QStringLiteral("4004000000000000"));
     }
 
     // Typing, clicking bits, switching formats and directions at random; after
