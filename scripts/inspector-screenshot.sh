@@ -5,11 +5,15 @@
 # dark colours, which the program honours).
 # Usage: scripts/inspector-screenshot.sh [build-dir] [format] [number] [light.png] [dark.png]
 # The window starts with its default size and choices: its remembered
-# settings are kept in a temporary folder, not yours.
+# settings are kept in a temporary folder, not yours. A dark.png of "-"
+# saves the light picture only. Two variables change the picture:
+#   INSPECTOR_SIZE=800x600   the window resized to that, as a person drags it
+#   INSPECTOR_KEYS="alt+a"   keys pressed in the window first (xdotool's
+#                            names; alt+a shows the All formats page)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-format=${2-binary32}
+format=${2-binary64}
 number=${3-0.1}
 light=${4:-docs/inspector.png}
 dark=${5:-docs/inspector-dark.png}
@@ -37,6 +41,15 @@ shot() {
   app=$!
   win=$(xdotool search --sync --onlyvisible --name '^Tavolix inspector$' | head -n1)
   sleep 1  # the first paint, and the long texts of the slowest numbers
+  if [ -n "${INSPECTOR_SIZE:-}" ]; then
+    xdotool windowsize --sync "$win" "${INSPECTOR_SIZE%x*}" "${INSPECTOR_SIZE#*x}"
+  fi
+  if [ -n "${INSPECTOR_KEYS:-}" ]; then
+    xdotool windowfocus --sync "$win"
+    # shellcheck disable=SC2086 # one key name a word
+    xdotool key --delay 100 $INSPECTOR_KEYS
+  fi
+  sleep 0.5  # laid out again
   import -window "$win" "$2"
   kill "$app"
   wait "$app" 2>/dev/null || true
@@ -44,4 +57,4 @@ shot() {
   echo "saved $2"
 }
 shot light "$light"
-shot dark "$dark"
+[ "$dark" = - ] || shot dark "$dark"
