@@ -1,110 +1,142 @@
-// The inspector: one number in any IEEE binary format, every text about it,
-// its bits to click, its data lines and the same number in every format.
+// The inspector: one number in any IEEE binary format. The module answers
+// one request with everything shown -- the items in the engine's order and
+// words, the bits, the data lines with their notes, every format side by
+// side -- and this view lays the answer out and keeps the choices.
 const InspectorView = (() => {
   const $ = (id) => document.getElementById(id);
-  const kFormats = [
-    ["binary16", "binary16 (half)"], ["bfloat16", "bfloat16"], ["binary32", "binary32 (single)"],
-    ["binary64", "binary64 (double)"], ["x87", "x87 extended"], ["binary128", "binary128 (quad)"],
-  ];
-  // What the inspection shows, in order: its key in the JSON and its label.
-  const kItems = [
-    ["hex", "Hex digits"], ["class", "Class"], ["sign", "Sign"], ["biased_exponent", "Biased exponent"],
-    ["unbiased_exponent", "Unbiased exponent"], ["integer_bit", "Integer bit"], ["fraction", "Fraction"],
-    ["legacy_text", "Window's text"], ["shortest", "Shortest"], ["exact", "Exact"], ["hex_float", "Hex-float"],
-    ["error_absolute", "Error of the stored value"], ["error_relative", "Relative error"],
-    ["error_ulps", "Error in ulps"], ["legacy_reader_hex", "Window's reader gives"],
-    ["legacy_reader_ulps", "Window's reader, ulps off"], ["next_up", "Next up"], ["next_up_hex", "Next up, hex"],
-    ["next_down", "Next down"], ["next_down_hex", "Next down, hex"], ["ulp", "Ulp"],
-    ["bytes_big_endian", "Bytes, big-endian"], ["bytes_little_endian", "Bytes, little-endian"],
-    ["c_bits", "C bits"], ["c_hex_float", "C hex-float"],
-  ];
   const el = {};
   let separator = () => ".";
   let onChange = () => {};
-  let shownHex = null;  // the pattern on show, for the bit buttons
+  let answer = null;  // the module's last answer
+  // The format whose hex digits the text is: the one it was typed or
+  // clicked in. A format chosen afterwards shows that pattern converted.
+  let patternFormat = "binary64";
+  // A reading the page chose for a text it put in (not the user): dropped
+  // when the user types.
+  let pinnedForText = false;
+  let defaultDialect = "nasm";
   let focusedBit = 0;
 
-  function copyButton(text, what) {
+  function copyButton(what) {
     const button = document.createElement("button");
     button.type = "button";
     button.className = "copy";
     button.textContent = "Copy";
     button.setAttribute("aria-label", "Copy " + what);
-    button.dataset.text = text;
     return button;
   }
 
-  // A row of a table: a label, the text (never markup) and its copy button.
-  function itemRow(label, text) {
-    const row = document.createElement("tr");
-    const head = document.createElement("th");
-    head.scope = "row";
-    head.textContent = label;
-    const cell = document.createElement("td");
+  // A text shortened by the engine: the short text, and the whole one on
+  // demand (written into the document only when opened); its copy button
+  // copies the whole.
+  function makeText(what) {
     const output = document.createElement("output");
-    output.textContent = text;
-    cell.append(output);
-    const copy = document.createElement("td");
-    copy.append(copyButton(text, label));
-    row.append(head, cell, copy);
-    return row;
+    const whole = document.createElement("details");
+    whole.className = "whole";
+    const summary = document.createElement("summary");
+    const full = document.createElement("output");
+    whole.append(summary, full);
+    whole.addEventListener("toggle", () => { if (whole.open) full.textContent = whole.dataset.text; });
+    return { output, whole, full, summary, copy: copyButton(what) };
   }
 
-  function args() {
-    const list = ["--decimal-point", separator(), "--format", el.format.value, "--rounding", el.rounding.value];
-    if (el.read.value !== "any") list.push("--" + el.read.value);
-    return list;
-  }
-
-  function dialectArgs() {
-    const list = ["--byte-order", el.order.value];
-    if (el.dialect.value !== "default") list.push("--dialect", el.dialect.value);
-    return list;
-  }
-
-  // The item rows are made once, in order; a keystroke only sets their texts
-  // and hides the ones the inspection has no text for.
-  const itemRows = new Map();
-  function makeItemRows() {
-    for (const [key, label] of kItems) {
-      const row = itemRow(label, "");
-      itemRows.set(key, row);
-      el.items.tBodies[0].append(row);
+  function setText(parts, text, exact = "", digits = "") {
+    if (parts.output.textContent !== text) parts.output.textContent = text;
+    const wholeText = exact || text;
+    if (parts.copy.dataset.text !== wholeText) parts.copy.dataset.text = wholeText;
+    parts.whole.hidden = !exact;
+    if (!exact) {
+      parts.whole.open = false;
+      return;
     }
+    if (parts.whole.dataset.text === exact) return;
+    parts.whole.dataset.text = exact;
+    parts.summary.textContent = `Show all ${digits} digits`;
+    if (parts.whole.open) parts.full.textContent = exact;
   }
 
-  // Only a text that changed touches the document.
-  function setRowText(row, text) {
-    const output = row.cells[1].firstChild;
-    if (output.textContent === text) return;
-    output.textContent = text;
-    row.cells[2].firstChild.dataset.text = text;
-  }
+  // ---- Items: a row each, in groups, under the engine's labels ----------------
+  // The input's own items are the field and the choosers, and the reading
+  // under the field.
+  const isRow = (item) => item.for_people !== false && item.group !== "input";
+  let itemsLayout = "";
+  const itemParts = new Map();  // key: the row's text parts
 
-  function showItems(result) {
-    for (const [key, row] of itemRows) {
-      const value = result[key];
-      row.hidden = value === undefined || value === null;
-      if (!row.hidden) setRowText(row, String(value));
+  function makeItems(items) {
+    const bodies = [];
+    itemParts.clear();
+    for (const item of items) {
+      if (!bodies.length || bodies[bodies.length - 1].dataset.group !== item.group) {
+        const body = document.createElement("tbody");
+        body.dataset.group = item.group;
+        const head = body.insertRow();
+        head.className = "group";
+        const title = document.createElement("th");
+        title.colSpan = 3;
+        title.scope = "rowgroup";
+        title.textContent = item.group;
+        head.append(title);
+        bodies.push(body);
+      }
+      const row = bodies[bodies.length - 1].insertRow();
+      row.dataset.key = item.key;
+      const head = document.createElement("th");
+      head.scope = "row";
+      head.textContent = item.label;
+      const parts = makeText(item.label);
+      const cell = row.insertCell();
+      cell.append(parts.output, parts.whole);
+      row.append(head, cell);
+      row.insertCell().append(parts.copy);
+      itemParts.set(item.key, parts);
     }
+    el.items.replaceChildren(...bodies);
   }
 
-  function showLines(lines, error) {
-    el.dialectError.hidden = !error;
-    el.dialectError.textContent = error;
+  function showItems(items) {
+    const rows = items.filter(isRow);
+    const layout = rows.map((item) => item.key + "\n" + item.label).join("\n");
+    if (layout !== itemsLayout) {
+      makeItems(rows);
+      itemsLayout = layout;
+    }
+    for (const item of rows) setText(itemParts.get(item.key), item.text, item.exact, item.digits);
+    const reading = items.find((item) => item.key === "reading");
+    el.reading.hidden = !reading;
+    if (reading) el.reading.textContent = `${reading.label}: ${reading.text}`;
+  }
+
+  // ---- Data lines and the notes beside them ---------------------------------
+  const lineParts = [];
+  function showLines(lines) {
+    el.linesHeading.textContent = lines.label;
     const body = el.lines.tBodies[0];
-    while (body.rows.length > lines.length) body.lastChild.remove();
-    lines.forEach((line, i) => {
-      const label = lines.length > 1 ? "Line " + (i + 1) : "Line";
-      if (!body.rows[i]) body.append(itemRow(label, line));
-      body.rows[i].cells[0].textContent = label;
-      body.rows[i].cells[2].firstChild.setAttribute("aria-label", "Copy " + label);
-      setRowText(body.rows[i], line);
+    while (body.rows.length > lines.lines.length) {
+      body.lastChild.remove();
+      lineParts.pop();
+    }
+    lines.lines.forEach((line, i) => {
+      if (!body.rows[i]) {
+        const parts = makeText(lines.label);
+        const row = body.insertRow();
+        row.insertCell().append(parts.output, parts.whole);
+        row.insertCell().append(parts.copy);
+        lineParts.push(parts);
+      }
+      setText(lineParts[i], line);
+      lineParts[i].copy.setAttribute("aria-label", "Copy " + line);
     });
+    el.notes.replaceChildren(...lines.notes.map((note) => {
+      const item = document.createElement("li");
+      const label = document.createElement("span");
+      label.className = "note-label";
+      label.textContent = lines.note_label + ": ";
+      item.append(label, note);
+      return item;
+    }));
   }
 
-  // The buttons are made when the format's fields change; a keystroke only
-  // sets each one's digit.
+  // ---- Bits: made when the format's fields change; a keystroke sets digits ------
   let bitsLayout = "";
   let bitButtons = [];
   let tabStop = null;  // the one bit in the tab order
@@ -146,9 +178,7 @@ const InspectorView = (() => {
     focusedBit = Math.min(focusedBit, index - 1);
   }
 
-  function showBits(format, hex) {
-    const pattern = Engine.bits(format, hex);
-    shownHex = hex;
+  function showBits(pattern) {
     const layout = JSON.stringify(pattern.fields);
     if (layout !== bitsLayout) {
       makeBits(pattern);
@@ -171,80 +201,105 @@ const InspectorView = (() => {
     tabStop = bit;
   }
 
-  // One row for each format, made on first use; each text with its copy button.
-  const kFormatColumns = ["Hex", "Shortest", "Error", "Error (ulps)"];
-  const formatCells = [];  // for each row: its texts' outputs and copy buttons
-  function makeFormatRow(body, format) {
-    const row = body.insertRow();
-    const cells = [];
-    const head = document.createElement("th");
-    head.scope = "row";
-    row.append(head);
-    for (const label of kFormatColumns) {
-      const cell = row.insertCell();
-      cell.dataset.label = label;
-      const output = document.createElement("output");
-      const copy = copyButton("", `${format} ${label.toLowerCase()}`);
-      cell.append(output, copy);
-      cells.push([output, copy]);
+  // ---- Every format side by side: the engine's columns and cells --------------
+  const formatParts = [];  // for each row: its cells' text parts
+  const formatRows = [];
+  function makeFormats(table) {
+    const head = el.allFormats.tHead.rows[0];
+    head.replaceChildren(...table.columns.map((column) => {
+      const cell = document.createElement("th");
+      cell.scope = "col";
+      cell.textContent = column;
+      return cell;
+    }));
+    const body = el.allFormats.tBodies[0];
+    for (const entry of table.rows) {
+      const row = body.insertRow();
+      const name = document.createElement("th");
+      name.scope = "row";
+      name.textContent = entry.cells[0];
+      row.append(name);
+      const cells = [];
+      for (let c = 1; c < table.columns.length; ++c) {
+        const cell = row.insertCell();
+        cell.dataset.label = table.columns[c];
+        const parts = makeText(`${entry.cells[0]} ${table.columns[c]}`);
+        cell.append(parts.output, parts.copy, parts.whole);
+        cells.push(parts);
+      }
+      formatRows.push(row);
+      formatParts.push(cells);
     }
-    head.textContent = format;
-    formatCells.push(cells);
   }
 
-  function showAllFormats() {
-    const { result } = Engine.convert(["--all-formats", ...args(), "inspect"], el.text.value);
-    const body = el.allFormats.tBodies[0];
-    (result.formats || []).forEach((entry, i) => {
-      if (!formatCells[i]) makeFormatRow(body, entry.format);
-      [entry.hex, entry.shortest, entry.error_absolute, entry.error_ulps].forEach((text, k) => {
-        const [output, copy] = formatCells[i][k];
-        const shown = text === null ? "—" : text;
-        if (output.textContent === shown) return;
-        output.textContent = shown;
-        copy.dataset.text = shown;
-        copy.hidden = text === null;
-      });
+  function showFormats(table) {
+    if (!formatRows.length) makeFormats(table);
+    table.rows.forEach((entry, i) => {
+      formatRows[i].classList.toggle("chosen", entry.chosen);
+      formatParts[i].forEach((parts, k) => setText(parts, entry.cells[k + 1], entry.exact[k + 1], entry.digits[k + 1]));
     });
   }
 
-  function update() {
-    const text = el.text.value;
-    if (text === "") {
-      el.results.hidden = true;
-      el.error.hidden = true;
-      el.text.classList.remove("rejected");
-      el.text.removeAttribute("aria-invalid");
-      return;
-    }
-    let { status, result, error } = Engine.convert([...args(), ...dialectArgs(), "inspect"], text);
-    let dialectError = "";
-    // A dialect the format has no lines in: everything else, with the format's own.
-    if (status === 2) {
-      dialectError = error;
-      ({ result, error } = Engine.convert([...args(), "--byte-order", el.order.value, "inspect"], text));
-    }
-    el.text.classList.toggle("rejected", !result.accepted);
-    el.text.setAttribute("aria-invalid", String(!result.accepted));
-    el.error.hidden = result.accepted;
-    el.error.textContent = result.accepted ? "" : error;
-    el.results.hidden = !result.accepted;
-    if (!result.accepted) return;
-    showBits(result.format, result.hex);
-    showItems(result);
-    showLines(result.lines, dialectError);
-    showAllFormats();
+  // ---- The request and its answer ---------------------------------------------
+  function request() {
+    return {
+      text: el.text.value, format: el.format.value, rounding: el.rounding.value, read: el.read.value,
+      patternFormat, dialect: el.dialect.value, order: el.order.value, separator: separator(), allFormats: true,
+    };
   }
 
+  function update() {
+    const empty = el.text.value === "";
+    answer = empty ? null : Engine.inspect(request());
+    const accepted = !empty && answer.accepted;
+    el.text.classList.toggle("rejected", !empty && !accepted);
+    if (empty) el.text.removeAttribute("aria-invalid");
+    else el.text.setAttribute("aria-invalid", String(!accepted));
+    el.error.hidden = empty || accepted;
+    el.error.textContent = empty || accepted ? "" : answer.error.message;
+    el.results.hidden = !accepted;
+    if (!accepted) {
+      el.reading.hidden = true;
+      return;
+    }
+    showBits(answer);
+    showItems(answer.items);
+    showLines(answer.lines);
+    const own = answer.choices.orders[0].shown;  // the dialect's own byte order, named
+    if (el.order.options[0].textContent !== own) el.order.options[0].textContent = own;
+    showFormats(answer.formats);
+  }
+
+  // A text the user typed is read by its look in the format chosen.
+  function typed() {
+    patternFormat = el.format.value;
+    if (pinnedForText) {
+      el.read.value = "any";
+      pinnedForText = false;
+    }
+    update();
+  }
+
+  // A pattern stays its own format's: the format chosen shows it converted.
+  // Any other text is read afresh in the new format.
+  function formatChosen() {
+    if (!answer || !answer.accepted || answer.read_as !== "hex") patternFormat = el.format.value;
+    update();
+  }
+
+  // The bits shown are the format's own pattern: a flip gives its digits,
+  // read as a pattern again, whatever the reading chosen for typed texts.
   function flipBit(index) {
-    const hex = Engine.flip(el.format.value, shownHex, index);
+    const hex = Engine.flip(answer.format, answer.hex, index);
     if (hex === null) return;
     focusedBit = index;
     el.text.value = hex;
-    el.read.value = "hex";
+    patternFormat = answer.format;
+    if (el.read.value === "dec") el.read.value = "any";
+    pinnedForText = false;
     update();
     onChange();
-    el.bits.querySelector(`[data-index="${index}"]`).focus();
+    bitButtons[index].focus();
   }
 
   // One stop in the tab order for the bits; arrows move between them.
@@ -259,18 +314,29 @@ const InspectorView = (() => {
     bitButtons[focusedBit].focus();
   }
 
+  function fill(select, choices, chosen) {
+    select.replaceChildren(...choices.map((choice) => new Option(choice.shown, choice.name, false, choice.name === chosen)));
+  }
+
   function init(options) {
     separator = options.separator;
     onChange = options.onChange;
     Object.assign(el, {
-      text: $("inspect-text"), error: $("inspect-error"), format: $("inspect-format"),
+      text: $("inspect-text"), error: $("inspect-error"), reading: $("inspect-reading"), format: $("inspect-format"),
       rounding: $("inspect-rounding"), read: $("inspect-read"), results: $("inspect-results"), bits: $("bits"),
       items: $("inspect-items"), dialect: $("inspect-dialect"), order: $("inspect-order"),
-      dialectError: $("dialect-error"), lines: $("inspect-lines"), allFormats: $("all-formats"),
+      linesHeading: $("lines-heading"), lines: $("inspect-lines"), notes: $("inspect-notes"),
+      allFormats: $("all-formats"),
     });
-    for (const [value, label] of kFormats) el.format.add(new Option(label, value, value === "binary64", value === "binary64"));
-    el.text.addEventListener("input", () => { update(); onChange(); });
-    for (const select of [el.format, el.rounding, el.read, el.dialect, el.order]) {
+    const choices = Engine.choices();
+    defaultDialect = choices.default_dialect;
+    fill(el.format, choices.formats, "binary64");
+    fill(el.dialect, choices.dialects, defaultDialect);
+    fill(el.order, choices.orders, "");
+    el.text.addEventListener("input", () => { typed(); onChange(); });
+    el.format.addEventListener("change", () => { formatChosen(); onChange(); });
+    el.read.addEventListener("change", () => { pinnedForText = false; update(); onChange(); });
+    for (const select of [el.rounding, el.dialect, el.order]) {
       select.addEventListener("change", () => { update(); onChange(); });
     }
     el.bits.addEventListener("click", (event) => {
@@ -278,18 +344,18 @@ const InspectorView = (() => {
       if (bit) flipBit(Number(bit.dataset.index));
     });
     el.bits.addEventListener("keydown", bitKeys);
-    makeItemRows();
   }
 
-  const kReadKeys = { hex: "hex", dec: "dec", any: "text" };
-
+  // ---- The address: #view=inspect&text=0.1&format=binary32 ---------------------
   function state() {
     const fields = { view: "inspect" };
-    if (el.text.value !== "") fields[kReadKeys[el.read.value]] = el.text.value;
+    if (el.text.value !== "") fields.text = el.text.value;
     fields.format = el.format.value;
+    if (patternFormat !== el.format.value) fields.pattern = patternFormat;
     if (el.rounding.value !== "nearest-even") fields.rounding = el.rounding.value;
-    if (el.dialect.value !== "default") fields.dialect = el.dialect.value;
-    if (el.order.value !== "big") fields.order = el.order.value;
+    if (el.read.value !== "any") fields.read = el.read.value;
+    if (el.dialect.value !== defaultDialect) fields.dialect = el.dialect.value;
+    if (el.order.value !== "") fields.order = el.order.value;
     return fields;
   }
 
@@ -297,24 +363,37 @@ const InspectorView = (() => {
     select.value = [...select.options].some((option) => option.value === value) ? value : fallback;
   }
 
+  // The text of a link is read by its look, as typed (hex= and dec= are the
+  // converter's names for it), unless the link pins the reading.
   function restore(fields) {
     choose(el.format, fields.format, "binary64");
     choose(el.rounding, fields.rounding, "nearest-even");
-    choose(el.dialect, fields.dialect, "default");
-    choose(el.order, fields.order, "big");
-    const read = Object.keys(kReadKeys).find((key) => fields[kReadKeys[key]] !== undefined) || "any";
-    el.read.value = read;
-    el.text.value = fields[kReadKeys[read]] || "";
+    choose(el.read, fields.read, "any");
+    choose(el.dialect, fields.dialect, defaultDialect);
+    choose(el.order, fields.order, "");
+    el.text.value = fields.text ?? fields.hex ?? fields.dec ?? "";
+    patternFormat = el.format.value;
+    if ([...el.format.options].some((option) => option.value === fields.pattern)) patternFormat = fields.pattern;
+    pinnedForText = false;
     update();
   }
 
-  // From the converter: its double, as its sixteen digits.
-  function inspectImage(hex) {
+  // From the converter: the text of its field in use, a double's. Read by
+  // its look; where the look reads it as another kind than its field's (a
+  // sixteen-digit decimal looks like hex digits), the field's reading is
+  // pinned for this text, until the user types.
+  function inspectConverterText(text, kind) {
     el.format.value = "binary64";
-    el.read.value = "hex";
-    el.text.value = hex;
+    patternFormat = "binary64";
+    el.text.value = text;
+    el.read.value = "any";
+    pinnedForText = false;
+    update();
+    if (!answer || !answer.accepted || (answer.read_as === "hex") === (kind === "hex")) return;
+    el.read.value = kind;
+    pinnedForText = true;
     update();
   }
 
-  return { init, state, restore, inspectImage, refresh: update };
+  return { init, state, restore, inspectConverterText, refresh: update };
 })();

@@ -16,8 +16,6 @@ const MainView = (() => {
   // over, and a browser takes seconds to lay out a line of megabytes, so a
   // pasted piece keeps its first characters, as the hex field keeps sixteen.
   const kPieceLimit = 64;
-  // The sixteen digits of the double the fields last gave, for the inspector.
-  let lastImage = "0000000000000000";
 
   function show(output, text) {
     output.textContent = text;
@@ -52,7 +50,6 @@ const MainView = (() => {
       show(el.Edit_wynikIEEEtoDEC, result.value_text);
       if (result.swapped_text !== null) show(el.Edit_wynikIEEEtoDECkropa, result.swapped_text);
       else el.Edit_wynikIEEEtoDECkropa.hidden = true;
-      lastImage = result.bytes;
     } else {
       hideIEEEResults();
     }
@@ -77,7 +74,6 @@ const MainView = (() => {
       show(el.opisDEC, result.value_text);
       show(el.Edit_decTOieee, result.bytes);
       el.EditforPROGS.textContent = result.line;
-      lastImage = result.bytes;
     } else {
       hideDECResults();  // the data line keeps the last accepted text's line
     }
@@ -119,5 +115,12 @@ const MainView = (() => {
     else if (el.Edit_DEC.value !== "") decChange();
   }
 
-  return { init, state, restore, separatorChanged, image: () => lastImage };
+  // The text of the field in use (at most one holds text), for the
+  // inspector: "hex" for the hex digits, "dec" for a decimal number.
+  function typed() {
+    if (el.Edit_IEEE.value !== "") return { text: el.Edit_IEEE.value, kind: "hex" };
+    return { text: el.Edit_DEC.value, kind: "dec" };
+  }
+
+  return { init, state, restore, separatorChanged, typed };
 })();

@@ -2,6 +2,8 @@
 // address's fragment, the copy buttons and the start.
 (() => {
   const $ = (id) => document.getElementById(id);
+  // The engine compiled to WebAssembly, inside the page as base64.
+  const kModule = "@WASM_BASE64@";
 
   // The browser language's decimal separator, when it is '.' or ','.
   function languageSeparator() {
@@ -63,7 +65,7 @@
     if (raw === writtenFragment) return;
     const fields = Object.fromEntries(new URLSearchParams(raw));
     separatorChoice.value = fields.sep === "." || fields.sep === "," ? fields.sep : "auto";
-    const inspect = fields.view === "inspect" || fields.format !== undefined;
+    const inspect = fields.view === "inspect" || fields.view === "inspector" || fields.format !== undefined;
     selectView(inspect ? "inspect" : "main", false);
     if (inspect) InspectorView.restore(fields);
     else MainView.restore(fields);
@@ -96,8 +98,11 @@
       InspectorView.refresh();
       saveFragment();
     });
+    // The text of the converter's field in use, as typed: a rejected one is
+    // inspected as it is, never an older number in its place.
     $("inspect-this").addEventListener("click", () => {
-      InspectorView.inspectImage(MainView.image());
+      const { text, kind } = MainView.typed();
+      InspectorView.inspectConverterText(text, kind);
       selectView("inspect", true);
       saveFragment();
     });
@@ -111,7 +116,10 @@
   }
 
   async function start() {
-    await Engine.load();
+    const binary = atob(kModule);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    await Engine.load(bytes);
     MainView.init({ separator, onChange: saveFragment });
     InspectorView.init({ separator, onChange: saveFragment });
     connect();

@@ -9,7 +9,8 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { kCli, kPagePath, launch, openPage } from "./browser.mjs";
+import { cliFormatTables, cliReports, expectedShown, inspectorStates, kCli, kPagePath, launch, openPage }
+  from "./browser.mjs";
 
 // ---- A fixed-start generator (mulberry32) ----------------------------------
 let state = 0x2545f491;
@@ -225,39 +226,32 @@ describe("the converter's texts are the command line's, bit for bit", () => {
 });
 
 // ---- The inspector ------------------------------------------------------------
-// The page's label for each of the command line's keys, in the page's order,
-// written out here so that a text under the wrong label shows too.
-const kItems = [
-  ["hex", "Hex digits"], ["class", "Class"], ["sign", "Sign"], ["biased_exponent", "Biased exponent"],
-  ["unbiased_exponent", "Unbiased exponent"], ["integer_bit", "Integer bit"], ["fraction", "Fraction"],
-  ["legacy_text", "Window's text"], ["shortest", "Shortest"], ["exact", "Exact"], ["hex_float", "Hex-float"],
-  ["error_absolute", "Error of the stored value"], ["error_relative", "Relative error"],
-  ["error_ulps", "Error in ulps"], ["legacy_reader_hex", "Window's reader gives"],
-  ["legacy_reader_ulps", "Window's reader, ulps off"], ["next_up", "Next up"], ["next_up_hex", "Next up, hex"],
-  ["next_down", "Next down"], ["next_down_hex", "Next down, hex"], ["ulp", "Ulp"],
-  ["bytes_big_endian", "Bytes, big-endian"], ["bytes_little_endian", "Bytes, little-endian"],
-  ["c_bits", "C bits"], ["c_hex_float", "C hex-float"],
-];
 const kRoundings = ["nearest-even", "nearest-away", "toward-zero", "up", "down"];
-const kDialects = ["default", "window", "nasm", "gas", "masm", "avr", "c"];
+const kDialects = ["nasm", "gas", "masm", "avr", "c", "window"];
 
 // A hex-float such as -0x1.8p-3.
 const hexFloat = () => pick(["", "-", "+"]) + mixedCase("0x" + randomBits(between(1, 64)).toString(16) +
   (chance(0.7) ? "." + randomBits(4 * between(0, 30)).toString(16) : "") + "p" + pick(["", "-", "+"]) +
   (chance(0.2) ? between(16000, 16500) : between(0, 300)));
 
-// Ten choices of format, rounding, reading, dialect and byte order; the first
-// two are those the native build reads by the standard library.
-const kChoices = Array.from({ length: 10 }, (_, i) => ({
-  format: i === 0 ? "binary64" : i === 1 ? "binary32" : pick(Object.keys(kFields)),
-  rounding: i < 2 ? "nearest-even" : pick(kRoundings),
-  read: pick(["any", "any", "hex", "dec"]),
-  dialect: pick(kDialects),
-  order: pick(["big", "little"]),
-}));
+// Ten choices of format, rounding, reading, dialect and byte order (""
+// the dialect's own); the first two are those the native build reads by the
+// standard library.
+// The main window's line is binary64's alone (in another format the page
+// shows the default dialect's with a note, where the command line refuses).
+const kChoices = Array.from({ length: 10 }, (_, i) => {
+  const format = i === 0 ? "binary64" : i === 1 ? "binary32" : pick(Object.keys(kFields));
+  return {
+    format,
+    rounding: i < 2 ? "nearest-even" : pick(kRoundings),
+    read: pick(["any", "any", "hex", "dec"]),
+    dialect: pick(format === "binary64" ? kDialects : kDialects.filter((d) => d !== "window")),
+    order: pick(["", "big", "little"]),
+  };
+});
 
 describe("the inspector's texts are the command line's, bit for bit", () => {
-  it("gives the command line's items, lines and formats for 1,000 texts under random choices", async () => {
+  it("gives the command line's rows, lines, notes and formats for 1,000 texts under random choices", async () => {
     const page = await openPage(browser, kPagePath, { fragment: "#sep=." });
     await page.click("#tab-inspect");
     const mismatches = [];
@@ -267,57 +261,35 @@ describe("the inspector's texts are the command line's, bit for bit", () => {
         : chance(0.15) ? hexFloat() : (chance(0.2) ? "0x" : "") + randomPattern(choice.format)));
       const base = ["--decimal-point", ".", "--format", choice.format, "--rounding", choice.rounding];
       if (choice.read !== "any") base.push("--" + choice.read);
-      const order = ["--byte-order", choice.order];
-      // A dialect the format has none of: the page says so and shows the format's own lines.
-      let run = cliRun([...base, ...order, ...(choice.dialect === "default" ? [] : ["--dialect", choice.dialect]), "inspect"], inputs);
-      const dialectError = run.refused ?? null;
-      if (run.refused) run = cliRun([...base, ...order, "inspect"], inputs);
-      const formats = cliRun(["--all-formats", ...base, "inspect"], inputs).results;
+      const lines = ["--dialect", choice.dialect, ...(choice.order ? ["--byte-order", choice.order] : [])];
+      const run = cliRun([...base, ...lines, "inspect"], inputs);
+      assert.equal(run.refused, undefined, run.refused);
+      const accepted = inputs.filter((_, i) => run.results[i].accepted);
+      const short = cliReports([...base, ...lines], accepted);
+      const whole = cliReports([...base, ...lines, "--exact"], accepted);
+      const formats = cliFormatTables(base, accepted);
+      const formatsWhole = cliFormatTables([...base, "--exact"], accepted);
+      assert.equal(short.length, accepted.length, "a report for each text accepted");
 
-      const shown = await page.evaluate(({ choice, inputs }) => {
-        const $ = (id) => document.getElementById(id);
-        // The rows on show: each cell's text, and a copy button's text to copy.
-        const rows = (id) => [...$(id).tBodies[0].rows].filter((row) => !row.hidden)
-          .map((row) => [...row.cells].map((cell) => cell.querySelector("button.copy")?.dataset.text ?? cell.textContent));
-        for (const name of ["format", "rounding", "read", "dialect", "order"]) $("inspect-" + name).value = choice[name];
-        const text = $("inspect-text");
-        return inputs.map((input) => {
-          text.value = input;
-          text.dispatchEvent(new Event("input", { bubbles: true }));
-          return {
-            rejected: text.classList.contains("rejected"),
-            error: $("inspect-error").hidden ? null : $("inspect-error").textContent,
-            results: !$("inspect-results").hidden,
-            items: rows("inspect-items"),
-            lines: rows("inspect-lines"),
-            dialectError: $("dialect-error").hidden ? null : $("dialect-error").textContent,
-            formats: rows("all-formats"),
-            bits: [...document.querySelectorAll("#bits .bit")].map((bit) => bit.textContent).join(""),
-          };
-        });
-      }, { choice, inputs });
-
-      shown.forEach((state, i) => {
-        const input = inputs[i];
+      const states = await inspectorStates(page, inputs.map((text) => ({ text, choices: choice })));
+      let n = 0;  // the accepted text's place among the reports
+      for (const [i, input] of inputs.entries()) {
         const cli = run.results[i];
+        const shown = states[i];
         const where = `${input} (${Object.values(choice).join(" ")})`;
         // An emptied field is no mistake: nothing shown, nothing marked.
-        compare(mismatches, where, "rejected", state.rejected, !cli.accepted && input !== "");
-        compare(mismatches, where, "error", state.error, cli.accepted || input === "" ? null : cli.message);
-        compare(mismatches, where, "results shown", state.results, cli.accepted);
-        if (!cli.accepted) return;
-        // Rows of the label, the text and the text its copy button copies.
-        const items = kItems.filter(([key]) => cli[key] !== undefined && cli[key] !== null)
-          .map(([key, label]) => [label, String(cli[key]), String(cli[key])]);
-        const lines = cli.lines.map((line, n) => [cli.lines.length > 1 ? `Line ${n + 1}` : "Line", line, line]);
-        const all = formats[i].formats
-          .map((f) => [f.format, f.hex, f.shortest, f.error_absolute, f.error_ulps].map((t) => t ?? "—"));
-        compare(mismatches, where, "items", JSON.stringify(state.items), JSON.stringify(items));
-        compare(mismatches, where, "lines", JSON.stringify(state.lines), JSON.stringify(lines));
-        compare(mismatches, where, "all formats", JSON.stringify(state.formats), JSON.stringify(all));
-        compare(mismatches, where, "dialect error", state.dialectError, dialectError);
-        compare(mismatches, where, "bits", state.bits, BigInt("0x" + cli.hex).toString(2).padStart(cli.hex.length * 4, "0"));
-      });
+        compare(mismatches, where, "rejected", shown.rejected, !cli.accepted && input !== "");
+        compare(mismatches, where, "error", shown.error,
+                cli.accepted || input === "" ? null : cli.message.slice(0, cli.message.indexOf(': "')));
+        compare(mismatches, where, "results shown", shown.shown, cli.accepted);
+        if (!cli.accepted) continue;
+        const expected = expectedShown({ json: cli, short: short[n], whole: whole[n], formats: formats[n],
+                                         formatsWhole: formatsWhole[n] });
+        ++n;
+        for (const [key, value] of Object.entries(expected)) {
+          compare(mismatches, where, key, JSON.stringify(shown[key]), JSON.stringify(value));
+        }
+      }
     }
     report(mismatches);
     assert.deepEqual(page.errors, []);

@@ -69,3 +69,104 @@ export async function addressMatching(page, pattern) {
   await page.waitForFunction((source) => new RegExp(source).test(location.href), pattern.source);
   return page.url();
 }
+
+// ---- The inspector ------------------------------------------------------------
+import { spawnSync } from "node:child_process";
+
+// `tavolix-cli ARGS` over the inputs, one a line on its standard input.
+function cliOver(args, inputs) {
+  const run = spawnSync(kCli, args, { input: inputs.join("\n") + "\n", encoding: "utf8", maxBuffer: 1 << 28 });
+  if (run.status !== 0 && run.status !== 1) throw new Error(`tavolix-cli ${args.join(" ")}: status ${run.status} ${run.stderr}`);
+  return run.stdout;
+}
+
+// `tavolix-cli inspect`'s report for people, for each input it accepts (the
+// inputs it refuses leave none): its rows of a label and a text, in order,
+// a data line's continuation joining its row.
+export function cliReports(args, inputs) {
+  return cliOver([...args, "inspect"], inputs).split("\n\n").filter((block) => block.trim() !== "").map((block) => {
+    const lines = block.split("\n").filter((line) => line !== "");
+    // Where the texts start: past the longest label, as the second row shows.
+    const column = lines[1].length - lines[1].slice(lines[1].indexOf(":") + 1).trimStart().length;
+    const rows = [];
+    for (const line of lines) {
+      if (line.startsWith(" ".repeat(column))) rows[rows.length - 1].push(line.slice(column));
+      else rows.push([line.slice(0, line.indexOf(":")), line.slice(column)]);
+    }
+    return rows;
+  });
+}
+
+// `tavolix-cli inspect --all-formats`'s tables for people, for each input it
+// accepts: the rows of cells under the header.
+export function cliFormatTables(args, inputs) {
+  const tables = [];
+  const lines = cliOver([...args, "--all-formats", "inspect"], inputs).split("\n");
+  lines.forEach((line, i) => {
+    if (!line.startsWith("Format ")) return;
+    tables.push(lines.slice(i + 1, i + 7).map((row) => row.split(/ {2,}/)));
+  });
+  return tables;
+}
+
+// What the inspector shows: its rows (key, label, text shown, text copied),
+// the reading under the field, the data lines, notes, bits and every format.
+export async function inspectorShown(page) {
+  return (await inspectorStates(page, [null]))[0];
+}
+
+// The same after each of `sets`, in one go: its choosers and text set, and
+// the text's input event sent, as typing sends it.
+export async function inspectorStates(page, sets) {
+  return page.evaluate((sets) => {
+    const $ = (id) => document.getElementById(id);
+    const shownText = (cell) => cell.querySelector("output").textContent;
+    const copied = (cell) => cell.querySelector("button.copy")?.dataset.text;
+    const formatCells = (text) => [...$("all-formats").tBodies[0].rows].map((row) => [...row.cells]
+      .map((cell) => (cell.querySelector("output") ? text(cell) : cell.textContent)));
+    return sets.map((set) => {
+      if (set) {
+        for (const [name, value] of Object.entries(set.choices)) $("inspect-" + name).value = value;
+        $("inspect-text").value = set.text;
+        $("inspect-text").dispatchEvent(new Event("input", { bubbles: true }));
+      }
+      return {
+        shown: !$("inspect-results").hidden,
+        rejected: $("inspect-text").classList.contains("rejected"),
+        error: $("inspect-error").hidden ? null : $("inspect-error").textContent,
+        reading: $("inspect-reading").hidden ? null : $("inspect-reading").textContent,
+        read: $("inspect-read").value,
+        rows: [...document.querySelectorAll("#inspect-items tr[data-key]")].map((row) => ({
+          key: row.dataset.key, label: row.cells[0].textContent, text: shownText(row.cells[1]), whole: copied(row.cells[2]),
+        })),
+        lines: [...$("inspect-lines").rows].map((row) => shownText(row.cells[0])),
+        notes: [...$("inspect-notes").children].map((note) => note.textContent),
+        bits: [...document.querySelectorAll("#bits .bit")].map((bit) => bit.textContent).join(""),
+        formats: formatCells(shownText),
+        formatsWhole: formatCells(copied),
+        height: document.documentElement.scrollHeight,
+      };
+    });
+  }, sets);
+}
+
+// What the inspector must show for a text the command line accepts, from
+// its JSON (`json`), its reports for people, short and whole (--exact), and
+// its tables of every format, short and whole: the reading under the field;
+// a row for each of the report's rows but the input's (its first four: the
+// text, the reading, the format and the rounding), keyed as the JSON is,
+// in its order; the data lines and their notes; the bits; every format.
+export function expectedShown({ json, short, whole, formats, formatsWhole }) {
+  const at = short.findIndex(([label]) => label === "Data lines");
+  const keys = Object.keys(json).filter((key) => !["input", "accepted", "read_as", "reading", "format", "rounding",
+    "legacy_reader_ulps", "dialect", "byte_order", "lines", "notes"].includes(key));
+  return {
+    reading: `${short[1][0]}: ${short[1][1]}`,
+    rows: short.slice(4, at).map(([label, text], i) => ({ key: keys[i], label, text, whole: whole[4 + i][1] })),
+    lines: short[at].slice(1),
+    notes: short.slice(at + 1).map(([label, text]) => `${label}: ${text}`),
+    bits: BigInt("0x" + json.hex).toString(2).padStart(json.hex.length * 4, "0"),
+    formats,
+    formatsWhole,
+  };
+}

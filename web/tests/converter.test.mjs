@@ -181,7 +181,7 @@ describe("converter", () => {
     await page.keyboard.type("0.1");
     await page.focus("#inspect-this");
     await page.keyboard.press("Enter");
-    assert.equal(await page.inputValue("#inspect-text"), "3FB999999999999A");
+    assert.equal(await page.inputValue("#inspect-text"), "0.1");  // the text typed, read as a decimal
     assert.equal(await page.isVisible("#view-inspect"), true);
   });
 

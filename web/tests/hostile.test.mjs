@@ -7,7 +7,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { converterState, kCli, kPagePath, launch, openPage } from "./browser.mjs";
+import { converterState, inspectorShown, kCli, kPagePath, launch, openPage } from "./browser.mjs";
 
 const kMegabyte = 1 << 20;
 const megabyte = (piece) => piece.repeat(Math.ceil(kMegabyte / piece.length)).slice(0, kMegabyte);
@@ -91,25 +91,17 @@ function pick(state, expected) {
 }
 
 // What the inspector shows: its error, or some of its items and its lines.
-function inspectorState(page) {
-  return page.evaluate(() => {
-    const text = document.getElementById("inspect-text");
-    const error = document.getElementById("inspect-error");
-    const item = (label) => [...document.querySelectorAll("#inspect-items tr")]
-      .find((row) => !row.hidden && row.cells[0].textContent === label)?.cells[1].textContent ?? null;
-    return {
-      rejected: text.classList.contains("rejected"),
-      error: error.hidden ? null : error.textContent,
-      shown: !document.getElementById("inspect-results").hidden,
-      hex: item("Hex digits"), shortest: item("Shortest"), exact: item("Exact"),
-      lines: [...document.querySelectorAll("#inspect-lines tr")].filter((row) => !row.hidden).map((row) => row.cells[1].textContent),
-    };
-  });
+async function inspectorState(page) {
+  const shown = await inspectorShown(page);
+  const row = (key) => shown.rows.find((r) => r.key === key)?.whole ?? null;
+  return { rejected: shown.rejected, error: shown.error, shown: shown.shown, hex: row("hex"), shortest: row("shortest"),
+           exact: row("exact"), lines: shown.lines };
 }
 
 function inspectorExpected(text) {
-  const r = cli(["--decimal-point", ".", "--format", "binary64", "--rounding", "nearest-even", "--byte-order", "big", "inspect"], text);
-  if (!r.accepted) return { rejected: true, error: r.message, shown: false };
+  const r = cli(["--decimal-point", ".", "--format", "binary64", "--rounding", "nearest-even", "inspect"], text);
+  // Refused: the command line's message names the text after the page's.
+  if (!r.accepted) return { rejected: true, error: r.message.slice(0, r.message.indexOf(': "')), shown: false };
   return { rejected: false, error: null, shown: true, hex: r.hex, shortest: r.shortest, exact: r.exact, lines: r.lines };
 }
 
@@ -206,7 +198,7 @@ describe("a megabyte pasted into the inspector", () => {
       t.diagnostic(`paste ${pasteMs} ms, then a keystroke ${keyMs} ms`);
       assert.ok(pasteMs < kGenerousMs && keyMs < kGenerousMs, `paste ${pasteMs} ms, keystroke ${keyMs} ms`);
       // The view makes its rows and bits of its own; the text stays text.
-      await assertInert(page, ["tr", "th", "td", "output", "button", "span"]);
+      await assertInert(page, ["tbody", "tr", "th", "td", "output", "button", "span", "details", "summary", "li"]);
       await page.context().close();
     });
   }

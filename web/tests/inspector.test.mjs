@@ -1,130 +1,232 @@
-// The inspector view: formats, roundings, clickable bits, dialects, byte
-// order, all formats and the address, by real keys and clicks.
+// The inspector view: formats, roundings, readings, clickable bits, dialects,
+// byte order, every format and the address, by real keys and clicks, against
+// the command line's texts.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { addressMatching, cliJson, kPagePath, launch, openPage } from "./browser.mjs";
+import { addressMatching, cliFormatTables, cliJson, cliReports, expectedShown, inspectorShown, kPagePath, launch,
+         openPage } from "./browser.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser.close(); });
 
-const open = (fragment, options = {}) => openPage(browser, kPagePath, { fragment, ...options });
+const kViewport = 900;
+const open = (fragment, options = {}) => openPage(browser, kPagePath, { fragment, height: kViewport, ...options });
+const row = (shown, key) => shown.rows.find((r) => r.key === key);
 
-// The shown items by label, the data lines, the bits and the error.
-async function inspection(page) {
-  return page.evaluate(() => {
-    const rows = (id) => [...document.querySelectorAll(`#${id} tbody tr`)].filter((r) => !r.hidden);
-    const items = Object.fromEntries(rows("inspect-items").map((r) => [r.cells[0].textContent, r.cells[1].textContent]));
-    return {
-      shown: !document.getElementById("inspect-results").hidden,
-      rejected: document.getElementById("inspect-text").classList.contains("rejected"),
-      error: document.getElementById("inspect-error").hidden ? null : document.getElementById("inspect-error").textContent,
-      dialectError: document.getElementById("dialect-error").hidden ? null : document.getElementById("dialect-error").textContent,
-      items,
-      lines: rows("inspect-lines").map((r) => r.cells[1].textContent),
-      bits: [...document.querySelectorAll("#bits .bit")].map((b) => b.textContent).join(""),
-      formats: rows("all-formats").map((r) => [...r.cells].map((c) => (c.querySelector("output") || c).textContent)),
-    };
+// Every text the page shows, whole and shortened, is the command line's.
+function assertCommandLines(shown, options, text) {
+  const base = ["--decimal-point", ".", ...options];
+  const expected = expectedShown({
+    json: cliJson([...base, "inspect"], text),
+    short: cliReports(base, [text])[0],
+    whole: cliReports([...base, "--exact"], [text])[0],
+    formats: cliFormatTables(base, [text])[0],
+    formatsWhole: cliFormatTables([...base, "--exact"], [text])[0],
   });
+  assert.equal(shown.shown, true);
+  assert.deepEqual(Object.fromEntries(Object.keys(expected).map((key) => [key, shown[key]])), expected);
+}
+
+// A link opened on the page already open: the page reads the new address.
+async function follow(page, fragment) {
+  await page.evaluate((fragment) => new Promise((resolve) => {
+    window.addEventListener("hashchange", () => setTimeout(resolve), { once: true });
+    location.hash = fragment;
+  }), fragment);
 }
 
 describe("inspector", () => {
   const cases = [
-    // fragment, CLI options, text
-    ["#hex=3DCCCCCD&format=binary32", ["--format", "binary32", "--hex"], "3DCCCCCD"],
-    ["#dec=0.1&format=x87", ["--format", "x87", "--dec"], "0.1"],
-    ["#text=7FFF0000000000000000&format=x87", ["--format", "x87"], "7FFF0000000000000000"],
-    ["#dec=1e9&format=binary16&rounding=up", ["--format", "binary16", "--rounding", "up", "--dec"], "1e9"],
-    ["#text=0x1.8p-3&format=binary128", ["--format", "binary128"], "0x1.8p-3"],
-    ["#view=inspect&dec=0.1", ["--dec"], "0.1"],
+    // fragment, command line options, text, some rows' texts
+    ["#hex=3DCCCCCD&format=binary32", ["--format", "binary32"], "3DCCCCCD", {}],
+    ["#dec=0.1&format=x87", ["--format", "x87"], "0.1", {}],
+    ["#text=7FFF0000000000000000&format=x87", ["--format", "x87"], "7FFF0000000000000000", {}],
+    ["#dec=1e9&format=binary16&rounding=up", ["--format", "binary16", "--rounding", "up"], "1e9", {}],
+    ["#text=0x1.8p-3&format=binary128&dialect=gas&order=big",
+     ["--format", "binary128", "--dialect", "gas", "--byte-order", "big"], "0x1.8p-3", {}],
+    // A C literal is its type's value; an overflow is a row of its own.
+    ["#view=inspect&text=0.1f", [], "0.1f", { hex: "3FB99999A0000000" }],
+    ["#view=inspect&text=65520&format=binary16", ["--format", "binary16"], "65520",
+     { hex: "7C00", overflow: "beyond the largest finite 65504" }],
+    // A pattern shown in another format is converted.
+    ["#view=inspect&text=3FB999999999999A&format=binary32&pattern=binary64",
+     ["--format", "binary32", "--pattern-format", "binary64"], "3FB999999999999A", { hex: "3DCCCCCD" }],
   ];
-  for (const [fragment, options, text] of cases) {
-    it(`shows what the command line gives for ${fragment}`, async () => {
-      const page = await open(fragment);
-      const shown = await inspection(page);
-      const expected = cliJson(["--decimal-point", ".", ...options, "inspect"], text);
-      assert.equal(shown.shown, true);
-      assert.equal(shown.items["Hex digits"], expected.hex);
-      assert.equal(shown.items["Class"], expected.class);
-      for (const [label, key] of [["Exact", "exact"], ["Shortest", "shortest"], ["Next up", "next_up"],
-                                  ["Next down", "next_down"], ["Hex-float", "hex_float"]]) {
-        assert.equal(shown.items[label], expected[key] ?? undefined, label);
+  it("shows the command line's texts, whole and short, for links of every kind", async () => {
+    const page = await open("");
+    for (const [fragment, options, text, rows] of cases) {
+      await follow(page, fragment);
+      const shown = await inspectorShown(page);
+      try {
+        assertCommandLines(shown, options, text);
+      } catch (error) {
+        error.message = `${fragment}: ${error.message}`;
+        throw error;
       }
-      assert.deepEqual(shown.lines, expected.lines);
-      assert.equal(shown.bits.length, expected.hex.length * 4);
-      assert.equal(shown.formats.length, 6);
-      assert.deepEqual(page.errors, []);
-    });
-  }
+      for (const [key, expected] of Object.entries(rows)) assert.equal(row(shown, key)?.text, expected, fragment);
+    }
+    assert.deepEqual(page.errors, []);
+  });
 
-  it("flips a bit by a click and by the keyboard, and keeps the result in the address", async () => {
+  it("flips a bit by a click and by the keyboard, reads the text by its look, and keeps it in the address", async () => {
     const page = await open("#hex=3DCCCCCD&format=binary32");
     await page.click('#bits .bit[data-index="0"]');
-    let shown = await inspection(page);
-    assert.equal(shown.items["Hex digits"], "BDCCCCCD");
-    assert.equal(shown.items["Shortest"], "-0.1");
-    await addressMatching(page, /#view=inspect&hex=BDCCCCCD&format=binary32$/);
+    let shown = await inspectorShown(page);
+    assert.deepEqual([row(shown, "hex").text, row(shown, "shortest").text, shown.read], ["BDCCCCCD", "-0.1", "any"]);
+    await addressMatching(page, /#view=inspect&text=BDCCCCCD&format=binary32$/);
     // The focus stays on the bit; arrows move along the row, Space flips.
     assert.equal(await page.evaluate(() => document.activeElement.dataset.index), "0");
     await page.keyboard.press("ArrowRight");
     await page.keyboard.press("Space");
-    shown = await inspection(page);
-    assert.equal(shown.items["Hex digits"], "FDCCCCCD");
+    assert.equal(row(await inspectorShown(page), "hex").text, "FDCCCCCD");
     await page.keyboard.press("End");
     await page.keyboard.press("Enter");
-    assert.equal((await inspection(page)).items["Hex digits"], "FDCCCCCC");
-    const restored = await open("#view=inspect&hex=FDCCCCCC&format=binary32");
-    assert.equal((await inspection(restored)).items["Hex digits"], "FDCCCCCC");
+    assert.equal(row(await inspectorShown(page), "hex").text, "FDCCCCCC");
+    // A decimal typed next is read as one.
+    await page.fill("#inspect-text", "");
+    await page.type("#inspect-text", "2.5");
+    shown = await inspectorShown(page);
+    assert.deepEqual([shown.error, row(shown, "hex").text], [null, "40200000"]);
+    const restored = await inspectorShown(await open("#view=inspect&text=FDCCCCCC&format=binary32"));
+    assert.equal(row(restored, "hex").text, "FDCCCCCC");
   });
 
-  it("the bits are one stop in the tab order", async () => {
+  it("converts a pattern to the format chosen, and reads a new text in it", async () => {
+    const page = await open("#view=inspect&text=3FB999999999999A");
+    await page.selectOption("#inspect-format", "binary32");
+    let shown = await inspectorShown(page);
+    assert.equal(row(shown, "hex").text, "3DCCCCCD");
+    assert.equal(shown.reading, "Read as: a binary64 pattern, converted to binary32 nearest-even");
+    await addressMatching(page, /text=3FB999999999999A&format=binary32&pattern=binary64$/);
+    const link = await inspectorShown(await open("#view=inspect&text=3FB999999999999A&format=binary32&pattern=binary64"));
+    assert.equal(row(link, "hex").text, "3DCCCCCD");
+    // Its own digits typed now are binary32's.
+    await page.fill("#inspect-text", "3F800000");
+    shown = await inspectorShown(page);
+    assert.deepEqual([row(shown, "hex").text, row(shown, "shortest").text], ["3F800000", "1"]);
+  });
+
+  it("the bits are one stop in the tab order, in the desktop inspector's colours", async () => {
     const page = await open("#hex=3FF0000000000000&format=binary64");
     const stops = await page.evaluate(() => [...document.querySelectorAll("#bits .bit")].filter((b) => b.tabIndex === 0).length);
     assert.equal(stops, 1);
-    const labelled = await page.getAttribute('#bits .bit[data-index="0"]', "aria-label");
-    assert.equal(labelled, "bit 63, sign, 0");
+    assert.equal(await page.getAttribute('#bits .bit[data-index="0"]', "aria-label"), "bit 63, sign, 0");
+    const hues = await page.evaluate(() => ["sign", "exponent", "fraction"].map((field) =>
+      getComputedStyle(document.querySelector(".field-" + field)).getPropertyValue("--hue").trim()));
+    assert.deepEqual(hues, ["#d93f3f", "#3a7bd5", "#2e9e5b"]);
   });
 
-  it("a rejected text says why and hides the results", async () => {
+  it("a refused text shows the engine's message and hides the results; a pinned reading says so", async () => {
     const page = await open("#view=inspect");
     await page.click("#inspect-text");
     await page.keyboard.type("abc");
-    const shown = await inspection(page);
-    assert.deepEqual([shown.shown, shown.rejected], [false, true]);
-    assert.match(shown.error, /neither 16 hexadecimal digits, a hex-float nor a decimal number: "abc"/);
+    let shown = await inspectorShown(page);
+    assert.deepEqual([shown.shown, shown.rejected, shown.error],
+                     [false, true, "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal"]);
+    await page.selectOption("#inspect-read", "hex");
+    await page.fill("#inspect-text", "0.1");
+    shown = await inspectorShown(page);
+    assert.deepEqual([shown.read, shown.error], ["hex", "not 16 hexadecimal digits (read as hex digits, as chosen)"]);
+    await addressMatching(page, /text=0.1&format=binary64&read=hex$/);
   });
 
   it("changes format, rounding, dialect and byte order from their choosers", async () => {
-    const page = await open("#view=inspect&dec=0.1");
+    const page = await open("#view=inspect&text=0.1");
+    // The engine's default dialect, in the byte order of its target.
+    assert.deepEqual(await page.evaluate(() => [document.getElementById("inspect-dialect").value,
+                                                document.getElementById("inspect-order").value]), ["nasm", ""]);
     await page.selectOption("#inspect-format", "binary32");
-    assert.equal((await inspection(page)).items["Hex digits"], "3DCCCCCD");
+    assert.equal(row(await inspectorShown(page), "hex").text, "3DCCCCCD");
     await page.selectOption("#inspect-rounding", "down");
-    assert.equal((await inspection(page)).items["Hex digits"], "3DCCCCCC");
+    assert.equal(row(await inspectorShown(page), "hex").text, "3DCCCCCC");
     await page.selectOption("#inspect-dialect", "gas");
-    await page.selectOption("#inspect-order", "little");
-    let shown = await inspection(page);
+    await page.selectOption("#inspect-order", "big");
+    let shown = await inspectorShown(page);
     assert.deepEqual(shown.lines, cliJson(["--format", "binary32", "--rounding", "down", "--dialect", "gas",
-                                           "--byte-order", "little", "--dec", "inspect"], "0.1").lines);
-    await addressMatching(page, /format=binary32&rounding=down&dialect=gas&order=little/);
-    // The window's dialect is binary64's: the page says so and shows the format's own lines.
+                                           "--byte-order", "big", "inspect"], "0.1").lines);
+    await addressMatching(page, /format=binary32&rounding=down&dialect=gas&order=big/);
+    // The main window's line is binary64's: the engine's note says what is shown instead.
     await page.selectOption("#inspect-dialect", "window");
-    shown = await inspection(page);
-    assert.match(shown.dialectError, /window dialect is binary64's/);
-    assert.equal(shown.shown, true);
+    shown = await inspectorShown(page);
+    assert.match(shown.notes[0], /^Note: The main window's line holds doubles only/);
     assert.ok(shown.lines.length > 0);
   });
 
-  it("copies a text with its button", async () => {
-    const page = await open("#hex=3DCCCCCD&format=binary32");
+  it("keeps a number far from one within a few screens, its whole digits on demand", async () => {
+    const page = await open("#view=inspector&dec=1e-4960&format=binary128");
+    const shown = await inspectorShown(page);
+    assert.ok(shown.height <= 3 * kViewport, `${shown.height} px`);
+    const exact = cliJson(["--format", "binary128", "inspect"], "1e-4960").exact;
+    assert.equal(row(shown, "exact").whole, exact);
+    assert.ok(row(shown, "exact").text.length <= 60, row(shown, "exact").text);
+    const details = page.locator('#inspect-items tr[data-key="exact"] details');
+    await details.locator("summary").click();
+    assert.equal(await details.locator("output").textContent(), exact);
+    assert.ok((await inspectorShown(page)).height <= 3 * kViewport, "the whole text opens in a box of its own");
+  });
+
+  it("shows every format in short cells, whole on demand", async () => {
+    const page = await open("#view=inspect&text=1E308");
+    const shown = await inspectorShown(page);
+    const long = shown.formats.flat().filter((cell) => cell.length > 40);
+    assert.deepEqual(long, []);
+    const ulps = cliJson(["--all-formats", "inspect"], "1E308").formats[3].error_ulps;
+    assert.equal(shown.formatsWhole[3][3], ulps);
+  });
+
+  it("copies the whole of a shortened text with its button", async () => {
+    const page = await open("#view=inspect&text=1E308");
     await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
-    const row = page.locator("#inspect-items tr", { hasText: "Exact" });
-    await row.locator("button.copy").click();
+    const button = page.locator('#inspect-items tr[data-key="exact"] button.copy');
+    await button.click();
     await page.waitForFunction(() => [...document.querySelectorAll("button.copy")].some((b) => b.textContent !== "Copy"));
-    const label = await row.locator("button.copy").textContent();
+    const label = await button.textContent();
     if (label === "Copied") {
-      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), "0.100000001490116119384765625");
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), cliJson(["inspect"], "1E308").exact);
     } else {
       assert.equal(label, "Copy failed");  // a browser that keeps the clipboard from a file page says so
     }
+  });
+});
+
+describe("inspecting the converter's double", () => {
+  const carry = async (field, text) => {
+    const page = await open("#sep=.");
+    await page.fill(field, text);
+    await page.click("#inspect-this");
+    return page;
+  };
+
+  it("carries the hex digits as typed, read by their look, and a decimal typed next is read", async () => {
+    const page = await carry("#Edit_IEEE", "3FB999999999999A");
+    let shown = await inspectorShown(page);
+    assert.deepEqual([await page.inputValue("#inspect-text"), shown.read, row(shown, "shortest").text],
+                     ["3FB999999999999A", "any", "0.1"]);
+    await page.fill("#inspect-text", "0.5");
+    shown = await inspectorShown(page);
+    assert.deepEqual([shown.error, row(shown, "hex").text], [null, "3FE0000000000000"]);
+  });
+
+  it("carries a decimal as typed, kept a decimal where it looks like hex digits until the user types", async () => {
+    let page = await carry("#Edit_DEC", "1,5");
+    assert.equal(row(await inspectorShown(page), "hex").text, "3FF8000000000000");
+    page = await carry("#Edit_DEC", "4000000000000000");
+    let shown = await inspectorShown(page);
+    assert.deepEqual([shown.read, row(shown, "hex").text], ["dec", "432C6BF526340000"]);
+    await page.fill("#inspect-text", "4000000000000000");
+    shown = await inspectorShown(page);
+    assert.deepEqual([shown.read, row(shown, "hex").text], ["any", "4000000000000000"]);
+  });
+
+  it("carries no older number across a text the converter refused", async () => {
+    const page = await open("#sep=.");
+    await page.fill("#Edit_DEC", "0.1");
+    await page.fill("#Edit_DEC", "2.5xyz");
+    await page.click("#inspect-this");
+    const shown = await inspectorShown(page);
+    assert.equal(await page.inputValue("#inspect-text"), "2.5xyz");
+    assert.deepEqual([shown.shown, shown.rejected], [false, true]);
+    assert.equal(await page.isVisible("#view-inspect"), true);
   });
 });

@@ -14,8 +14,10 @@ mkdirSync(outDir, { recursive: true });
 const views = [
   ["converter", "#dec=-98%2C7654321e-7&sep=."],
   ["converter-hex", "#hex=800FFFFFFFFFFFFF&sep=,"],
-  ["inspector", "#view=inspect&hex=3DCCCCCD&format=binary32"],
-  ["inspector-x87", "#view=inspect&dec=0.1&format=x87"],
+  ["inspector", "#view=inspect&text=3DCCCCCD&format=binary32"],
+  ["inspector-x87", "#view=inspect&text=0.1&format=x87"],
+  ["inspector-binary128", "#view=inspect&text=1e-4960&format=binary128"],
+  ["inspector-all-formats", "#view=inspect&text=1E308"],
 ];
 const sizes = [["phone", 360, 780], ["desktop", 1100, 800]];
 const browser = await launch();

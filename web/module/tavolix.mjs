@@ -1,0 +1,161 @@
+// The engine compiled to WebAssembly (tavolix.wasm), as an ES module for the
+// page and for node alike. Every number is read, computed and written in the
+// module; these functions only carry texts across: a request of
+// NUL-separated texts in, the answer's text (mostly JSON) out.
+//
+//   import * as Tavolix from "./tavolix.mjs";
+//   await Tavolix.load(readFileSync("tavolix.wasm"));
+//   Tavolix.inspect({ text: "0.1", format: "binary32" }).items;
+//
+// The page inlines this file (web/tools/bundle.mjs) as the object `Engine`.
+
+/**
+ * One thing an inspection shows, in the engine's order and words.
+ * @typedef {object} Item
+ * @property {string} key        stable; the key of `tavolix-cli --json inspect`
+ * @property {string} label      the engine's label
+ * @property {string} group      input, pattern, value, error, neighbours or code
+ * @property {string} text       as shown; shortened where the whole runs long
+ * @property {string} [exact]    the whole text, where `text` is shortened
+ * @property {string} [digits]   how many digits `exact` holds
+ * @property {string|number|boolean|null} [value]  the command line's JSON value, where it is not the whole text
+ * @property {boolean} [for_people]  false: an item for machines only
+ */
+
+/**
+ * @typedef {object} Choice
+ * @property {string} name   the value a request takes ("" for the default)
+ * @property {string} shown  the words for people
+ */
+
+/**
+ * @typedef {object} Choices
+ * @property {Choice[]} formats
+ * @property {Choice[]} dialects
+ * @property {string} default_dialect
+ * @property {Choice[]} orders  the first ("") the dialect's own order
+ */
+
+/**
+ * @typedef {object} Inspection
+ * @property {true} accepted
+ * @property {string} format          the format shown
+ * @property {string} pattern_format  the format whose hex digits the text was read as
+ * @property {string} read_as         hex, hex-float, decimal or C literal
+ * @property {string} hex             the pattern shown
+ * @property {Item[]} items
+ * @property {string} bits            the pattern's bits, the sign's first
+ * @property {{name: string, bits: number}[]} fields
+ * @property {{label: string, note_label: string, dialect: string, order: string, lines: string[], notes: string[]}} lines
+ * @property {Choices} choices
+ * @property {{columns: string[], rows: {format: string, chosen: boolean, cells: string[], exact: string[], digits: string[]}[]}} [formats]
+ */
+
+/**
+ * @typedef {object} Refusal
+ * @property {false} accepted
+ * @property {{code: string, message: string}} error
+ */
+
+/**
+ * @typedef {object} InspectRequest
+ * @property {string} text
+ * @property {string} [format]         binary16, bfloat16, binary32, binary64 (default), x87, binary128
+ * @property {string} [rounding]       nearest-even (default), nearest-away, toward-zero, up, down
+ * @property {"any"|"hex"|"dec"} [read]  by the text's look (default), or pinned
+ * @property {string} [patternFormat]  the format whose hex digits the text is (default: format)
+ * @property {string} [dialect]        of the data lines ("": the engine's default)
+ * @property {string} [order]          big or little ("": the dialect's own)
+ * @property {string} [separator]      "." (default) or ",": of the main window's texts
+ * @property {boolean} [allFormats]    with the table of every format
+ */
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+let wasm = null;
+
+/**
+ * Starts the module: tavolix.wasm's bytes.
+ * @param {BufferSource} bytes
+ */
+export async function load(bytes) {
+  const { instance } = await WebAssembly.instantiate(bytes, {});
+  wasm = instance.exports;
+  wasm._initialize();
+}
+
+function textAt(pointer, size) {
+  return decoder.decode(new Uint8Array(wasm.memory.buffer, pointer, size));
+}
+
+// The request's bytes in, the module's status and texts out.
+function ask(request) {
+  const bytes = encoder.encode(request);
+  const pointer = wasm.tavolix_request(bytes.length);
+  new Uint8Array(wasm.memory.buffer, pointer, bytes.length).set(bytes);
+  const status = wasm.tavolix_answer();
+  return {
+    status,
+    text: textAt(wasm.tavolix_answer_text(), wasm.tavolix_answer_size()),
+    error: textAt(wasm.tavolix_error_text(), wasm.tavolix_error_size()),
+  };
+}
+
+/**
+ * Everything about one number in one format, or why its text was not read.
+ * @param {InspectRequest} request
+ * @returns {Inspection|Refusal}
+ */
+export function inspect({ text, format = "binary64", rounding = "nearest-even", read = "any", patternFormat = "",
+                          dialect = "", order = "", separator = ".", allFormats = false }) {
+  const fields = ["inspect", "format=" + format, "rounding=" + rounding, "read=" + read,
+                  "pattern_format=" + patternFormat, "dialect=" + dialect, "order=" + order,
+                  "separator=" + separator, "all_formats=" + (allFormats ? "1" : "0"),
+                  "text=" + text];  // last: the text may hold anything
+  return JSON.parse(ask(fields.join("\0")).text);
+}
+
+/**
+ * What the inspector's choosers offer, before any inspection.
+ * @returns {Choices}
+ */
+export function choices() {
+  return JSON.parse(ask("choices").text);
+}
+
+/**
+ * `tavolix-cli --json ARGS -- TEXT`: its exit status, its one JSON object and
+ * what it wrote to standard error. A text holding a NUL is no number.
+ * @param {string[]} args
+ * @param {string} text
+ * @returns {{status: number, result: object, error: string}}
+ */
+export function convert(args, text) {
+  if (text.includes("\0")) return { status: 1, result: { accepted: false }, error: "" };
+  const answer = ask(["run", "--json", ...args, "--", text].join("\0"));
+  const line = answer.text.split("\n")[0];
+  return { status: answer.status, result: line ? JSON.parse(line) : { accepted: false }, error: answer.error };
+}
+
+/**
+ * The pattern's bits and fields, or null for what is not the format's pattern.
+ * @param {string} format
+ * @param {string} hex
+ * @returns {{bits: string, fields: {name: string, bits: number}[]}|null}
+ */
+export function bits(format, hex) {
+  const answer = ask(["bits", format, hex].join("\0"));
+  return answer.status === 0 ? JSON.parse(answer.text) : null;
+}
+
+/**
+ * The format's hex digits with bit `index` (0 = the sign) flipped, or null.
+ * @param {string} format
+ * @param {string} hex
+ * @param {number} index
+ * @returns {string|null}
+ */
+export function flip(format, hex, index) {
+  const answer = ask(["flip", format, hex, String(index)].join("\0"));
+  return answer.status === 0 ? answer.text : null;
+}

@@ -1,0 +1,51 @@
+// The module's JavaScript interface in node, without the page: the built
+// tavolix.wasm (TAVOLIX_WASM) loaded by web/module/tavolix.mjs.
+import { before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import * as Tavolix from "../module/tavolix.mjs";
+
+const kWasm = process.env.TAVOLIX_WASM || "build/web/module-build/web/module/tavolix.wasm";
+
+before(async () => { await Tavolix.load(readFileSync(kWasm)); });
+
+const item = (answer, key) => answer.items.find((i) => i.key === key);
+
+describe("the module's interface", () => {
+  const cases = [
+    // request, the item looked at, its text, the pattern shown, the format its digits were read as
+    [{ text: "0.1" }, "shortest", "0.1", "3FB999999999999A", "binary64"],
+    [{ text: "0.1f" }, "reading", "a C literal of type float (binary32), converted to binary64 nearest-even",
+     "3FB99999A0000000", "binary64"],
+    [{ text: "65520", format: "binary16" }, "overflow", "beyond the largest finite 65504", "7C00", "binary16"],
+    [{ text: "3FB999999999999A", format: "binary32", patternFormat: "binary64" }, "reading",
+     "a binary64 pattern, converted to binary32 nearest-even", "3DCCCCCD", "binary64"],
+  ];
+  for (const [request, key, text, hex, patternFormat] of cases) {
+    it(`inspects ${JSON.stringify(request)}`, () => {
+      const answer = Tavolix.inspect(request);
+      assert.equal(answer.accepted, true);
+      assert.equal(item(answer, key)?.text, text);
+      assert.equal(answer.hex, hex);
+      assert.equal(answer.pattern_format, patternFormat);
+      assert.equal(answer.bits.length, hex.length * 4);
+    });
+  }
+
+  it("refuses with a code and a message, and answers a bad request the same way", () => {
+    assert.deepEqual(Tavolix.inspect({ text: "0.1", read: "hex" }), { accepted: false, error:
+      { code: "not_hex_digits", message: "not 16 hexadecimal digits (read as hex digits, as chosen)" } });
+    assert.deepEqual(Tavolix.inspect({ text: "1", format: "binary99" }).error,
+                     { code: "bad_request", message: 'unknown format: "binary99"' });
+  });
+
+  it("gives the table of every format on request, and the converter's, bits' and flips' answers", () => {
+    const { formats } = Tavolix.inspect({ text: "1E308", allFormats: true });
+    assert.deepEqual(formats.rows.map((row) => row.format),
+                     ["binary16", "bfloat16", "binary32", "binary64", "x87", "binary128"]);
+    assert.equal(Tavolix.convert(["dec"], "0.1").result.bytes, "3FB999999999999A");
+    assert.equal(Tavolix.bits("binary16", "3C00").bits, "0011110000000000");
+    assert.equal(Tavolix.flip("binary16", "3C00", 0), "BC00");
+    assert.equal(Tavolix.choices().default_dialect, "nasm");
+  });
+});
