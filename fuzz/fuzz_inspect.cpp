@@ -41,8 +41,8 @@ void check_items(const std::vector<ViewItem>& items, bool complete) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    constexpr std::array<Rounding, 5> kDirections{Rounding::nearest_even, Rounding::nearest_away,
-                                                  Rounding::toward_zero, Rounding::up, Rounding::down};
+    constexpr std::array<Rounding, 5> kDirections{Rounding::nearest_even, Rounding::nearest_away, Rounding::toward_zero,
+                                                  Rounding::up, Rounding::down};
     constexpr std::array<InputReading, 3> kReadings{InputReading::any, InputReading::pattern, InputReading::decimal};
     const std::uint8_t choice = data[0];
     const FloatFormat& format = *AllFormats()[choice % AllFormats().size()];

@@ -29,8 +29,8 @@ struct DialectChoice {
 };
 std::span<const DialectChoice> Dialects();
 const char* DialectName(Dialect dialect);
-const char* ByteOrderName(ByteOrder order);  // "big", "little"
-const char* ByteOrderShown(ByteOrder order);  // "Big-endian", "Little-endian"
+const char* ByteOrderName(ByteOrder order);                      // "big", "little"
+const char* ByteOrderShown(ByteOrder order);                     // "Big-endian", "Little-endian"
 std::optional<Dialect> DialectNamed(std::string_view name);      // "window", "nasm", ...
 std::optional<ByteOrder> ByteOrderNamed(std::string_view name);  // "big", "little"
 
@@ -74,6 +74,5 @@ std::vector<std::string> FormatDataLines(const FloatFormat& format, UInt128 bits
 // Whether the dialect's lines for the format hold a list of bytes, whose
 // order is a choice (the others are whole words: the pattern itself).
 bool HasByteList(const FloatFormat& format, Dialect dialect);
-
 
 }  // namespace tavolix

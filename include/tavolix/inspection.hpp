@@ -26,15 +26,15 @@ enum class InputReading { any, pattern, decimal };
 struct InspectorInput {
     enum class Kind { pattern, hex_float, decimal, c_literal };
     Kind kind = Kind::decimal;
-    std::string text;                     // as typed
+    std::string text;  // as typed
     // Of a pattern: its format. Of a C literal: the format of its C type.
     const FloatFormat* source = nullptr;
     // kind == pattern; of a C literal, its value in its type (rounded to
     // nearest, ties to even, as compilers read literals).
     UInt128 pattern;
-    HexFloatNumber hex_float;             // kind == hex_float
-    DecimalNumber decimal;                // kind == decimal
-    std::string suffix;                   // of a C literal, as typed
+    HexFloatNumber hex_float;  // kind == hex_float
+    DecimalNumber decimal;     // kind == decimal
+    std::string suffix;        // of a C literal, as typed
 };
 
 // How an input was read, as the views name it: "hex", "hex-float",

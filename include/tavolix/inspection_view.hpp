@@ -19,10 +19,10 @@ namespace tavolix {
 
 // The choices a view makes beside the number, format and rounding.
 struct ViewChoices {
-    char decimal_point = '.';          // of the 15-digit texts
-    std::optional<Dialect> dialect;    // none: kDefaultDialect
-    std::optional<ByteOrder> order;    // none: the dialect's target's memory order
-    LinePieces pieces;                 // of the main window's line
+    char decimal_point = '.';        // of the 15-digit texts
+    std::optional<Dialect> dialect;  // none: kDefaultDialect
+    std::optional<ByteOrder> order;  // none: the dialect's target's memory order
+    LinePieces pieces;               // of the main window's line
 };
 
 // One default for every face: NASM, whose lines every x86 programmer reads.
@@ -32,7 +32,6 @@ inline constexpr Dialect kDefaultDialect = Dialect::nasm;
 // holds them in memory: little-endian for x86 and for AVR (and C on either).
 // The main window's line keeps its big-endian bytes, which its users paste.
 ByteOrder DefaultByteOrder(Dialect dialect);
-
 
 // Where a view puts an item.
 enum class ItemGroup { input, pattern, value, error, neighbours, code };
@@ -50,9 +49,9 @@ struct ViewItem {
     std::string text;   // as shown: whole, or shortened where the whole runs long
     std::string exact;  // the whole text where `text` is shortened; empty otherwise
     ItemValue kind = ItemValue::text;
-    std::string value;  // the JSON value where it is not the whole text
-    bool pending = false;       // the full inspection is still being worked out
-    bool for_people = true;     // false: in machine-readable forms only
+    std::string value;       // the JSON value where it is not the whole text
+    bool pending = false;    // the full inspection is still being worked out
+    bool for_people = true;  // false: in machine-readable forms only
     // The whole text: what a copy takes.
     const std::string& whole() const { return exact.empty() ? text : exact; }
 };
@@ -79,8 +78,8 @@ DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices);
 // numbers), "overflow" after an overflow, and mark errors worked out from
 // the first digits typed only.
 inline constexpr std::size_t kFormatColumnCount = 5;
-inline constexpr std::array<const char*, kFormatColumnCount> kFormatColumns{
-    "Format", "Hex", "Shortest", "Error in ulps", "Relative error"};
+inline constexpr std::array<const char*, kFormatColumnCount> kFormatColumns{"Format", "Hex", "Shortest",
+                                                                            "Error in ulps", "Relative error"};
 struct FormatRowView {
     std::array<std::string, kFormatColumnCount> cells;
     std::array<std::string, kFormatColumnCount> exact;  // the whole text where the cell's is shortened

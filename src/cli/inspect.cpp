@@ -29,7 +29,8 @@ std::string human(const std::vector<ViewItem>& items, const DataLinesView& lines
     }
     std::string out;
     for (const ViewItem& item : items) {
-        if (item.for_people) out += Labelled((std::string(item.label) + ":").c_str(), exact ? item.whole() : item.text, column);
+        if (item.for_people)
+            out += Labelled((std::string(item.label) + ":").c_str(), exact ? item.whole() : item.text, column);
     }
     const std::string indent(column, ' ');
     std::string shown;

@@ -30,7 +30,7 @@ struct Options {
     const FloatFormat* pattern_format = nullptr;  // of hex digits; none: `format`
     Rounding rounding = Rounding::nearest_even;
     bool all_formats = false;
-    bool exact = false;  // every text whole
+    bool exact = false;              // every text whole
     std::vector<std::string> texts;  // none: read standard input
 };
 

@@ -10,8 +10,6 @@
 namespace tavolix {
 namespace {
 
-
-
 std::string byte_order_note(ByteOrder order) {
     return order == ByteOrder::little
                ? "Byte lists little-endian: the lowest byte first, as x86 and AVR hold the number in memory"
@@ -20,17 +18,15 @@ std::string byte_order_note(ByteOrder order) {
 
 }  // namespace
 
-ByteOrder DefaultByteOrder(Dialect dialect) {
-    return dialect == Dialect::window ? ByteOrder::big : ByteOrder::little;
-}
+ByteOrder DefaultByteOrder(Dialect dialect) { return dialect == Dialect::window ? ByteOrder::big : ByteOrder::little; }
 
 DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) {
     const FloatFormat& format = *in.format;
     DataLinesView view;
     view.dialect = choices.dialect.value_or(kDefaultDialect);
     if (view.dialect == Dialect::window && &format != &kBinary64) {
-        view.notes.push_back(std::string("The main window's line holds doubles only: ") +
-                             Dialects().front().shown + " lines instead");
+        view.notes.push_back(std::string("The main window's line holds doubles only: ") + Dialects().front().shown +
+                             " lines instead");
         view.dialect = kDefaultDialect;
     }
     view.order = choices.order.value_or(DefaultByteOrder(view.dialect));

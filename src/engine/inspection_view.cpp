@@ -59,7 +59,6 @@ bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
     return input.kind == InspectorInput::Kind::pattern && input.source == &format;
 }
 
-
 std::string legacy_reader_text(const LegacyReading& legacy) {
     const std::string& units = legacy.ulps_from_correct;
     if (units == "0") return legacy.hex + ", the same";
@@ -102,7 +101,8 @@ void add_pattern(ItemList& items, const Inspection& in) {
     } else {
         items.integer("unbiased_exponent", "Unbiased exponent", in.unbiased_exponent, in.unbiased_exponent);
     }
-    if (format.explicit_integer_bit) items.integer("integer_bit", "Integer bit", f.integer_bit ? "1" : "0", f.integer_bit ? "1" : "0");
+    if (format.explicit_integer_bit)
+        items.integer("integer_bit", "Integer bit", f.integer_bit ? "1" : "0", f.integer_bit ? "1" : "0");
     const int fraction_digits = (format.fraction_bits + 3) / 4;
     items.text("fraction", "Fraction", "0x" + HexDigits(f.fraction, fraction_digits));
     if (IsNaNClass(in.kind)) {
@@ -120,7 +120,8 @@ void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices
     }
     items.optional("hex_float", "Hex-float", in.hex_float);
     if (in.format == &kBinary64) {
-        items.text("legacy_text", "Main window's text", FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point));
+        items.text("legacy_text", "Main window's text",
+                   FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point));
     }
 }
 
@@ -129,7 +130,8 @@ void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices
 void add_error(ItemList& items, const Inspection& in, const InspectorInput& input) {
     const FloatFormat& format = *in.format;
     if (in.overflow) {
-        items.text("overflow", "Overflow", "beyond the largest finite " + ShortestText(format, MaxFiniteBits(format, false)));
+        items.text("overflow", "Overflow",
+                   "beyond the largest finite " + ShortestText(format, MaxFiniteBits(format, false)));
     }
     if (in.underflow) {
         items.text("underflow", "Underflow",
@@ -151,9 +153,9 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
         items.optional("error_relative", "Relative error", in.error->relative, "not defined");
         items.number("error_ulps", "Error in ulps", in.error->ulps);
         if (!in.error->exact) {
-            ViewItem& from = items.text("error_exact", "Error from",
-                                        "the first " + DecimalText(static_cast<std::int64_t>(kMaxSignificantDigits)) +
-                                            " digits typed only");
+            ViewItem& from = items.text(
+                "error_exact", "Error from",
+                "the first " + DecimalText(static_cast<std::int64_t>(kMaxSignificantDigits)) + " digits typed only");
             from.kind = ItemValue::boolean;
             from.value = "false";
         }

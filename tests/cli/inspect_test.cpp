@@ -306,12 +306,22 @@ TEST_F(Assemble, DefaultLinesOfEveryDialectGiveThePatternsBytes) {
         const char* format;
         const char* text;
     } cases[] = {
-        {"half", "0.1"},       {"half", "-2.5"},          {"half", "65520"},       {"bfloat16", "0.1"},
-        {"single", "0.1"},     {"single", "7FC00001"},    {"double", "0.1"},       {"double", "-0"},
-        {"double", "1E-320"},  {"double", "7FF8000000000001"}, {"x87", "0.1"},     {"x87", "1e-4940"},
+        {"half", "0.1"},
+        {"half", "-2.5"},
+        {"half", "65520"},
+        {"bfloat16", "0.1"},
+        {"single", "0.1"},
+        {"single", "7FC00001"},
+        {"double", "0.1"},
+        {"double", "-0"},
+        {"double", "1E-320"},
+        {"double", "7FF8000000000001"},
+        {"x87", "0.1"},
+        {"x87", "1e-4940"},
         {"x87", "DDB23ED1C2FAD14E29D6"},  // an unnormal: its bytes only
         {"x87", "0001C000000000000000"},  // a pseudo-denormal
-        {"quad", "0.1"},       {"quad", "-1e-4960"},
+        {"quad", "0.1"},
+        {"quad", "-1e-4960"},
     };
     for (const Case& c : cases) {
         const auto j = inspect_json({c.text}, {"--format", c.format}).at(0);
@@ -331,14 +341,17 @@ TEST_F(Assemble, DefaultLinesOfEveryDialectGiveThePatternsBytes) {
 // The C literal shown beside the pattern compiles to that very pattern.
 TEST_F(Assemble, CLiteralsCompileToThePattern) {
     if (!have("gcc") || !have("objcopy")) GTEST_SKIP() << "gcc is not installed";
-    const char* types[][2] = {{"half", "_Float16"}, {"single", "float"}, {"double", "double"},
-                              {"x87", "long double"}, {"quad", "__float128"}};
+    const char* types[][2] = {{"half", "_Float16"},
+                              {"single", "float"},
+                              {"double", "double"},
+                              {"x87", "long double"},
+                              {"quad", "__float128"}};
     for (const auto& [format, type] : types) {
         for (const char* text : {"0.1", "-2.5e-3", "1e-4940", "3"}) {
             const auto j = inspect_json({text}, {"--format", format}).at(0);
             const std::string pattern = little_endian_of_hex(j["hex"]);
-            const std::string line = "static const " + std::string(type) + " v = " +
-                                     j["c_hex_float"].get<std::string>() + ";";
+            const std::string line =
+                "static const " + std::string(type) + " v = " + j["c_hex_float"].get<std::string>() + ";";
             EXPECT_EQ(memory_of("c", line).substr(0, pattern.size()), pattern) << format << ": " << line;
         }
     }

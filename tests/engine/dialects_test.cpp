@@ -59,7 +59,6 @@ TEST(DialectLines, EveryDialectInBothByteOrders) {
     }
 }
 
-
 TEST(DialectNamed, NamesAndOrders) {
     EXPECT_EQ(tavolix::DialectNamed("gas"), Dialect::gas);
     EXPECT_EQ(tavolix::DialectNamed("GAS"), std::nullopt);

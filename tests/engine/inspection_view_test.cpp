@@ -87,14 +87,36 @@ TEST(InspectionItems, OneLabelEachInAFixedOrder) {
         labels.emplace_back(item.label);
     }
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
-    const std::vector<std::string> expected{
-        "input",       "accepted",   "read_as",        "reading",        "format",
-        "rounding",    "hex",        "class",          "sign",           "biased_exponent",
-        "unbiased_exponent",         "fraction",       "shortest",       "exact",
-        "hex_float",   "legacy_text", "error_absolute", "error_relative", "error_ulps",
-        "legacy_reader_hex",         "legacy_reader_ulps", "next_up",    "next_up_hex",
-        "next_down",   "next_down_hex", "ulp",          "bytes_little_endian", "bytes_big_endian",
-        "c_bits",      "c_hex_float"};
+    const std::vector<std::string> expected{"input",
+                                            "accepted",
+                                            "read_as",
+                                            "reading",
+                                            "format",
+                                            "rounding",
+                                            "hex",
+                                            "class",
+                                            "sign",
+                                            "biased_exponent",
+                                            "unbiased_exponent",
+                                            "fraction",
+                                            "shortest",
+                                            "exact",
+                                            "hex_float",
+                                            "legacy_text",
+                                            "error_absolute",
+                                            "error_relative",
+                                            "error_ulps",
+                                            "legacy_reader_hex",
+                                            "legacy_reader_ulps",
+                                            "next_up",
+                                            "next_up_hex",
+                                            "next_down",
+                                            "next_down_hex",
+                                            "ulp",
+                                            "bytes_little_endian",
+                                            "bytes_big_endian",
+                                            "c_bits",
+                                            "c_hex_float"};
     EXPECT_EQ(keys, expected);
     // Every item the quick part gives is there again, pending, in the same place.
     const auto input = ReadInspectorInput(kBinary64, "0.1", InputReading::any);
@@ -130,7 +152,8 @@ TEST(ShortDecimalText, CutsOnlyWhatRunsLong) {
     struct Case {
         std::string text, shown;
     } cases[] = {
-        {"0.1000000000000000055511151231257827021181583404541015625", "0.1000000000000000055511151231257827021181583404541015625"},
+        {"0.1000000000000000055511151231257827021181583404541015625",
+         "0.1000000000000000055511151231257827021181583404541015625"},
         {wall, "7.7777777777777777777\u2026e+69"},
         {"-" + wall, "-7.7777777777777777777\u2026e+69"},
         {"0.0000" + wall, "0.000077777777777777777777\u2026"},

@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
         shown[QStringLiteral("lines")] = QJsonArray::fromStringList(
             window.findChild<QPlainTextEdit*>(QStringLiteral("dataLinesText"))->toPlainText().split(QLatin1Char('\n')));
         const auto* notes = window.findChild<QLabel*>(QStringLiteral("dataLinesNotes"));
-        shown[QStringLiteral("notes")] =
-            QJsonArray::fromStringList(notes->text().isEmpty() ? QStringList{} : notes->text().split(QLatin1Char('\n')));
+        shown[QStringLiteral("notes")] = QJsonArray::fromStringList(
+            notes->text().isEmpty() ? QStringList{} : notes->text().split(QLatin1Char('\n')));
         shown[QStringLiteral("table")] = table(window);
     } else {
         shown[QStringLiteral("message")] = window.findChild<QLabel*>(QStringLiteral("messageLabel"))->text();
