@@ -34,7 +34,10 @@ std::string human(const std::vector<ViewItem>& items, const DataLinesView& lines
     }
     const std::string indent(column, ' ');
     std::string shown;
-    for (const auto& line : lines.lines) shown += (shown.empty() ? "" : "\n" + indent) + line;
+    for (const auto& line : lines.lines) {
+        if (!shown.empty()) shown.append("\n").append(indent);
+        shown += line;
+    }
     out += Labelled((std::string(kDataLinesLabel) + ":").c_str(), shown, column);
     for (const auto& note : lines.notes) out += Labelled((std::string(kNoteLabel) + ":").c_str(), note, column);
     return out;

@@ -76,7 +76,7 @@ std::string ReadingText(const InspectorInput& input, const FloatFormat& shown_in
         case InspectorInput::Kind::hex_float: return "a hex-float, rounded to " + target;
         case InspectorInput::Kind::c_literal: {
             // The literal's value is its type's, as a compiler reads it.
-            const std::string type =
+            std::string type =
                 std::string("a C literal of type ") + CTypeName(*input.source) + " (" + input.source->name + ")";
             if (input.source == &shown_in) return type;
             return type + ", converted to " + target;
