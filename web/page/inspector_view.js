@@ -8,6 +8,7 @@ const InspectorView = (() => {
   let separator = () => ".";
   let onChange = () => {};
   let answer = null;  // the module's last answer
+  let shownInvalid = null;  // the text field's aria-invalid
   // The format whose hex digits the text is: the one it was typed or
   // clicked in. A format chosen afterwards shows that pattern converted.
   let patternFormat = "binary64";
@@ -28,31 +29,33 @@ const InspectorView = (() => {
 
   // A text shortened by the engine: the short text, and the whole one on
   // demand (written into the document only when opened); its copy button
-  // copies the whole.
+  // copies the whole. What each part holds is kept beside it, so that a
+  // keystroke touches only what changed.
   function makeText(what) {
     const output = document.createElement("output");
     const whole = document.createElement("details");
     whole.className = "whole";
+    whole.hidden = true;
     const summary = document.createElement("summary");
     const full = document.createElement("output");
     whole.append(summary, full);
-    whole.addEventListener("toggle", () => { if (whole.open) full.textContent = whole.dataset.text; });
-    return { output, whole, full, summary, copy: copyButton(what) };
+    const parts = { output, whole, full, summary, copy: copyButton(what), text: "", exact: "" };
+    whole.addEventListener("toggle", () => { if (whole.open) full.textContent = parts.exact; });
+    return parts;
   }
 
   function setText(parts, text, exact = "", digits = "") {
-    if (parts.output.textContent !== text) parts.output.textContent = text;
-    const wholeText = exact || text;
-    if (parts.copy.dataset.text !== wholeText) parts.copy.dataset.text = wholeText;
-    parts.whole.hidden = !exact;
-    if (!exact) {
-      parts.whole.open = false;
-      return;
+    if (parts.text !== text) {
+      parts.text = text;
+      parts.output.textContent = text;
+      if (!exact) parts.copy.dataset.text = text;
     }
-    if (parts.whole.dataset.text === exact) return;
-    parts.whole.dataset.text = exact;
-    parts.summary.textContent = `Show all ${digits} digits`;
-    if (parts.whole.open) parts.full.textContent = exact;
+    if (parts.exact === exact) return;
+    parts.exact = exact;
+    parts.copy.dataset.text = exact || text;
+    parts.whole.hidden = !exact;
+    parts.whole.open = false;
+    if (exact) parts.summary.textContent = `Show all ${digits} digits`;
   }
 
   // ---- Items: a row each, in groups, under the engine's labels ----------------
@@ -95,7 +98,8 @@ const InspectorView = (() => {
 
   function showItems(items) {
     const rows = items.filter(isRow);
-    const layout = rows.map((item) => item.key + "\n" + item.label).join("\n");
+    let layout = "";
+    for (const item of rows) layout += item.key + "\n" + item.label + "\n";
     if (layout !== itemsLayout) {
       makeItems(rows);
       itemsLayout = layout;
@@ -103,11 +107,13 @@ const InspectorView = (() => {
     for (const item of rows) setText(itemParts.get(item.key), item.text, item.exact, item.digits);
     const reading = items.find((item) => item.key === "reading");
     el.reading.hidden = !reading;
-    if (reading) el.reading.textContent = `${reading.label}: ${reading.text}`;
+    const words = reading ? `${reading.label}: ${reading.text}` : "";
+    if (el.reading.textContent !== words) el.reading.textContent = words;
   }
 
   // ---- Data lines and the notes beside them ---------------------------------
   const lineParts = [];
+  let shownNotes = "";
   function showLines(lines) {
     el.linesHeading.textContent = lines.label;
     const body = el.lines.tBodies[0];
@@ -123,9 +129,12 @@ const InspectorView = (() => {
         row.insertCell().append(parts.copy);
         lineParts.push(parts);
       }
+      if (lineParts[i].text !== line) lineParts[i].copy.setAttribute("aria-label", "Copy " + line);
       setText(lineParts[i], line);
-      lineParts[i].copy.setAttribute("aria-label", "Copy " + line);
     });
+    const notes = lines.note_label + "\n" + lines.notes.join("\n");
+    if (notes === shownNotes) return;
+    shownNotes = notes;
     el.notes.replaceChildren(...lines.notes.map((note) => {
       const item = document.createElement("li");
       const label = document.createElement("span");
@@ -139,6 +148,7 @@ const InspectorView = (() => {
   // ---- Bits: made when the format's fields change; a keystroke sets digits ------
   let bitsLayout = "";
   let bitButtons = [];
+  let shownBits = "";  // the digits on the buttons
   let tabStop = null;  // the one bit in the tab order
   function makeBits(pattern) {
     const groups = [];
@@ -174,6 +184,7 @@ const InspectorView = (() => {
     }
     el.bits.replaceChildren(...groups);
     bitButtons = [...el.bits.querySelectorAll(".bit")];
+    shownBits = "";
     tabStop = null;
     focusedBit = Math.min(focusedBit, index - 1);
   }
@@ -184,13 +195,15 @@ const InspectorView = (() => {
       makeBits(pattern);
       bitsLayout = layout;
     }
-    bitButtons.forEach((bit, index) => {
+    for (let index = 0; index < bitButtons.length; ++index) {
       const digit = pattern.bits[index];
-      if (bit.textContent === digit) return;
+      if (shownBits[index] === digit) continue;
+      const bit = bitButtons[index];
       bit.textContent = digit;
       bit.setAttribute("aria-label", `${bit.dataset.name}, ${digit}`);
       bit.setAttribute("aria-pressed", String(digit === "1"));
-    });
+    }
+    shownBits = pattern.bits;
     moveTabStop(bitButtons[focusedBit]);
   }
 
@@ -252,11 +265,16 @@ const InspectorView = (() => {
     const empty = el.text.value === "";
     answer = empty ? null : Engine.inspect(request());
     const accepted = !empty && answer.accepted;
-    el.text.classList.toggle("rejected", !empty && !accepted);
-    if (empty) el.text.removeAttribute("aria-invalid");
-    else el.text.setAttribute("aria-invalid", String(!accepted));
+    const invalid = empty ? null : String(!accepted);
+    if (invalid !== shownInvalid) {
+      shownInvalid = invalid;
+      el.text.classList.toggle("rejected", invalid === "true");
+      if (invalid === null) el.text.removeAttribute("aria-invalid");
+      else el.text.setAttribute("aria-invalid", invalid);
+    }
     el.error.hidden = empty || accepted;
-    el.error.textContent = empty || accepted ? "" : answer.error.message;
+    const message = empty || accepted ? "" : answer.error.message;
+    if (el.error.textContent !== message) el.error.textContent = message;
     el.results.hidden = !accepted;
     if (!accepted) {
       el.reading.hidden = true;

@@ -10,9 +10,13 @@
     const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
     return part && part.value === "," ? "," : ".";
   }
+  // Found once, and again when the browser's language changes: an Intl
+  // object takes a good part of a keystroke's time to make.
+  let languagePoint = languageSeparator();
   const separatorChoice = $("separator");
-  const separator = () => separatorChoice.value === "auto" ? languageSeparator() : separatorChoice.value;
-  $("separator-auto").textContent = `from your language (${languageSeparator()})`;
+  const separator = () => separatorChoice.value === "auto" ? languagePoint : separatorChoice.value;
+  const nameLanguageSeparator = () => { $("separator-auto").textContent = `from your language (${languagePoint})`; };
+  nameLanguageSeparator();
 
   // ---- Views ----------------------------------------------------------------
   const tabs = [$("tab-main"), $("tab-inspect")];
@@ -93,10 +97,16 @@
         saveFragment();
       });
     }
-    separatorChoice.addEventListener("change", () => {
+    const separatorChanged = () => {
       MainView.separatorChanged();
       InspectorView.refresh();
       saveFragment();
+    };
+    separatorChoice.addEventListener("change", separatorChanged);
+    window.addEventListener("languagechange", () => {
+      languagePoint = languageSeparator();
+      nameLanguageSeparator();
+      if (separatorChoice.value === "auto") separatorChanged();
     });
     // The text of the converter's field in use, as typed: a rejected one is
     // inspected as it is, never an older number in its place.
