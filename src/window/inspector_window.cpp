@@ -240,12 +240,16 @@ void InspectorWindow::inspect(const FloatFormat& format, const QString& text, In
 }
 
 // Hex digits put in by the program are the chosen format's, like typed ones.
+// One reading of the new text: the text's own change is not a typed one.
 void InspectorWindow::setPatternText(const QString& text, InputReading reading) {
     patternFormat_ = &format();
-    const bool same = input_->text() == text;
-    if (!same) input_->setText(text);  // read by its look, as typed...
-    reading_ = reading;                // ...unless the program pins it
-    refresh();                         // the same text may now be read as another format's pattern
+    reading_ = reading;  // by its look, as typed, unless the program pins it
+    if (input_->text() != text) {
+        settingText_ = true;
+        input_->setText(text);
+        settingText_ = false;
+    }
+    refresh();  // the same text may now be read as another format's pattern
 }
 
 char InspectorWindow::decimalSeparator() const { return DecimalPointOf(locale()); }
@@ -257,6 +261,7 @@ void InspectorWindow::changeEvent(QEvent* event) {
 }
 
 void InspectorWindow::inputChanged() {
+    if (settingText_) return;
     patternFormat_ = &format();
     reading_ = InputReading::any;
     refresh();

@@ -94,6 +94,7 @@ private:
     const FloatFormat* patternFormat_ = &kBinary64;
     // How the text is read: by its look, unless the program pinned it.
     InputReading reading_ = InputReading::any;
+    bool settingText_ = false;  // the program, not the user, changes the text
     std::optional<InspectorInput> typed_;
     Inspection shown_;  // of the chosen format: complete, or InspectShortTexts' while waiting
     quint64 generation_ = 0;
