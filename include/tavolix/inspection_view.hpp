@@ -35,7 +35,8 @@ ByteOrder DefaultByteOrder(Dialect dialect);
 
 // Where a view puts an item.
 enum class ItemGroup { input, pattern, value, error, neighbours, code };
-const char* ItemGroupName(ItemGroup group);  // "input", "pattern", ...
+const char* ItemGroupName(ItemGroup group);   // "input", "pattern", ...
+const char* ItemGroupTitle(ItemGroup group);  // "Input", "Pattern", ...
 
 // What a machine-readable form (JSON) makes of an item: a string (`value`
 // where one is given, else the whole text), `value` as a number or a

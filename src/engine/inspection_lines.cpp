@@ -41,7 +41,9 @@ DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) 
     if (HasByteList(format, view.dialect)) view.notes.push_back(byte_order_note(view.order));
     if (IsNoncanonicalClass(in.kind)) {
         const std::string name = FloatClassName(in.kind);
-        view.notes.push_back(std::string(IndefiniteArticle(name)) + " " + name +
+        std::string article = IndefiniteArticle(name);
+        article[0] = static_cast<char>(article[0] - 'a' + 'A');  // the note's first word
+        view.notes.push_back(article + " " + name +
                              ": no arithmetic makes it and no literal gives it back, so only its bits are given");
     }
     return view;

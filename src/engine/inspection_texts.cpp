@@ -90,8 +90,8 @@ Refusal RefusalOf(const FloatFormat& format, std::string_view text, InputReading
     const std::string digits = DecimalText(format.hex_digits()) + " hexadecimal digits";
     if (text.find('\0') != std::string_view::npos) return {"not_a_number", "not a number: it holds a NUL character"};
     switch (reading) {
-        case InputReading::pattern: return {"not_hex_digits", "not " + digits + " (read as hex digits, as chosen)"};
-        case InputReading::decimal: return {"not_decimal", "not a decimal number (read as a decimal, as chosen)"};
+        case InputReading::pattern: return {"not_hex_digits", "not " + digits + " (read as hex digits only)"};
+        case InputReading::decimal: return {"not_decimal", "not a decimal number (read as a decimal only)"};
         case InputReading::any: break;
     }
     return {"not_a_number", "neither " + digits + ", a hex-float, a decimal number nor a C literal"};

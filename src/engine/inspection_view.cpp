@@ -220,6 +220,18 @@ const char* ItemGroupName(ItemGroup group) {
     return "value";
 }
 
+const char* ItemGroupTitle(ItemGroup group) {
+    switch (group) {
+        case ItemGroup::input: return "Input";
+        case ItemGroup::pattern: return "Pattern";
+        case ItemGroup::value: return "Value";
+        case ItemGroup::error: return "Error";
+        case ItemGroup::neighbours: return "Neighbours";
+        case ItemGroup::code: return "Code";
+    }
+    return "Value";
+}
+
 std::vector<ViewItem> InspectionItems(const Inspection& in, const InspectorInput& input, const ViewChoices& choices) {
     std::vector<ViewItem> list;
     ItemList items(ItemGroup::input, list);

@@ -17,12 +17,6 @@
 namespace tavolix::window {
 namespace {
 
-constexpr const char* kGroupTitles[] = {
-    QT_TRANSLATE_NOOP("tavolix::Inspection", "Input"),      QT_TRANSLATE_NOOP("tavolix::Inspection", "Pattern"),
-    QT_TRANSLATE_NOOP("tavolix::Inspection", "Value"),      QT_TRANSLATE_NOOP("tavolix::Inspection", "Error"),
-    QT_TRANSLATE_NOOP("tavolix::Inspection", "Neighbours"), QT_TRANSLATE_NOOP("tavolix::Inspection", "Code"),
-};
-
 // The column of each group's box when there are two: the pattern and its
 // value on the left, what is said about them on the right.
 constexpr int kColumnOf[] = {0, 0, 0, 1, 1, 1};
@@ -57,7 +51,7 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
         layout->addLayout(column, 1);
     }
     for (std::size_t g = 1; g < kGroups; ++g) {
-        auto* box = new QGroupBox(EngineWords(kGroupTitles[g]), this);
+        auto* box = new QGroupBox(EngineWords(ItemGroupTitle(static_cast<ItemGroup>(g))), this);
         box->setObjectName(QLatin1String(ItemGroupName(static_cast<ItemGroup>(g))) + QStringLiteral("Group"));
         auto* form = new QFormLayout(box);
         form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);

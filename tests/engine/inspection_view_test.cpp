@@ -170,7 +170,7 @@ TEST(ShortDecimalText, CutsOnlyWhatRunsLong) {
 TEST(RefusalOf, SaysWhatThePinnedReadingExpects) {
     EXPECT_STREQ(RefusalOf(kBinary64, "0.2", InputReading::pattern).code, "not_hex_digits");
     EXPECT_EQ(RefusalOf(kBinary64, "0.2", InputReading::pattern).message,
-              "not 16 hexadecimal digits (read as hex digits, as chosen)");
+              "not 16 hexadecimal digits (read as hex digits only)");
     EXPECT_STREQ(RefusalOf(kBinary32, "zz", InputReading::any).code, "not_a_number");
     EXPECT_STREQ(RefusalOf(kBinary32, "zz", InputReading::decimal).code, "not_decimal");
     // A suffix that is no C type's, or a literal pinned to decimal, is not read.

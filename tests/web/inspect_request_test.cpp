@@ -40,8 +40,10 @@ TEST(InspectRequest, OneAnswerHoldsTheItemsBitsLinesAndChoices) {
     EXPECT_EQ(a["read_as"], "decimal");
     EXPECT_EQ(a["hex"], "3FB999999999999A");
     // The engine's items in its order, its labels and groups.
-    EXPECT_EQ(a["items"][0], json::parse(R"({"key": "input", "label": "Input", "group": "input", "text": "0.1"})"));
-    const json sign = {{"key", "sign"}, {"label", "Sign"}, {"group", "pattern"}, {"text", "0 (+)"}, {"value", 0}};
+    EXPECT_EQ(a["items"][0], json::parse(R"({"key": "input", "label": "Input", "group": "input",
+                                             "group_title": "Input", "text": "0.1"})"));
+    const json sign = {{"key", "sign"},   {"label", "Sign"}, {"group", "pattern"}, {"group_title", "Pattern"},
+                       {"text", "0 (+)"}, {"value", 0}};
     EXPECT_EQ(*Item(a, "sign"), sign);
     EXPECT_EQ((*Item(a, "read_as"))["for_people"], false);
     EXPECT_EQ((*Item(a, "exact"))["text"], "0.1000000000000000055511151231257827021181583404541015625");
@@ -92,10 +94,9 @@ TEST(InspectRequest, RefusalsAndBadRequestsAnswerWithACodeAndAMessage) {
     } cases[] = {
         {Fields({"text=abc"}), 1, "not_a_number",
          "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal"},
-        {Fields({"read=hex", "text=0.1"}), 1, "not_hex_digits",
-         "not 16 hexadecimal digits (read as hex digits, as chosen)"},
+        {Fields({"read=hex", "text=0.1"}), 1, "not_hex_digits", "not 16 hexadecimal digits (read as hex digits only)"},
         {Fields({"format=binary32", "read=dec", "text=3DCCCCCD"}), 1, "not_decimal",
-         "not a decimal number (read as a decimal, as chosen)"},
+         "not a decimal number (read as a decimal only)"},
         // The text is the rest of the request, NULs and '=' included.
         {Fields({"text=1", "format=binary32"}), 1, "not_a_number", "not a number: it holds a NUL character"},
         {Fields({"format=binary99", "text=1"}), 2, "bad_request", "unknown format: \"binary99\""},

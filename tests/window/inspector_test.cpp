@@ -1136,15 +1136,15 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("letters as a decimal") << "Edit_DEC"
                                               << "zz"
-                                              << "\u201Czz\u201D: not a decimal number (read as a decimal, as chosen)";
+                                              << "\u201Czz\u201D: not a decimal number (read as a decimal only)";
         QTest::newRow("hex digits as a decimal")
             << "Edit_DEC"
             << "3FB999999999999A"
-            << "\u201C3FB999999999999A\u201D: not a decimal number (read as a decimal, as chosen)";
+            << "\u201C3FB999999999999A\u201D: not a decimal number (read as a decimal only)";
         QTest::newRow("fifteen hex digits")
             << "Edit_IEEE"
             << "c00921fb54442d1"
-            << "\u201Cc00921fb54442d1\u201D: not 16 hexadecimal digits (read as hex digits, as chosen)";
+            << "\u201Cc00921fb54442d1\u201D: not 16 hexadecimal digits (read as hex digits only)";
     }
     void ctrlIOnARejectedTextSaysWhy() {
         QFETCH(QString, field);

@@ -111,7 +111,8 @@ std::string digit_count(const std::string& whole) {
 std::string item_json(const ViewItem& item) {
     JsonObject object;
     object.add_string("key", item.key).add_string("label", item.label);
-    object.add_string("group", ItemGroupName(item.group)).add_string("text", item.text);
+    object.add_string("group", ItemGroupName(item.group)).add_string("group_title", ItemGroupTitle(item.group));
+    object.add_string("text", item.text);
     if (!item.exact.empty()) object.add_string("exact", item.exact).add_string("digits", digit_count(item.exact));
     if (item.kind != ItemValue::text || !item.value.empty()) object.add("value", cli::InspectionItemJson(item));
     if (!item.for_people) object.add_bool("for_people", false);

@@ -15,6 +15,7 @@
  * @property {string} key        stable; the key of `tavolix-cli --json inspect`
  * @property {string} label      the engine's label
  * @property {string} group      input, pattern, value, error, neighbours or code
+ * @property {string} group_title the group's title, as every face shows it: "Pattern", ...
  * @property {string} text       as shown; shortened where the whole runs long
  * @property {string} [exact]    the whole text, where `text` is shortened
  * @property {string} [digits]   how many digits `exact` holds

@@ -77,7 +77,7 @@ const InspectorView = (() => {
         const title = document.createElement("th");
         title.colSpan = 3;
         title.scope = "rowgroup";
-        title.textContent = item.group;
+        title.textContent = item.group_title;
         head.append(title);
         bodies.push(body);
       }

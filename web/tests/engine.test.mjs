@@ -34,7 +34,7 @@ describe("the module's interface", () => {
 
   it("refuses with a code and a message, and answers a bad request the same way", () => {
     assert.deepEqual(Tavolix.inspect({ text: "0.1", read: "hex" }), { accepted: false, error:
-      { code: "not_hex_digits", message: "not 16 hexadecimal digits (read as hex digits, as chosen)" } });
+      { code: "not_hex_digits", message: "not 16 hexadecimal digits (read as hex digits only)" } });
     assert.deepEqual(Tavolix.inspect({ text: "1", format: "binary99" }).error,
                      { code: "bad_request", message: 'unknown format: "binary99"' });
   });

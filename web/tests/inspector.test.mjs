@@ -127,7 +127,7 @@ describe("inspector", () => {
     await page.selectOption("#inspect-read", "hex");
     await page.fill("#inspect-text", "0.1");
     shown = await inspectorShown(page);
-    assert.deepEqual([shown.read, shown.error], ["hex", "not 16 hexadecimal digits (read as hex digits, as chosen)"]);
+    assert.deepEqual([shown.read, shown.error], ["hex", "not 16 hexadecimal digits (read as hex digits only)"]);
     await addressMatching(page, /text=0.1&format=binary64&read=hex$/);
   });
 
