@@ -1,0 +1,137 @@
+// One inspection, three faces: for a table of inputs, the command line, the
+// inspector window (offscreen, real keys) and the page (headless Chromium,
+// real keys) show the same items, under the same labels, with the same texts,
+// in the same order; the same data lines and notes; the same table of every
+// format; and the same refusal.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import { kPagePath, launch, openPage } from "../../web/tests/browser.mjs";
+
+const kCli = process.env.TAVOLIX_CLI || "tavolix-cli";
+const kWindowFace = process.env.TAVOLIX_WINDOW_FACE || "window_face";
+
+// What a person types: in `format`, the text; `then`, another format chosen.
+const kCases = [
+  { format: "binary64", text: "0.1f" },
+  { format: "binary64", text: "0.1L" },
+  { format: "binary32", text: "0.1f16" },
+  { format: "binary64", text: "-0" },
+  { format: "binary64", text: "0x1.8p+3" },
+  { format: "binary16", text: "65520" },
+  { format: "binary16", text: "1e-10" },
+  { format: "binary32", text: "7FC00123" },
+  { format: "binary64", text: "FFF8000000000002" },
+  { format: "x87", text: "DDB23ED1C2FAD14E29D6" },
+  { format: "binary128", text: "1e-4960" },
+  { format: "binary64", text: "zz" },
+  { format: "binary64", text: "3FB999999999999A", then: "binary32" },
+  { format: "binary64", text: "1E308" },
+];
+
+// The labels of the input's own items: each face shows them in its controls.
+const kInputLabels = new Set(["Input", "Read as", "Format", "Rounding"]);
+
+// "Label:   text" lines, the text at one column; a line that starts with
+// blanks goes on with the item above (the data lines).
+function labelled(out) {
+  const lines = out.split("\n").filter((line) => line !== "");
+  const column = lines[0].match(/^[^:]+: +/)[0].length;
+  const items = [];
+  for (const line of lines) {
+    if (line.startsWith(" ")) {
+      items.at(-1).texts.push(line.slice(column));
+    } else {
+      items.push({ label: line.slice(0, line.indexOf(":")), texts: [line.slice(column)] });
+    }
+  }
+  return items;
+}
+
+function cliFace({ format, text, then }) {
+  const args = then ? ["--format", then, "--pattern-format", format] : ["--format", format];
+  const run = spawnSync(kCli, ["inspect", ...args, "--", text], { encoding: "utf8" });
+  if (run.status !== 0) return { accepted: false, message: run.stderr };
+  const items = labelled(run.stdout);
+  const table = execFileSync(kCli, ["inspect", "--all-formats", ...args, "--", text], { encoding: "utf8" })
+    .split("\n").filter((line) => line !== "").slice(3)  // past the input, its reading and rounding
+    .map((line) => line.split(/ {2,}/));
+  return {
+    accepted: true,
+    reading: items.find((item) => item.label === "Read as").texts[0],
+    rows: items.filter((item) => !kInputLabels.has(item.label) && item.label !== "Data lines" && item.label !== "Note")
+      .map((item) => [item.label, item.texts[0]]),
+    lines: items.find((item) => item.label === "Data lines").texts,
+    notes: items.filter((item) => item.label === "Note").map((item) => item.texts[0]),
+    table: table.slice(1),  // past the titles
+  };
+}
+
+function windowFace({ format, text, then }) {
+  const steps = [`format=${format}`, `type=${text}`];
+  if (then) steps.push(`format=${then}`);
+  const out = execFileSync(kWindowFace, steps, {
+    encoding: "utf8", env: { ...process.env, QT_QPA_PLATFORM: "offscreen" }, stdio: ["ignore", "pipe", "ignore"],
+  });
+  const shown = JSON.parse(out);
+  if (!shown.accepted) return shown;
+  return {
+    ...shown,
+    reading: shown.reading.replace(/^Read as: /, ""),
+    rows: shown.rows.map(([label, text]) => [label, text]),
+  };
+}
+
+let browser;
+let page;
+before(async () => {
+  browser = await launch();
+  page = await openPage(browser, kPagePath, { fragment: "#view=inspect" });
+});
+after(async () => { await browser.close(); });
+
+// The page's inspector, typed into with the keys; its choosers chosen.
+async function pageFace({ format, text, then }) {
+  await page.selectOption("#inspect-format", format);
+  await page.fill("#inspect-text", "");
+  await page.focus("#inspect-text");
+  await page.keyboard.type(text);
+  if (then) await page.selectOption("#inspect-format", then);
+  return page.evaluate(() => {
+    const $ = (id) => document.getElementById(id);
+    const shown = (node) => node.querySelector("output").textContent;
+    if ($("inspect-results").hidden) return { accepted: false, message: $("inspect-error").textContent };
+    return {
+      accepted: true,
+      reading: $("inspect-reading").textContent.replace(/^Read as: /, ""),
+      rows: [...$("inspect-items").querySelectorAll("tr[data-key]")]
+        .map((row) => [row.querySelector("th").textContent, shown(row.querySelector("td"))]),
+      lines: [...$("inspect-lines").tBodies[0].rows].map((row) => shown(row.cells[0])),
+      notes: [...$("inspect-notes").querySelectorAll("li")]
+        .map((note) => note.textContent.replace(/^Note: /, "")),
+      table: [...$("all-formats").tBodies[0].rows]
+        .map((row) => [row.cells[0].textContent, ...[...row.cells].slice(1).map(shown)]),
+    };
+  });
+}
+
+for (const c of kCases) {
+  const name = `${c.text} in ${c.format}${c.then ? `, then ${c.then}` : ""}`;
+  test(`the window and the page show what the command line shows: ${name}`, async () => {
+    const cli = cliFace(c);
+    for (const [face, shown] of [["window", windowFace(c)], ["page", await pageFace(c)]]) {
+      assert.equal(shown.accepted, cli.accepted, face);
+      if (!cli.accepted) {
+        // The same words: the engine's refusal.
+        const message = cli.message.replace(/^tavolix-cli: /, "").replace(/: ".*"\n$/, "");
+        assert.ok(shown.message.includes(message), `${face}: ${shown.message} / ${message}`);
+        continue;
+      }
+      assert.equal(shown.reading, cli.reading, face);
+      assert.deepEqual(shown.rows, cli.rows, face);
+      assert.deepEqual(shown.lines, cli.lines, face);
+      assert.deepEqual(shown.notes, cli.notes, face);
+      assert.deepEqual(shown.table, cli.table, face);
+    }
+  });
+}
