@@ -394,12 +394,24 @@ const InspectorView = (() => {
     if ([...el.format.options].some((option) => option.value === fields.pattern)) patternFormat = fields.pattern;
     pinnedForText = false;
     update();
+    // A link that says what its text is (hex= or dec=) keeps saying so.
+    if (fields.read === undefined && fields.text === undefined) {
+      pinIfReadAsAnotherKind(fields.hex !== undefined ? "hex" : "dec");
+    }
   }
 
-  // From the converter: the text of its field in use, a double's. Read by
-  // its look; where the look reads it as another kind than its field's (a
-  // sixteen-digit decimal looks like hex digits), the field's reading is
+  // Where the look reads the text as another kind than the one it came as
+  // (a sixteen-digit decimal looks like hex digits), that kind's reading is
   // pinned for this text, until the user types.
+  function pinIfReadAsAnotherKind(kind) {
+    if (!answer || !answer.accepted || (answer.read_as === "hex") === (kind === "hex")) return;
+    el.read.value = kind;
+    pinnedForText = true;
+    update();
+  }
+
+  // From the converter: the text of its field in use, a double's, read by
+  // its look or, where that reads another kind, as its field's.
   function inspectConverterText(text, kind) {
     el.format.value = "binary64";
     patternFormat = "binary64";
@@ -407,10 +419,7 @@ const InspectorView = (() => {
     el.read.value = "any";
     pinnedForText = false;
     update();
-    if (!answer || !answer.accepted || (answer.read_as === "hex") === (kind === "hex")) return;
-    el.read.value = kind;
-    pinnedForText = true;
-    update();
+    pinIfReadAsAnotherKind(kind);
   }
 
   return { init, state, restore, inspectConverterText, refresh: update };

@@ -43,6 +43,8 @@ describe("inspector", () => {
     ["#dec=0.1&format=x87", ["--format", "x87"], "0.1", {}],
     ["#text=7FFF0000000000000000&format=x87", ["--format", "x87"], "7FFF0000000000000000", {}],
     ["#dec=1e9&format=binary16&rounding=up", ["--format", "binary16", "--rounding", "up"], "1e9", {}],
+    // A link that says its text is a decimal keeps it one, whatever it looks like.
+    ["#view=inspect&dec=1234567890123456", ["--dec"], "1234567890123456", { hex: "43118B54F22AEB00" }],
     ["#text=0x1.8p-3&format=binary128&dialect=gas&order=big",
      ["--format", "binary128", "--dialect", "gas", "--byte-order", "big"], "0x1.8p-3", {}],
     // A C literal is its type's value; an overflow is a row of its own.
