@@ -203,12 +203,12 @@ void check_narrowing(const FloatFormat& wide, UInt128 bits) {
     const ExactBinary v = magnitude_of(wide, bits);
     for (const FloatFormat* narrow : tavolix::AllFormats()) {
         if (narrow == &wide || !holds_all_of(wide, *narrow)) continue;
-        const UInt128 w = tavolix::ConvertFormat(wide, bits, *narrow, Rounding::nearest_even);
+        const UInt128 w = *tavolix::ConvertFormat(wide, bits, *narrow, Rounding::nearest_even);
         if (tavolix::ClassOf(*narrow, w) == FloatClass::infinity) continue;
-        const UInt128 back = tavolix::ConvertFormat(*narrow, w, wide, Rounding::nearest_even);
+        const UInt128 back = *tavolix::ConvertFormat(*narrow, w, wide, Rounding::nearest_even);
         for (const Rounding d : kDirections) {
-            FUZZ_CHECK(tavolix::ConvertFormat(*narrow, w, wide, d) == back);
-            FUZZ_CHECK(tavolix::ConvertFormat(wide, back, *narrow, d) == w);
+            FUZZ_CHECK(*tavolix::ConvertFormat(*narrow, w, wide, d) == back);
+            FUZZ_CHECK(*tavolix::ConvertFormat(wide, back, *narrow, d) == w);
         }
         const ExactBinary b = magnitude_of(wide, back);
         const int h = tavolix::UnitInLastPlace(*narrow, w).exponent - 1;  // half the unit
@@ -301,7 +301,7 @@ void check_pattern(const FloatFormat& from, std::string_view text) {
     for (const FloatFormat* to : tavolix::AllFormats()) {
         Results r;
         for (std::size_t k = 0; k < kDirections.size(); ++k)
-            r[k] = tavolix::ConvertFormat(from, *bits, *to, kDirections[k]);
+            r[k] = *tavolix::ConvertFormat(from, *bits, *to, kDirections[k]);
         if (converts_as_value(from, *bits)) {
             const ExactBinary v = magnitude_of(from, *bits);
             check_rounding(*to, negative, r, [&](const ExactBinary& x) {

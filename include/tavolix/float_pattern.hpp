@@ -27,6 +27,7 @@ enum class FloatClass {
     infinity,
     quiet_nan,
     signalling_nan,
+    nan,              // the one kind of NaN of a format that tells no quiet from signalling (OCP E4M3, ...)
     unnormal,         // x87: exponent neither 0 nor all ones, integer bit clear
     pseudo_denormal,  // x87: exponent 0, integer bit set
     pseudo_infinity,  // x87: exponent all ones, integer bit clear, fraction 0
@@ -48,14 +49,14 @@ struct FloatFields {
     UInt128 fraction;          // the stored bits below the integer bit
 };
 
-// `bits` must fit the format's width.
+// `bits` must fit the format's width. A container's padding is not read.
 FloatFields FieldsOf(const FloatFormat& format, UInt128 bits);
 
 // The exponent of the integer bit of a value with these fields: subnormals
 // (and x87 pseudo-denormals) share the smallest normal's, so a biased
-// exponent of 0 counts as 1.
+// exponent of 0 counts as 1 where the format has subnormals.
 constexpr int UnbiasedExponent(const FloatFormat& format, const FloatFields& fields) {
-    return (fields.biased_exponent == 0 ? 1 : fields.biased_exponent) - format.bias();
+    return (fields.biased_exponent == 0 && format.has_subnormals ? 1 : fields.biased_exponent) - format.bias();
 }
 FloatClass ClassOf(const FloatFormat& format, UInt128 bits);
 
@@ -67,14 +68,29 @@ std::optional<ExactBinary> ValueOf(const FloatFormat& format, UInt128 bits);
 // The pattern of the given fields; the x87 integer bit is stored as given.
 UInt128 ComposeBits(const FloatFormat& format, const FloatFields& fields);
 
+// The special patterns. A sign the format cannot hold is dropped: the zero
+// of a format without a negative zero is +0. Formats without a zero or an
+// infinity have no such pattern (has_zero(), has_infinity()).
 UInt128 ZeroBits(const FloatFormat& format, bool negative);
 UInt128 InfinityBits(const FloatFormat& format, bool negative);
 UInt128 MaxFiniteBits(const FloatFormat& format, bool negative);
+// The smallest value above zero: the smallest subnormal, or the smallest
+// normal in a format without subnormals.
+UInt128 MinPositiveBits(const FloatFormat& format, bool negative);
 // The quiet NaN that an invalid operation produces on x86: sign set, only
-// the quiet bit in the fraction.
+// the quiet bit in the fraction; in formats with one kind of NaN, their NaN
+// (the positive one where it has two signs). Formats without NaN have none
+// (has_nan()).
 UInt128 DefaultNaNBits(const FloatFormat& format);
+// A NaN of the given sign, where the format's NaNs have signs.
+UInt128 NaNBits(const FloatFormat& format, bool negative);
 
-// A pattern from exactly hex_digits() hexadecimal digits (either case).
+// Whether the bits hold a code of the format: nothing beyond its width and
+// nothing in a container's padding.
+bool IsCodeOf(const FloatFormat& format, UInt128 bits);
+
+// A pattern from exactly hex_digits() hexadecimal digits (either case) that
+// hold a code of the format (IsCodeOf).
 std::optional<UInt128> ParseFormatHex(const FloatFormat& format, std::string_view digits);
 // Upper-case hexadecimal digits of a pattern, hex_digits() of them.
 std::string FormatHex(const FloatFormat& format, UInt128 bits);

@@ -54,9 +54,19 @@ struct LegacyReading {
     std::string ulps_from_correct;
 };
 
+// Stochastic rounding's two outcomes for a value between two neighbours:
+// the one below and the one above, each with its probability (exact
+// decimals that add up to 1: the value's distance from the other one, in
+// units of the gap between them).
+struct StochasticRounding {
+    UInt128 below, above;
+    std::string below_probability, above_probability;
+};
+
 struct Inspection {
     const FloatFormat* format = nullptr;
     Rounding rounding = Rounding::nearest_even;
+    Overflow overflow_policy = Overflow::format;
     UInt128 bits;
     FloatFields fields;
     FloatClass kind = FloatClass::zero;
@@ -72,10 +82,20 @@ struct Inspection {
     std::optional<StoredError> error;
     // binary64 only, for a decimal text the program's own reader accepts.
     std::optional<LegacyReading> legacy;
-    // A number typed that the format holds only as an infinity, or only as
-    // zero although it is not.
+    // A number typed that the format holds only as an infinity or a NaN, or
+    // only as zero although it is not; one beyond the largest finite value
+    // held as that value (saturated, or rounded toward it).
     bool overflow = false;
     bool underflow = false;
+    bool saturated = false;
+    // The pattern under the other overflow policy, where it differs.
+    std::optional<UInt128> other_policy_bits;
+    // For a number typed that the format does not hold exactly, nor beyond
+    // its largest finite value: Inspect's, not InspectShortTexts'.
+    std::optional<StochasticRounding> stochastic;
+    // The input has no code in the format (a NaN, in a format without NaN):
+    // `bits` holds nothing, and nothing else is set.
+    bool no_code = false;
     // Inspect's, not InspectShortTexts' alone.
     bool complete = false;
 };
@@ -83,16 +103,20 @@ struct Inspection {
 // The pattern of the input in `format`: a decimal or hex-float rounded in
 // `rounding`, a pattern of another format (or a C literal's value in its
 // type) converted, exact when it fits, a pattern of this format as it is.
-UInt128 RoundedInput(const FloatFormat& format, Rounding rounding, const InspectorInput& input);
+// Nothing when the format has no code for it (ConvertFormat).
+std::optional<UInt128> RoundedInput(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
+                                    Overflow overflow = Overflow::format, RoundingFlags* flags = nullptr);
 
 // Everything about the input in `format` (RoundedInput's pattern).
-Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input);
+Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
+                   Overflow overflow = Overflow::format);
 
 // Inspect's quick part, for views that must answer at once when the rest
 // takes long: bits, fields, kind, hex, unbiased_exponent, shortest,
 // hex_float, next_up and next_down, exactly as Inspect gives them. The other
 // texts stay empty, and `error` and `legacy` unset.
-Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const InspectorInput& input);
+Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
+                             Overflow overflow = Overflow::format);
 
 // What a side-by-side view of every format shows of each: the pattern, its
 // shortest text and, against the number typed, the error of the stored value
@@ -104,6 +128,7 @@ struct FormatSummary {
     std::string shortest;
     std::optional<StoredError> error;
     bool overflow = false;  // as in Inspection
+    bool no_code = false;   // as in Inspection
 };
 
 // The input in every format, in AllFormats' order. The number typed is worked

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tavolix/float_round.hpp"
 #include "tavolix/formats.hpp"
 #include "tavolix/uint128.hpp"
 
@@ -53,12 +54,16 @@ std::optional<HexFloatNumber> ParseHexFloat(std::string_view text);
 // the same pattern as DecimalToFormat, by the standard library's correctly
 // rounded reader where it gives that (binary32 and binary64 to nearest),
 // which is many times faster than the exact arithmetic.
-std::optional<UInt128> ReadDecimal(const FloatFormat& format, std::string_view text, Rounding direction);
+std::optional<UInt128> ReadDecimal(const FloatFormat& format, std::string_view text, Rounding direction,
+                                   Overflow overflow = Overflow::format, RoundingFlags* flags = nullptr);
 
-// The pattern of the number in `format`, rounded in `direction`. The numbers
+// The pattern of the number in `format`, rounded in `direction` under the
+// overflow policy (RoundToFormat), with what the rounding met in `flags`. The numbers
 // are those the parsers above give (digits only, at most
 // kMaxSignificantDigits of them, exponents within the parsers' bounds).
-UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, Rounding direction);
-UInt128 HexFloatToFormat(const FloatFormat& format, const HexFloatNumber& number, Rounding direction);
+UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
+                        Overflow overflow = Overflow::format, RoundingFlags* flags = nullptr);
+UInt128 HexFloatToFormat(const FloatFormat& format, const HexFloatNumber& number, Rounding direction,
+                         Overflow overflow = Overflow::format, RoundingFlags* flags = nullptr);
 
 }  // namespace tavolix

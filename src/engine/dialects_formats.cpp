@@ -14,7 +14,9 @@ namespace {
 
 bool is_format(const FloatFormat& a, const FloatFormat& b) {
     return a.width == b.width && a.exponent_bits == b.exponent_bits && a.fraction_bits == b.fraction_bits &&
-           a.explicit_integer_bit == b.explicit_integer_bit;
+           a.explicit_integer_bit == b.explicit_integer_bit && a.exponent_bias == b.exponent_bias &&
+           a.specials == b.specials && a.has_sign == b.has_sign && a.has_subnormals == b.has_subnormals &&
+           a.padding_bits == b.padding_bits;
 }
 
 // The byte values of a list, each as prefix + two hex digits + suffix.
@@ -114,7 +116,9 @@ std::string c_bits_line(const FloatFormat& format, UInt128 bits, const std::vect
         return "static const uint8_t bytes[" + DecimalText(static_cast<std::int64_t>(bytes.size())) + "] = {" +
                byte_list(bytes, "0x", "") + "};" + tail;
     }
-    const std::string width = DecimalText(format.width);
+    // The narrowest standard unsigned type that holds the pattern.
+    const int container = format.width <= 8 ? 8 : format.width <= 16 ? 16 : format.width <= 32 ? 32 : 64;
+    const std::string width = DecimalText(container);
     return "static const uint" + width + "_t bits = UINT" + width + "_C(0x" + FormatHex(format, bits) + ");" + tail;
 }
 
@@ -135,7 +139,8 @@ std::vector<std::string> c_lines(const FloatFormat& format, UInt128 bits, const 
 }  // namespace
 
 std::vector<std::uint8_t> PatternBytes(const FloatFormat& format, UInt128 bits, ByteOrder order) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(format.width / 8));
+    // A format narrower than a byte takes one byte, its code in the low bits.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>((format.width + 7) / 8));
     // Most significant byte first, then turned for a little-endian target.
     for (auto it = bytes.rbegin(); it != bytes.rend(); ++it, bits = bits >> 8) *it = static_cast<std::uint8_t>(bits.lo);
     if (order == ByteOrder::little) std::reverse(bytes.begin(), bytes.end());

@@ -46,7 +46,8 @@ int decimal_exponent_estimate(int t) {
 
 // m * 2^e with the gap below it half the gap above when `lower_gap_halved`
 // (the value is a power of two whose predecessor lies in the binade below).
-Fractions fractions_of(UInt128 m, int e, bool lower_gap_halved) {
+// The halfway points read back when the code is even (ties go to it).
+Fractions fractions_of(UInt128 m, int e, bool lower_gap_halved, bool even_code) {
     Fractions f{BigUnsigned(m), BigUnsigned(UInt128{1}), BigUnsigned(UInt128{1}), BigUnsigned(UInt128{1})};
     if (e >= 0) {
         f.r.shift_left(e);
@@ -61,7 +62,7 @@ Fractions fractions_of(UInt128 m, int e, bool lower_gap_halved) {
     f.r.shift_left(halving);
     f.s.shift_left(halving);
     if (lower_gap_halved) f.high.shift_left(1);
-    f.boundaries_read_back = !m.bit(0);
+    f.boundaries_read_back = even_code;
     return f;
 }
 
@@ -143,8 +144,8 @@ void generate_digits(Fractions& f, DecimalDigits& d) {
     }
 }
 
-DecimalDigits shortest_digits(UInt128 m, int e, bool lower_gap_halved) {
-    Fractions f = fractions_of(m, e, lower_gap_halved);
+DecimalDigits shortest_digits(UInt128 m, int e, bool lower_gap_halved, bool even_code) {
+    Fractions f = fractions_of(m, e, lower_gap_halved, even_code);
     DecimalDigits d;
     d.point = scale_to_first_digit(f, m.bit_length() - 1 + e);
     generate_digits(f, d);
@@ -232,10 +233,11 @@ std::string ShortestTextByDigits(const FloatFormat& format, UInt128 bits) {
     const UInt128 canonical =
         RoundToFormat(format, value->negative, value->significand, value->exponent, false, Rounding::nearest_even);
     const ExactBinary v = *ValueOf(format, canonical);
-    const bool lower_gap_halved =
-        FieldsOf(format, canonical).biased_exponent > 1 && v.significand == (UInt128{1} << format.fraction_bits);
+    const bool lower_gap_halved = UnbiasedExponent(format, FieldsOf(format, canonical)) > format.min_exponent() &&
+                                  v.significand == (UInt128{1} << format.fraction_bits);
+    const bool even_code = !canonical.bit(format.padding_bits);
     const ExactBinary magnitude{false, v.significand, v.exponent};
-    return sign + styled(shortest_digits(v.significand, v.exponent, lower_gap_halved), magnitude);
+    return sign + styled(shortest_digits(v.significand, v.exponent, lower_gap_halved, even_code), magnitude);
 }
 
 }  // namespace tavolix

@@ -43,17 +43,19 @@ std::optional<LegacyReading> legacy_reading(const InspectorInput& input) {
 
 }  // namespace
 
-UInt128 RoundedInput(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
+std::optional<UInt128> RoundedInput(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
+                                    Overflow overflow, RoundingFlags* flags) {
     switch (input.kind) {
         case InspectorInput::Kind::pattern:
         case InspectorInput::Kind::c_literal:
             // A pattern of this format is shown as it is, whatever it encodes.
             if (input.source == &format) return input.pattern;
-            return ConvertFormat(*input.source, input.pattern, format, rounding);
-        case InspectorInput::Kind::hex_float: return HexFloatToFormat(format, input.hex_float, rounding);
+            return ConvertFormat(*input.source, input.pattern, format, rounding, overflow, flags);
+        case InspectorInput::Kind::hex_float:
+            return HexFloatToFormat(format, input.hex_float, rounding, overflow, flags);
         case InspectorInput::Kind::decimal: break;
     }
-    return DecimalToFormat(format, input.decimal, rounding);
+    return DecimalToFormat(format, input.decimal, rounding, overflow, flags);
 }
 
 const char* ReadAsName(InspectorInput::Kind kind) {
@@ -100,7 +102,7 @@ std::optional<InspectorInput> read_c_literal(std::string_view text) {
     input.text = std::string(text);
     input.source = type;
     input.suffix = std::string(text.substr(bare.size()));
-    input.pattern = RoundedInput(*type, Rounding::nearest_even, *number);
+    input.pattern = *RoundedInput(*type, Rounding::nearest_even, *number);
     return input;
 }
 
@@ -177,13 +179,50 @@ FormatSummary summarize(const FloatFormat& format, Rounding rounding, const Insp
                         const std::optional<DecimalNumber>& typed) {
     FormatSummary summary;
     summary.format = &format;
-    summary.bits = RoundedInput(format, rounding, input);
+    RoundingFlags flags;
+    const std::optional<UInt128> bits = RoundedInput(format, rounding, input, Overflow::format, &flags);
+    if (!bits) {
+        summary.no_code = true;
+        return summary;
+    }
+    summary.bits = *bits;
     summary.hex = FormatHex(format, summary.bits);
     summary.shortest = ShortestText(format, summary.bits);
     if (typed && !is_own_pattern(format, input)) summary.error = ErrorOfStored(format, summary.bits, *typed);
-    summary.overflow = !is_own_pattern(format, input) && is_nonzero_number(input) &&
-                       ClassOf(format, summary.bits) == FloatClass::infinity;
+    summary.overflow = !is_own_pattern(format, input) && flags.overflow && !ValueOf(format, summary.bits);
     return summary;
+}
+
+// 1 - p for a probability strictly between 0 and 1 in positional notation.
+std::string one_minus(const std::string& p) {
+    const std::size_t point = p.find('.');
+    if (point == std::string::npos) return "0";
+    std::string digits = p.substr(point + 1);
+    // 10^n - f, digit by digit from the right: the last nonzero digit from
+    // 10, every digit before it from 9.
+    const std::size_t last = digits.find_last_not_of('0');
+    for (std::size_t i = 0; i <= last; ++i) digits[i] = static_cast<char>('9' - (digits[i] - '0'));
+    digits[last] = static_cast<char>(digits[last] + 1);
+    digits.erase(last + 1);
+    return "0." + digits;
+}
+
+// The neighbours of the number typed and the chances stochastic rounding
+// gives them, where it lies strictly between two finite values.
+std::optional<StochasticRounding> stochastic_rounding(const FloatFormat& format, const InspectorInput& input,
+                                                      const DecimalNumber& typed) {
+    const auto toward = RoundedInput(format, Rounding::toward_zero, input);
+    RoundingFlags flags;
+    const auto away =
+        RoundedInput(format, typed.negative ? Rounding::down : Rounding::up, input, Overflow::format, &flags);
+    if (!toward || !away || *toward == *away || flags.overflow || !ValueOf(format, *away)) return std::nullopt;
+    const StoredError error = ErrorOfStored(format, *toward, typed);
+    if (error.ulps.empty() || error.ulps == "0") return std::nullopt;
+    // The ulp of the value toward zero is the gap to the one away from it.
+    const std::string away_probability = error.ulps.front() == '-' ? error.ulps.substr(1) : error.ulps;
+    const std::string toward_probability = one_minus(away_probability);
+    if (typed.negative) return StochasticRounding{*away, *toward, away_probability, toward_probability};
+    return StochasticRounding{*toward, *away, toward_probability, away_probability};
 }
 
 }  // namespace
@@ -200,14 +239,22 @@ FormatSummary SummarizeFormat(const FloatFormat& format, Rounding rounding, cons
 }
 
 FormatSummary SummaryOf(const Inspection& in) {
-    return {in.format, in.bits, in.hex, in.shortest, in.error, in.overflow};
+    return {in.format, in.bits, in.hex, in.shortest, in.error, in.overflow, in.no_code};
 }
 
-Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
+Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
+                             Overflow overflow) {
     Inspection in;
     in.format = &format;
     in.rounding = rounding;
-    in.bits = RoundedInput(format, rounding, input);
+    in.overflow_policy = overflow;
+    RoundingFlags flags;
+    const std::optional<UInt128> bits = RoundedInput(format, rounding, input, overflow, &flags);
+    if (!bits) {
+        in.no_code = true;
+        return in;
+    }
+    in.bits = *bits;
     in.fields = FieldsOf(format, in.bits);
     in.kind = ClassOf(format, in.bits);
     in.hex = FormatHex(format, in.bits);
@@ -216,25 +263,38 @@ Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const
     in.next_up = NextUp(format, in.bits);
     in.next_down = NextDown(format, in.bits);
     if (ValueOf(format, in.bits)) in.unbiased_exponent = DecimalText(UnbiasedExponent(format, in.fields));
-    if (!is_own_pattern(format, input) && is_nonzero_number(input)) {
-        in.overflow = in.kind == FloatClass::infinity;
-        in.underflow = in.kind == FloatClass::zero;
+    if (!is_own_pattern(format, input)) {
+        const bool finite = ValueOf(format, in.bits).has_value();
+        in.overflow = flags.overflow && !finite;
+        in.saturated = flags.overflow && finite;
+        in.underflow = is_nonzero_number(input) && in.kind == FloatClass::zero;
+        const Overflow other = overflow == Overflow::format ? Overflow::saturate : Overflow::format;
+        const auto other_bits = RoundedInput(format, rounding, input, other);
+        if (other_bits != bits) in.other_policy_bits = other_bits;
     }
     return in;
 }
 
-Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
-    Inspection in = InspectShortTexts(format, rounding, input);
+Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input, Overflow overflow) {
+    Inspection in = InspectShortTexts(format, rounding, input, overflow);
+    if (in.no_code) {
+        in.complete = true;
+        return in;
+    }
     in.exact = ExactDecimalText(format, in.bits);
     in.next_up_shortest = ShortestText(format, in.next_up);
     in.next_down_shortest = ShortestText(format, in.next_down);
     if (ValueOf(format, in.bits)) {
         const ExactBinary unit = UnitInLastPlace(format, in.bits);
-        in.ulp = ShortestText(format, RoundToFormat(format, false, unit.significand, unit.exponent, false, rounding));
+        in.ulp = ShortestText(
+            format, RoundToFormat(format, false, unit.significand, unit.exponent, false, rounding, Overflow::saturate));
     }
     // A pattern's own exact value is long to work out and needed for no error.
     if (!is_own_pattern(format, input)) {
-        if (const auto typed = InputValue(input)) in.error = ErrorOfStored(format, in.bits, *typed);
+        if (const auto typed = InputValue(input)) {
+            in.error = ErrorOfStored(format, in.bits, *typed);
+            if (!in.overflow && !in.saturated) in.stochastic = stochastic_rounding(format, input, *typed);
+        }
     }
     if (&format == &kBinary64 && input.kind == InspectorInput::Kind::decimal) in.legacy = legacy_reading(input);
     in.complete = true;

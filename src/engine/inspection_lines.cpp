@@ -56,6 +56,13 @@ std::vector<FormatRowView> AllFormatsRows(const std::vector<FormatSummary>& summ
         FormatRowView row;
         row.summary = s;
         row.cells[kFormat] = s.format->name;
+        if (s.no_code) {
+            row.cells[kHex] = "-";
+            row.cells[kShortest] = "no NaN";
+            row.cells[kUlps] = row.cells[kRelative] = "-";
+            rows.push_back(std::move(row));
+            continue;
+        }
         row.cells[kHex] = s.hex;
         row.cells[kShortest] = s.shortest;
         if (s.overflow) {

@@ -84,6 +84,9 @@ void add_input(ItemList& items, const Inspection& in, const InspectorInput& inpu
     items.text("reading", "Read as", ReadingText(input, *in.format, in.rounding));
     items.text("format", "Format", in.format->name);
     items.text("rounding", "Rounding", RoundingName(in.rounding));
+    // Said only when chosen: the format's own policy is every format's default.
+    if (in.overflow_policy == Overflow::saturate)
+        items.text("overflow_policy", "Overflow policy", "saturate to the largest finite value");
 }
 
 void add_pattern(ItemList& items, const Inspection& in) {
@@ -104,8 +107,13 @@ void add_pattern(ItemList& items, const Inspection& in) {
     if (format.explicit_integer_bit)
         items.integer("integer_bit", "Integer bit", f.integer_bit ? "1" : "0", f.integer_bit ? "1" : "0");
     const int fraction_digits = (format.fraction_bits + 3) / 4;
-    items.text("fraction", "Fraction", "0x" + HexDigits(f.fraction, fraction_digits));
-    if (IsNaNClass(in.kind)) {
+    if (format.fraction_bits == 0) {
+        items.optional("fraction", "Fraction", "", "none: no fraction bits");
+    } else {
+        items.text("fraction", "Fraction", "0x" + HexDigits(f.fraction, fraction_digits));
+    }
+    // Only IEEE-style NaNs carry a payload; the other formats have one NaN code.
+    if (IsNaNClass(in.kind) && format.specials == Specials::ieee) {
         const UInt128 payload = f.fraction & UInt128::low_mask(format.fraction_bits - 1);
         items.text("nan_payload", "NaN payload", "0x" + HexDigits(payload, fraction_digits));
     }
@@ -129,13 +137,19 @@ void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices
 // from having one.
 void add_error(ItemList& items, const Inspection& in, const InspectorInput& input) {
     const FloatFormat& format = *in.format;
-    if (in.overflow) {
-        items.text("overflow", "Overflow",
-                   "beyond the largest finite " + ShortestText(format, MaxFiniteBits(format, false)));
+    const std::string largest = ShortestText(format, MaxFiniteBits(format, false));
+    if (in.overflow) items.text("overflow", "Overflow", "beyond the largest finite " + largest);
+    if (in.saturated) items.text("overflow", "Overflow", "beyond the largest finite " + largest + ", held as it");
+    if (in.other_policy_bits) {
+        // The other policy's result, side by side with the one shown.
+        const bool saturating = in.overflow_policy == Overflow::format;
+        items.text(saturating ? "saturated" : "format_policy", saturating ? "Saturated" : "Format's own policy",
+                   ShortestText(format, *in.other_policy_bits) + " (" + FormatHex(format, *in.other_policy_bits) + ")");
     }
     if (in.underflow) {
-        items.text("underflow", "Underflow",
-                   "rounded to zero, below the smallest subnormal " + ShortestText(format, UInt128{1}));
+        items.text(
+            "underflow", "Underflow",
+            "rounded to zero, below the smallest subnormal " + ShortestText(format, MinPositiveBits(format, false)));
     }
     const bool legacy = &format == &kBinary64 && input.kind == InspectorInput::Kind::decimal;
     if (!in.complete) {
@@ -236,6 +250,11 @@ std::vector<ViewItem> InspectionItems(const Inspection& in, const InspectorInput
     std::vector<ViewItem> list;
     ItemList items(ItemGroup::input, list);
     add_input(items, in, input);
+    if (in.no_code) {
+        items.group(ItemGroup::value);
+        items.text("no_code", "No code", std::string(in.format->name) + " has no NaN");
+        return list;
+    }
     items.group(ItemGroup::pattern);
     add_pattern(items, in);
     items.group(ItemGroup::value);

@@ -63,7 +63,7 @@ std::int64_t clamp_exponent(std::int64_t e) { return std::clamp(e, -kExponentLim
 
 // The rounded pattern of (N / M) * 2^binary_exponent, N and M non-zero.
 UInt128 quotient_to_format(const FloatFormat& format, bool negative, BigUnsigned n, BigUnsigned m, int binary_exponent,
-                           Rounding direction) {
+                           Rounding direction, Overflow overflow, RoundingFlags* flags) {
     const int p = format.precision();
     // Scale so that the quotient has p + 2 or p + 3 bits: two or more below
     // the precision decide every rounding, with the remainder as sticky.
@@ -84,7 +84,7 @@ UInt128 quotient_to_format(const FloatFormat& format, bool negative, BigUnsigned
         m.shift_right(1);
     }
     TAVOLIX_ASSERT(quotient.bit_length() >= p + 2);
-    return RoundToFormat(format, negative, quotient, binary_exponent - scale, !n.is_zero(), direction);
+    return RoundToFormat(format, negative, quotient, binary_exponent - scale, !n.is_zero(), direction, overflow, flags);
 }
 
 // A standard library without floating-point std::from_chars (libc++ before 17,
@@ -143,13 +143,15 @@ std::optional<UInt128> standard_library_reading(const FloatFormat&, std::string_
 
 }  // namespace
 
-std::optional<UInt128> ReadDecimal(const FloatFormat& format, std::string_view text, Rounding direction) {
-    if (direction == Rounding::nearest_even) {
+std::optional<UInt128> ReadDecimal(const FloatFormat& format, std::string_view text, Rounding direction,
+                                   Overflow overflow, RoundingFlags* flags) {
+    // The standard library's reading overflows to infinity and tells no flags.
+    if (direction == Rounding::nearest_even && overflow == Overflow::format && flags == nullptr) {
         if (const auto bits = standard_library_reading(format, text)) return bits;
     }
     const std::optional<DecimalNumber> number = ParseDecimalNumber(text);
     if (!number) return std::nullopt;
-    return DecimalToFormat(format, *number, direction);
+    return DecimalToFormat(format, *number, direction, overflow, flags);
 }
 
 std::optional<DecimalNumber> ParseDecimalNumber(std::string_view text) {
@@ -226,17 +228,20 @@ std::optional<HexFloatNumber> ParseHexFloat(std::string_view text) {
     return number;
 }
 
-UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, Rounding direction) {
-    if (number.digits.empty()) return ZeroBits(format, number.negative);
+UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, Rounding direction, Overflow overflow,
+                        RoundingFlags* flags) {
+    if (number.digits.empty())
+        return RoundToFormat(format, number.negative, UInt128{}, 0, false, direction, overflow, flags);
     TAVOLIX_ASSERT(number.digits.size() <= kMaxSignificantDigits);
     TAVOLIX_ASSERT(number.exponent >= -kExponentLimit && number.exponent <= kExponentLimit);
     const int p = format.precision();
     // The value lies in [10^(magnitude-1), 10^magnitude).
     const std::int64_t magnitude = number.exponent + static_cast<std::int64_t>(number.digits.size());
     if (magnitude > kHugeDecimal)
-        return RoundToFormat(format, number.negative, UInt128{1}, kHugeBinary, false, direction);
+        return RoundToFormat(format, number.negative, UInt128{1}, kHugeBinary, false, direction, overflow, flags);
     if (magnitude < kTinyDecimal) {
-        return RoundToFormat(format, number.negative, UInt128{1} << (p + 1), kTinyBinary, true, direction);
+        return RoundToFormat(format, number.negative, UInt128{1} << (p + 1), kTinyBinary, true, direction, overflow,
+                             flags);
     }
 
     BigUnsigned digits;
@@ -255,19 +260,23 @@ UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, 
     } else {
         denominator.multiply_by_power_of_five(-exponent);
     }
-    return quotient_to_format(format, number.negative, digits, denominator, exponent, direction);
+    return quotient_to_format(format, number.negative, digits, denominator, exponent, direction, overflow, flags);
 }
 
-UInt128 HexFloatToFormat(const FloatFormat& format, const HexFloatNumber& number, Rounding direction) {
-    if (number.significand.is_zero()) return ZeroBits(format, number.negative);
+UInt128 HexFloatToFormat(const FloatFormat& format, const HexFloatNumber& number, Rounding direction, Overflow overflow,
+                         RoundingFlags* flags) {
+    if (number.significand.is_zero())
+        return RoundToFormat(format, number.negative, UInt128{}, 0, false, direction, overflow, flags);
     const int p = format.precision();
     const std::int64_t top = number.exponent + number.significand.bit_length() - 1;
-    if (top > kHugeBinary) return RoundToFormat(format, number.negative, UInt128{1}, kHugeBinary, false, direction);
+    if (top > kHugeBinary)
+        return RoundToFormat(format, number.negative, UInt128{1}, kHugeBinary, false, direction, overflow, flags);
     if (top < kTinyBinary) {
-        return RoundToFormat(format, number.negative, UInt128{1} << (p + 1), kTinyBinary - p, true, direction);
+        return RoundToFormat(format, number.negative, UInt128{1} << (p + 1), kTinyBinary - p, true, direction, overflow,
+                             flags);
     }
     return RoundToFormat(format, number.negative, number.significand, static_cast<int>(number.exponent),
-                         number.tail_nonzero, direction);
+                         number.tail_nonzero, direction, overflow, flags);
 }
 
 }  // namespace tavolix

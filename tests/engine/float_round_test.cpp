@@ -68,7 +68,7 @@ TEST(ConvertFormat, ExactWideningRoundedNarrowingAndNaNPayloads) {
         {&kX87, "00008000000000000000", &kBinary64, Rounding::nearest_even, "0000000000000000"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(hex(*c.to, ConvertFormat(*c.from, bits_of(*c.from, c.bits), *c.to, c.direction)), c.expected)
+        EXPECT_EQ(hex(*c.to, *ConvertFormat(*c.from, bits_of(*c.from, c.bits), *c.to, c.direction)), c.expected)
             << c.from->name << " " << c.bits << " to " << c.to->name;
     }
 }

@@ -138,3 +138,31 @@ TEST(SummarizeAllFormats, AgreesWithEachFormatsInspection) {
 }
 
 }  // namespace
+
+// Stochastic rounding's outcomes: the neighbours of the number typed and
+// chances that add up to one, exactly.
+TEST(Inspection, StochasticRoundingBetweenTheNeighbours) {
+    const auto in = [](const tavolix::FloatFormat& format, const char* text) {
+        const auto input = tavolix::ReadInspectorInput(format, text, tavolix::InputReading::decimal);
+        return tavolix::Inspect(format, tavolix::Rounding::nearest_even, *input);
+    };
+    const auto a = in(tavolix::kE4M3FN, "4.25");  // halfway between 4 and 4.5: the tie
+    ASSERT_TRUE(a.stochastic.has_value());
+    EXPECT_EQ(a.stochastic->below, tavolix::UInt128{0x48});
+    EXPECT_EQ(a.stochastic->above, tavolix::UInt128{0x49});
+    EXPECT_EQ(a.stochastic->below_probability, "0.5");
+    EXPECT_EQ(a.stochastic->above_probability, "0.5");
+    const auto b = in(tavolix::kE2M1, "-2.25");  // between -2 and -3
+    ASSERT_TRUE(b.stochastic.has_value());
+    EXPECT_EQ(b.stochastic->below, tavolix::UInt128{0xD});
+    EXPECT_EQ(b.stochastic->above, tavolix::UInt128{0xC});
+    EXPECT_EQ(b.stochastic->below_probability, "0.25");
+    EXPECT_EQ(b.stochastic->above_probability, "0.75");
+    EXPECT_FALSE(in(tavolix::kE2M1, "3").stochastic.has_value());       // held exactly
+    EXPECT_FALSE(in(tavolix::kE4M3FN, "1000").stochastic.has_value());  // beyond the largest
+    // The policies side by side where they differ.
+    const auto c = in(tavolix::kE4M3FN, "465");
+    EXPECT_TRUE(c.overflow);
+    EXPECT_EQ(c.bits, tavolix::UInt128{0x7F});
+    EXPECT_EQ(c.other_policy_bits, tavolix::UInt128{0x7E});
+}

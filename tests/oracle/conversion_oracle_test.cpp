@@ -70,7 +70,7 @@ TEST_P(ConversionAgainstMpfr, RandomPatternsInEveryDirection) {
     for (std::uint64_t i = 0; i < count; ++i) {
         const UInt128 bits = oracle::RandomPattern(rng, from, to);
         for (const Rounding direction : oracle::kDirections) {
-            const UInt128 got = tavolix::ConvertFormat(from, bits, to, direction);
+            const UInt128 got = *tavolix::ConvertFormat(from, bits, to, direction);
             const UInt128 want = oracle::ConvertByReference(from, bits, to, direction);
             if (!tally.compare(to, direction, want, got, [&] { return what + " " + oracle::Hex(from, bits); })) return;
         }

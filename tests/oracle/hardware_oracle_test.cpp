@@ -277,7 +277,7 @@ void CompareCasts(const FloatFormat& from, const FloatFormat& to, bool soft) {
                 volatile To y = static_cast<To>(x);
                 want = BitsOf(static_cast<To>(y), to.width / 8);
             }
-            const UInt128 got = tavolix::ConvertFormat(from, bits, to, direction);
+            const UInt128 got = *tavolix::ConvertFormat(from, bits, to, direction);
             if (!tally.compare(to, direction, want, got, [&] { return what + " " + oracle::Hex(from, bits); })) return;
         }
     }
