@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -30,6 +31,10 @@
 
 namespace tavolix::window {
 namespace {
+
+// Room kept above and below a field scrolled into view, so that its
+// neighbours show it is not the last.
+constexpr int kFieldMargin = 6;
 
 struct RoundingChoice {
     Rounding rounding;
@@ -113,6 +118,13 @@ void InspectorWindow::createControls() {
     valueScroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to its fields, which it scrolls into view
     tabs_->addTab(valueScroll, tr("&Value"));
     value_->followInTabOrder(tabs_->tabBar());
+    // A field that takes the focus comes into view whole, frame and all: the
+    // scroll area itself keeps only a line edit's cursor in view.
+    connect(qApp, &QApplication::focusChanged, valueScroll, [valueScroll, this](QWidget*, QWidget* now) {
+        if (now == nullptr || !value_->isAncestorOf(now)) return;
+        const QRect field(now->mapTo(value_, QPoint(0, 0)), now->size());
+        valueScroll->ensureVisible(field.center().x(), field.center().y(), 0, field.height() / 2 + kFieldMargin);
+    });
     lines_ = new DataLinesPanel(tabs_);
     tabs_->addTab(lines_, tr("Data &lines"));
     table_ = new AllFormatsTable(tabs_);
