@@ -164,6 +164,10 @@ describe("inspector", () => {
     assert.ok(row(shown, "exact").text.length <= 60, row(shown, "exact").text);
     const details = page.locator('#inspect-items tr[data-key="exact"] details');
     await details.locator("summary").click();
+    // The box is filled once it opens: wait for its text rather than race it.
+    await page.waitForFunction(
+      () => document.querySelector('#inspect-items tr[data-key="exact"] details output')?.textContent !== "",
+    );
     assert.equal(await details.locator("output").textContent(), exact);
     assert.ok((await inspectorShown(page)).height <= 3 * kViewport, "the whole text opens in a box of its own");
   });
