@@ -74,9 +74,9 @@ inline constexpr FloatFormat kBinary64{"binary64", "double", 64, 11, 52, false, 
 inline constexpr FloatFormat kX87{"x87", "extended", 80, 15, 63, true, 16383};
 inline constexpr FloatFormat kBinary128{"binary128", "quad", 128, 15, 112, false, 16383};
 
-// The formats of machine learning, as the OCP 8-bit Floating Point
-// Specification (OFP8) 1.0 and the OCP Microscaling Formats (MX) 1.0 define
-// them; the aliases are the names the ML libraries give them.
+// The formats of machine learning, as OCP's 8-bit floating point document
+// (OFP8) 1.0 and its Microscaling Formats document (MX) 1.0 define them; the
+// aliases are the names the ML libraries give them.
 inline constexpr FloatFormat kE4M3FN{"e4m3fn", "float8_e4m3fn", 8, 4, 3, false, 7, Specials::fn};
 inline constexpr FloatFormat kE5M2{"e5m2", "float8_e5m2", 8, 5, 2, false, 15};
 inline constexpr FloatFormat kE4M3FNUZ{"e4m3fnuz", "float8_e4m3fnuz", 8, 4, 3, false, 8, Specials::fnuz};
