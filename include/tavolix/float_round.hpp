@@ -12,11 +12,15 @@ namespace tavolix {
 // What a rounding met, as IEEE 754's flags name it: the rounded value
 // (with the exponent unbounded) beyond the largest finite one; a nonzero
 // result below the smallest normal, or none at all (a zero, or the smallest
-// value of a format without zero); a result that is not the value itself.
+// value of a format without zero); a result that is not the value itself;
+// a value the format has no counterpart for (a negative one without a sign,
+// zero without a zero, an infinity without infinities), which the overflow
+// policy decides as it decides an overflow.
 struct RoundingFlags {
     bool overflow = false;
     bool underflow = false;
     bool inexact = false;
+    bool out_of_range = false;
 };
 
 // The pattern of (-1)^negative * (significand + s) * 2^exponent rounded in

@@ -55,7 +55,8 @@ UInt128 lowest_bits(const FloatFormat& format) {
 
 // What a format without sign makes of a negative value, and a format without
 // zero of a zero: no value of the format, as an overflow is none.
-UInt128 out_of_range(const FloatFormat& format, Overflow overflow) {
+UInt128 out_of_range(const FloatFormat& format, Overflow overflow, RoundingFlags* flags) {
+    if (flags) flags->out_of_range = true;
     if (overflow == Overflow::format && format.has_nan()) return NaNBits(format, false);
     return lowest_bits(format);
 }
@@ -95,7 +96,7 @@ UInt128 RoundToFormat(const FloatFormat& format, bool negative, UInt128 signific
     const bool unsigned_negative = negative && !format.has_sign;
     if (significand.is_zero()) {
         TAVOLIX_ASSERT(!sticky);
-        if (!format.has_zero()) return out_of_range(format, overflow);
+        if (!format.has_zero()) return out_of_range(format, overflow, flags);
         return ZeroBits(format, negative);
     }
     const int top = significand.bit_length() - 1 + exponent;
@@ -103,7 +104,7 @@ UInt128 RoundToFormat(const FloatFormat& format, bool negative, UInt128 signific
     if (top > format.max_exponent() + 1) {
         raise(flags, &RoundingFlags::overflow);
         raise(flags, &RoundingFlags::inexact);
-        if (unsigned_negative) return out_of_range(format, overflow);
+        if (unsigned_negative) return out_of_range(format, overflow, flags);
         return rounds_beyond_largest(direction, negative) ? overflowed(format, negative, overflow)
                                                           : MaxFiniteBits(format, negative);
     }
@@ -111,7 +112,7 @@ UInt128 RoundToFormat(const FloatFormat& format, bool negative, UInt128 signific
     if (!format.has_subnormals && top < format.min_exponent()) {
         raise(flags, &RoundingFlags::underflow);
         raise(flags, &RoundingFlags::inexact);
-        if (unsigned_negative) return out_of_range(format, overflow);
+        if (unsigned_negative) return out_of_range(format, overflow, flags);
         return MinPositiveBits(format, negative);
     }
     int quantum = quantum_at(format, top);
@@ -131,7 +132,7 @@ UInt128 RoundToFormat(const FloatFormat& format, bool negative, UInt128 signific
     const bool normal = kept.bit_length() == p;
     if (!normal && (d.half || d.below)) raise(flags, &RoundingFlags::underflow);
     if (kept.is_zero()) return ZeroBits(format, negative);
-    if (unsigned_negative) return out_of_range(format, overflow);
+    if (unsigned_negative) return out_of_range(format, overflow, flags);
 
     const int biased = normal ? quantum + (p - 1) + format.bias() : 0;
     const int max_biased = format.max_finite_biased();
@@ -155,8 +156,9 @@ std::optional<UInt128> ConvertFormat(const FloatFormat& from, UInt128 bits, cons
         return ComposeBits(to, {f.negative, to.max_biased(), true, quiet_payload(from, f.fraction, to)});
     }
     if (c == FloatClass::infinity) {
-        if (f.negative && !to.has_sign) return out_of_range(to, overflow);
+        if (f.negative && !to.has_sign) return out_of_range(to, overflow, flags);
         if (to.has_infinity() && overflow == Overflow::format) return InfinityBits(to, f.negative);
+        if (flags) flags->out_of_range = true;
         return overflowed(to, f.negative, overflow);
     }
     const ExactBinary v = *ValueOf(from, bits);

@@ -208,21 +208,26 @@ std::string one_minus(const std::string& p) {
 }
 
 // The neighbours of the number typed and the chances stochastic rounding
-// gives them, where it lies strictly between two finite values.
-std::optional<StochasticRounding> stochastic_rounding(const FloatFormat& format, const InspectorInput& input,
+// gives them, where it lies strictly between two finite values: the stored
+// pattern is one of them, and the error says on which side.
+std::optional<StochasticRounding> stochastic_rounding(const FloatFormat& format, const Inspection& in,
                                                       const DecimalNumber& typed) {
-    const auto toward = RoundedInput(format, Rounding::toward_zero, input);
-    RoundingFlags flags;
-    const auto away =
-        RoundedInput(format, typed.negative ? Rounding::down : Rounding::up, input, Overflow::format, &flags);
-    if (!toward || !away || *toward == *away || flags.overflow || !ValueOf(format, *away)) return std::nullopt;
-    const StoredError error = ErrorOfStored(format, *toward, typed);
-    if (error.ulps.empty() || error.ulps == "0") return std::nullopt;
-    // The ulp of the value toward zero is the gap to the one away from it.
+    if (!in.error || in.error->ulps.empty() || in.error->ulps == "0") return std::nullopt;
+    const bool stored_below = in.error->absolute.front() == '-';  // stored - typed < 0
+    const UInt128 other = stored_below ? NextUp(format, in.bits) : NextDown(format, in.bits);
+    // Nothing beyond the largest value, nor across a format without zero.
+    if (other == in.bits || !ValueOf(format, other)) return std::nullopt;
+    const UInt128 below = stored_below ? in.bits : other;
+    const UInt128 above = stored_below ? other : in.bits;
+    if (FieldsOf(format, below).negative != FieldsOf(format, above).negative && !format.has_zero()) return std::nullopt;
+    // The ulp of the value toward zero is the gap to the one away from it:
+    // the distance from it in ulps is the chance of the other.
+    const UInt128 toward = typed.negative ? above : below;
+    const StoredError error = toward == in.bits ? *in.error : ErrorOfStored(format, toward, typed);
     const std::string away_probability = error.ulps.front() == '-' ? error.ulps.substr(1) : error.ulps;
     const std::string toward_probability = one_minus(away_probability);
-    if (typed.negative) return StochasticRounding{*away, *toward, away_probability, toward_probability};
-    return StochasticRounding{*toward, *away, toward_probability, away_probability};
+    if (typed.negative) return StochasticRounding{below, above, away_probability, toward_probability};
+    return StochasticRounding{below, above, toward_probability, away_probability};
 }
 
 }  // namespace
@@ -268,9 +273,13 @@ Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const
         in.overflow = flags.overflow && !finite;
         in.saturated = flags.overflow && finite;
         in.underflow = is_nonzero_number(input) && in.kind == FloatClass::zero;
-        const Overflow other = overflow == Overflow::format ? Overflow::saturate : Overflow::format;
-        const auto other_bits = RoundedInput(format, rounding, input, other);
-        if (other_bits != bits) in.other_policy_bits = other_bits;
+        // The policies part only where one of them was asked, or where an
+        // infinity stays one (saturated, it would be the largest value).
+        if (flags.overflow || flags.out_of_range || in.kind == FloatClass::infinity) {
+            const Overflow other = overflow == Overflow::format ? Overflow::saturate : Overflow::format;
+            const auto other_bits = RoundedInput(format, rounding, input, other);
+            if (other_bits != bits) in.other_policy_bits = other_bits;
+        }
     }
     return in;
 }
@@ -293,7 +302,7 @@ Inspection Inspect(const FloatFormat& format, Rounding rounding, const Inspector
     if (!is_own_pattern(format, input)) {
         if (const auto typed = InputValue(input)) {
             in.error = ErrorOfStored(format, in.bits, *typed);
-            if (!in.overflow && !in.saturated) in.stochastic = stochastic_rounding(format, input, *typed);
+            if (!in.overflow && !in.saturated) in.stochastic = stochastic_rounding(format, in, *typed);
         }
     }
     if (&format == &kBinary64 && input.kind == InspectorInput::Kind::decimal) in.legacy = legacy_reading(input);

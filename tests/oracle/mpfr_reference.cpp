@@ -14,37 +14,6 @@ namespace {
 long MpfrEmax(const FloatFormat& format) { return format.max_exponent() + 1; }
 long MpfrEmin(const FloatFormat& format) { return format.min_exponent() - format.precision() + 2; }
 
-// MPFR's exponent range, narrowed for as long as the object lives.
-class ExponentRange {
-public:
-    ExponentRange(long emin, long emax) : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
-        EXPECT_EQ(mpfr_set_emin(emin), 0);
-        EXPECT_EQ(mpfr_set_emax(emax), 0);
-    }
-    ~ExponentRange() {
-        mpfr_set_emin(emin_);
-        mpfr_set_emax(emax_);
-    }
-    ExponentRange(const ExponentRange&) = delete;
-    ExponentRange& operator=(const ExponentRange&) = delete;
-
-private:
-    mpfr_exp_t emin_;
-    mpfr_exp_t emax_;
-};
-
-class Float {
-public:
-    explicit Float(long precision) { mpfr_init2(value_, precision); }
-    ~Float() { mpfr_clear(value_); }
-    Float(const Float&) = delete;
-    Float& operator=(const Float&) = delete;
-    mpfr_ptr get() { return value_; }
-
-private:
-    mpfr_t value_;
-};
-
 UInt128 QuietBit(const FloatFormat& format) { return UInt128{1} << (format.fraction_bits - 1); }
 
 // The pattern of a number MPFR holds after subnormalisation in the format's range.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gmp.h>
+#include <gtest/gtest.h>
 #include <mpfr.h>
 
 #include "tavolix/formats.hpp"
@@ -29,6 +30,38 @@ public:
 
 private:
     mpz_t value_;
+};
+
+// MPFR's exponent range, narrowed for as long as the object lives.
+class ExponentRange {
+public:
+    ExponentRange(long emin, long emax) : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
+        EXPECT_EQ(mpfr_set_emin(emin), 0);
+        EXPECT_EQ(mpfr_set_emax(emax), 0);
+    }
+    ~ExponentRange() {
+        mpfr_set_emin(emin_);
+        mpfr_set_emax(emax_);
+    }
+    ExponentRange(const ExponentRange&) = delete;
+    ExponentRange& operator=(const ExponentRange&) = delete;
+
+private:
+    mpfr_exp_t emin_;
+    mpfr_exp_t emax_;
+};
+
+// An mpfr_t of a given precision that frees itself.
+class Float {
+public:
+    explicit Float(long precision) { mpfr_init2(value_, precision); }
+    ~Float() { mpfr_clear(value_); }
+    Float(const Float&) = delete;
+    Float& operator=(const Float&) = delete;
+    mpfr_ptr get() { return value_; }
+
+private:
+    mpfr_t value_;
 };
 
 // The low 128 bits of a non-negative integer.

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "oracle/mpfr_reference.hpp"
 #include "oracle/oracle_cases.hpp"
 #include "oracle/random_numbers.hpp"
 #include "tavolix/float_round.hpp"
@@ -25,6 +26,8 @@ using tavolix::Overflow;
 using tavolix::Rounding;
 using tavolix::Specials;
 using tavolix::UInt128;
+using tavolix::oracle::ExponentRange;
+using tavolix::oracle::Float;
 
 FloatFormat Parsed(const char* name) {
     const auto parse = tavolix::ParseFormat(name);
@@ -184,36 +187,6 @@ TEST(NarrowFormats, RangesAsTheSpecificationsStateThem) {
 
 // ---- Decimal texts against MPFR ----
 
-// MPFR's exponent range set for one reading and put back after it.
-class ExponentRange {
-public:
-    ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax) : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
-        mpfr_set_emin(emin);
-        mpfr_set_emax(emax);
-    }
-    ~ExponentRange() {
-        mpfr_set_emin(emin_);
-        mpfr_set_emax(emax_);
-    }
-    ExponentRange(const ExponentRange&) = delete;
-    ExponentRange& operator=(const ExponentRange&) = delete;
-
-private:
-    mpfr_exp_t emin_, emax_;
-};
-
-class Real {
-public:
-    explicit Real(mpfr_prec_t precision) { mpfr_init2(x_, precision); }
-    ~Real() { mpfr_clear(x_); }
-    Real(const Real&) = delete;
-    Real& operator=(const Real&) = delete;
-    mpfr_ptr get() { return x_; }
-
-private:
-    mpfr_t x_;
-};
-
 // The text's value rounded to the format's precision with the exponent
 // unbounded above, subnormals emulated below. Nearest-away, which MPFR does
 // not read in, and ties of a format without fraction bits, where MPFR's even
@@ -239,7 +212,7 @@ void ReadRounded(const FloatFormat& f, const std::string& text, Rounding directi
         case Rounding::down: read(out, MPFR_RNDD); return;
         case Rounding::nearest_away: break;
     }
-    Real toward(p), away(p), middle(p + 2), finer(p + 2);
+    Float toward(p), away(p), middle(p + 2), finer(p + 2);
     read(toward.get(), MPFR_RNDZ);
     read(away.get(), MPFR_RNDA);
     if (mpfr_equal_p(toward.get(), away.get()) || mpfr_inf_p(away.get())) {
@@ -313,11 +286,11 @@ struct Expectation {
     }
 
     std::uint32_t Of(const std::string& text, bool negative, bool zero, Rounding direction, Overflow overflow) const {
-        Real x(f.precision());
+        Float x(f.precision());
         ReadRounded(f, text, direction, x.get());
         if (!f.has_subnormals) {
             // Truncated, the value stays below the smallest exactly when it lies below it.
-            Real wide(64);
+            Float wide(64);
             mpfr_strtofr(wide.get(), text.c_str(), nullptr, 10, MPFR_RNDZ);
             if (zero || (negative && !f.has_sign)) return out_of_range(overflow);
             if (mpfr_zero_p(wide.get()) || std::fabs(mpfr_get_d(wide.get(), MPFR_RNDZ)) < smallest)
