@@ -43,7 +43,9 @@ std::vector<std::string> DialectLines(const TIEEEBytes& image, Dialect dialect, 
                                       const LinePieces& pieces, const std::string& comment_text);
 
 // The width / 8 bytes of a pattern of any format as they lie in memory on a
-// target of the given order.
+// target of the given order (one byte for a narrower format; a 4-bit code in
+// the byte's low nibble for little, as the first of two packed codes, and in
+// the high nibble for big).
 std::vector<std::uint8_t> PatternBytes(const FloatFormat& format, UInt128 bits, ByteOrder order);
 
 // One to three lines for a pattern of any format, each ending with

@@ -90,12 +90,32 @@ inline constexpr FloatFormat kE2M1{"e2m1", "float4_e2m1fn", 4, 2, 1, false, 1, S
 inline constexpr FloatFormat kE8M0FNU{"e8m0fnu", "float8_e8m0fnu", 8, 8, 0, false, 127, Specials::fn, false, false};
 inline constexpr FloatFormat kTF32{"tf32", "tensorfloat32", 32, 8, 10, false, 127, Specials::ieee, true, true, 13};
 
-// The six IEEE-style formats of the processors, narrowest first: the
-// all-formats table's rows.
+// Whether two descriptors encode the same numbers in the same bits, whatever
+// their names: "e5m10" is binary16.
+constexpr bool SameEncoding(const FloatFormat& a, const FloatFormat& b) {
+    return a.width == b.width && a.exponent_bits == b.exponent_bits && a.fraction_bits == b.fraction_bits &&
+           a.explicit_integer_bit == b.explicit_integer_bit && a.exponent_bias == b.exponent_bias &&
+           a.specials == b.specials && a.has_sign == b.has_sign && a.has_subnormals == b.has_subnormals &&
+           a.padding_bits == b.padding_bits;
+}
+
+// The six IEEE-style formats of the processors, narrowest first.
 std::span<const FloatFormat* const> AllFormats();
 
 // The formats of machine learning, in the order of the lists above.
 std::span<const FloatFormat* const> MachineLearningFormats();
+
+// The presets as choosers and the table of every format group them: the
+// IEEE-style formats (TF32 beside bfloat16, both cut from binary32), the
+// 8-bit formats, the 6- and 4-bit ones, and the block scale.
+struct FormatGroup {
+    const char* name;   // "ieee", "8-bit", "6-4-bit", "scales": stable, for machines
+    const char* title;  // "IEEE", "8-bit", "6- and 4-bit", "Scales"
+    std::span<const FloatFormat* const> formats;
+};
+std::span<const FormatGroup> FormatGroups();
+// The group a preset belongs to; none for a format described by its fields.
+const FormatGroup* GroupOf(const FloatFormat& format);
 
 // A preset of that name or alias, exactly as spelled above.
 const FloatFormat* FormatNamed(std::string_view name);
@@ -110,6 +130,7 @@ const FloatFormat* FormatNamed(std::string_view name);
 // then settings after commas: bias=N, nan=ieee|allones|negzero|none,
 // sign=no, subnormals=no, container=N (padding below the fraction).
 // A format with no fraction bits has no subnormals and no zero, as E8M0.
+// A description that encodes a preset gives the preset ("e5m10" binary16).
 // The error says what is wrong with a name that is none of these.
 struct FormatParse {
     std::optional<FloatFormat> format;

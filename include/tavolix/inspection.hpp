@@ -19,8 +19,13 @@ namespace tavolix {
 // number, or by its look: exactly the format's number of hex digits (an
 // optional "0x" first) make a pattern, "0x" with a '.' or a 'p' a hex-float,
 // a decimal or hex-float with a C suffix (f16, f, l, L, q, Q) a C literal,
-// anything else a decimal number.
+// anything else a decimal number. In formats of at most 8 bits a pattern
+// read by its look needs its "0x" (PatternNeedsPrefix).
 enum class InputReading { any, pattern, decimal };
+
+// Whether a pattern read by its look needs "0x" before its hex digits: in
+// formats of one or two hex digits, "10" and "5" are numbers people type.
+constexpr bool PatternNeedsPrefix(const FloatFormat& format) { return format.hex_digits() <= 2; }
 
 // A number as typed.
 struct InspectorInput {
@@ -131,7 +136,7 @@ struct FormatSummary {
     bool no_code = false;   // as in Inspection
 };
 
-// The input in every format, in AllFormats' order. The number typed is worked
+// The input in every preset, group by group in FormatGroups' order. The number typed is worked
 // out once for all of them, and nothing else of an inspection is.
 std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input);
 

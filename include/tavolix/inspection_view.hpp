@@ -82,6 +82,7 @@ inline constexpr std::size_t kFormatColumnCount = 5;
 inline constexpr std::array<const char*, kFormatColumnCount> kFormatColumns{"Format", "Hex", "Shortest",
                                                                             "Error in ulps", "Relative error"};
 struct FormatRowView {
+    const FormatGroup* group = nullptr;  // the preset's group; none for another format
     std::array<std::string, kFormatColumnCount> cells;
     std::array<std::string, kFormatColumnCount> exact;  // the whole text where the cell's is shortened
     FormatSummary summary;

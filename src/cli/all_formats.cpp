@@ -7,15 +7,10 @@
 #include "json.hpp"
 #include "output.hpp"
 #include "tavolix/inspection_view.hpp"
+#include "text_table.hpp"
 
 namespace tavolix::cli {
 namespace {
-
-// Columns on a terminal: UTF-8 continuation bytes take none ("\u2026" is one).
-std::size_t columns(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 std::string json_or_null(const std::string& text) { return text.empty() ? "null" : JsonString(text); }
 
@@ -28,6 +23,7 @@ std::string json_report(const InspectorInput& input, const Options& options, con
         if (formats.size() > 1) formats += ", ";
         formats += JsonObject{}
                        .add_string("format", s.format->name)
+                       .add("group", row.group != nullptr ? JsonString(row.group->name) : "null")
                        .add_string("hex", s.hex)
                        .add_string("shortest", s.shortest)
                        .add("error_absolute", json_or_null(error.absolute))
@@ -50,28 +46,21 @@ std::string table_report(const InspectorInput& input, const Options& options, co
     std::string out = Labelled("Input:", input.text, kInspectColumn) +
                       Labelled("Read as:", ReadAsName(input.kind), kInspectColumn) +
                       Labelled("Rounding:", RoundingName(options.rounding), kInspectColumn) + "\n";
-    std::vector<std::array<std::string, kFormatColumnCount>> cells;
-    cells.emplace_back();
-    std::copy(kFormatColumns.begin(), kFormatColumns.end(), cells.back().begin());
+    std::vector<std::vector<std::string>> cells{{kFormatColumns.begin(), kFormatColumns.end()}};
+    const FormatGroup* group = nullptr;
     for (const FormatRowView& row : rows) {
-        cells.push_back(row.cells);
+        if (row.group != group && row.group != nullptr) {
+            // Each group under its title, the groups a blank line apart.
+            cells.push_back({(group != nullptr ? "\n" : "") + std::string(row.group->title)});
+            group = row.group;
+        }
+        cells.emplace_back(row.cells.begin(), row.cells.end());
         if (!options.exact) continue;
         for (std::size_t c = 0; c < kFormatColumnCount; ++c) {
             if (!row.exact[c].empty()) cells.back()[c] = row.exact[c];
         }
     }
-    std::array<std::size_t, kFormatColumnCount> width{};
-    for (const auto& line : cells) {
-        for (std::size_t c = 0; c < width.size(); ++c) width[c] = std::max(width[c], columns(line[c]));
-    }
-    for (const auto& line : cells) {
-        std::string text;
-        for (std::size_t c = 0; c < width.size(); ++c) {
-            text += line[c];
-            if (c + 1 < width.size()) text += std::string(width[c] - columns(line[c]) + 2, ' ');
-        }
-        out += text + "\n";
-    }
+    out += AlignedTable(cells);
     return out;
 }
 

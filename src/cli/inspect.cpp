@@ -54,7 +54,7 @@ std::string json(const std::vector<ViewItem>& items, const DataLinesView& lines)
 }
 
 std::string single_format(const InspectorInput& input, const Options& options) {
-    const Inspection in = Inspect(*options.format, options.rounding, input);
+    const Inspection in = Inspect(options.format, options.rounding, input, options.overflow);
     const ViewChoices choices = view_choices(options);
     const std::vector<ViewItem> items = InspectionItems(in, input, choices);
     const DataLinesView lines = InspectionLines(in, choices);
@@ -85,7 +85,7 @@ std::string InspectionItemJson(const ViewItem& item) {
 Report ReportInspect(const std::string& text, const Options& options) {
     Report report;
     const InputReading reading = reading_of(options);
-    const FloatFormat& pattern_format = options.pattern_format != nullptr ? *options.pattern_format : *options.format;
+    const FloatFormat& pattern_format = options.pattern_format ? *options.pattern_format : options.format;
     const std::optional<InspectorInput> input = ReadInspectorInput(pattern_format, text, reading);
     report.accepted = input.has_value();
     if (!input) {

@@ -1,5 +1,6 @@
 #include "options.hpp"
 
+#include "tavolix/code_table.hpp"
 #include "tavolix/inspection_view.hpp"
 
 #include "json.hpp"
@@ -25,12 +26,29 @@ ParsedOptions failure(std::string message) {
     return parsed;
 }
 
+// `table` lists a format's codes: it reads no text and takes no choice of
+// inspect's.
+ParsedOptions table_options(ParsedOptions parsed) {
+    const Options& o = parsed.options;
+    if (!o.format_given) return failure("table needs --format NAME, a format of at most 8 bits");
+    if (!HasCodeTable(o.format)) return failure(NoCodeTableText(o.format));
+    if (!o.texts.empty()) return failure("table reads no TEXT: it lists every code of --format");
+    if (o.csv && o.json) return failure("choose one of --csv and --json");
+    if (o.rounding != Rounding::nearest_even || o.overflow != Overflow::format || o.all_formats || o.pattern_format ||
+        o.reading != Reading::any || o.dialect || o.byte_order) {
+        return failure("table takes --format, --csv, --json and --exact only");
+    }
+    parsed.ok = true;
+    return parsed;
+}
+
 }  // namespace
 
 const char* const kHelpText =
     "Usage: tavolix-cli [OPTIONS] hex [TEXT...]\n"
     "       tavolix-cli [OPTIONS] dec [TEXT...]\n"
     "       tavolix-cli [OPTIONS] inspect [TEXT...]\n"
+    "       tavolix-cli --format NAME [--csv|--json] table\n"
     "\n"
     "Converts between IEEE 754 doubles and text, exactly as the Tavolix window does.\n"
     "\n"
@@ -38,10 +56,12 @@ const char* const kHelpText =
     "        first) and describe the double they encode\n"
     "  dec   read a decimal number (sign, ',' or '.' as separator, exponent after\n"
     "        'E' or 'e') and give its sixteen hex digits and an assembler data line\n"
-    "  inspect  everything about a number in any IEEE binary format, given as\n"
+    "  inspect  everything about a number in any binary format, given as\n"
     "        hex digits, a hex-float, a decimal or a C literal (0.1f, 0.1L):\n"
     "        fields and class, exact, shortest and hex-float texts, the error of\n"
     "        the stored value, neighbours, bytes, C literals and data lines\n"
+    "  table  every code of a format of at most 8 bits: code, bits by field\n"
+    "        (sign, exponent, fraction), exact value and class\n"
     "\n"
     "With no TEXT, one input is read per line from standard input.\n"
     "\n"
@@ -53,19 +73,33 @@ const char* const kHelpText =
     "  --separator TEXT      separator between bytes (default \", \")\n"
     "  --prefix TEXT         prefix of each byte (default \"0x\")\n"
     "  --comment TEXT        comment sign before the value (default \";\")\n"
-    "  --format NAME         inspect: binary16 (half), bfloat16, binary32 (single),\n"
-    "                        binary64 (double, the default), x87 (extended) or\n"
-    "                        binary128 (quad)\n"
+    "  --format NAME         inspect, table: binary16 (half), bfloat16, tf32,\n"
+    "                        binary32 (single), binary64 (double, the default),\n"
+    "                        x87 (extended), binary128 (quad); the 8-bit e4m3fn,\n"
+    "                        e5m2, e4m3fnuz, e5m2fnuz, e4m3b11fnuz, e4m3, e3m4;\n"
+    "                        the 6- and 4-bit e2m3, e3m2, e2m1; the scale e8m0fnu\n"
+    "                        (also as float8_e4m3fn and the like); or any eXmY\n"
+    "                        with a suffix fn, fnu or fnuz and settings after\n"
+    "                        commas: bias=N, nan=ieee|allones|negzero|none,\n"
+    "                        sign=yes|no, subnormals=yes|no, container=N\n"
+    "                        (e4m3,bias=8,nan=negzero)\n"
     "  --rounding DIR        inspect: how a number the format cannot hold is\n"
     "                        rounded: nearest-even (default), nearest-away,\n"
     "                        toward-zero, up or down\n"
-    "  --all-formats         inspect: the number in every format side by side\n"
+    "  --overflow POLICY     inspect: what a number beyond the largest finite one\n"
+    "                        becomes: format (default: an infinity, or NaN where\n"
+    "                        the format has none) or saturate (the largest\n"
+    "                        finite value); the other is shown beside it\n"
+    "  --all-formats         inspect: the number in every preset side by side,\n"
+    "                        in groups: IEEE, 8-bit, 6- and 4-bit, scales\n"
+    "  --csv                 table: comma-separated values\n"
     "  --exact               inspect: every text whole (long numbers are otherwise\n"
     "                        cut to their first 20 digits, marked with \u2026)\n"
     "  --hex, --dec          inspect: read every TEXT as the format's hex digits\n"
     "                        (an optional 0x first) or as a decimal number; by\n"
     "                        default the format's number of hex digits are a\n"
-    "                        pattern, 0x with '.' or 'p' a hex-float, a number with\n"
+    "                        pattern (after 0x in formats of at most 8 bits,\n"
+    "                        where 10 is ten), 0x with '.' or 'p' a hex-float, a number with\n"
     "                        a C suffix (f16, f, L, Q) a C literal of that type,\n"
     "                        and anything else a decimal number\n"
     "  --pattern-format NAME inspect: read hex digits as a pattern of that format,\n"
@@ -94,11 +128,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
             // Texts such as "-5" or "-" are inputs, never options.
             if (have_command) {
                 o.texts.push_back(arg);
-            } else if (arg == "hex" || arg == "dec" || arg == "inspect") {
-                o.command = arg == "hex" ? Command::hex : arg == "dec" ? Command::dec : Command::inspect;
+            } else if (arg == "hex" || arg == "dec" || arg == "inspect" || arg == "table") {
+                o.command = arg == "hex"       ? Command::hex
+                            : arg == "dec"     ? Command::dec
+                            : arg == "inspect" ? Command::inspect
+                                               : Command::table;
                 have_command = true;
             } else {
-                return failure("unknown command " + JsonString(arg) + " (expected hex, dec or inspect)");
+                return failure("unknown command " + JsonString(arg) + " (expected hex, dec, inspect or table)");
             }
             continue;
         }
@@ -117,6 +154,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
         }
         if (arg == "--all-formats") {
             o.all_formats = true;
+            continue;
+        }
+        if (arg == "--csv") {
+            o.csv = true;
             continue;
         }
         if (arg == "--exact") {
@@ -153,18 +194,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
             o.dialect = *dialect;
             continue;
         }
-        if (name == "--format") {
-            o.format = FormatNamed(value);
-            if (o.format == nullptr) {
-                return failure(
-                    "--format takes binary16, half, bfloat16, binary32, single, binary64, double, x87, "
-                    "extended, binary128 or quad");
+        if (name == "--format" || name == "--pattern-format") {
+            const FormatParse format = ParseFormat(value);
+            if (!format.format) return failure(name + ": " + format.error);
+            if (name == "--format") {
+                o.format = *format.format;
+                o.format_given = true;
+            } else {
+                o.pattern_format = *format.format;
             }
             continue;
         }
-        if (name == "--pattern-format") {
-            o.pattern_format = FormatNamed(value);
-            if (o.pattern_format == nullptr) return failure("--pattern-format takes a format's name, as --format");
+        if (name == "--overflow") {
+            const auto overflow = OverflowNamed(value);
+            if (!overflow) return failure("--overflow takes format or saturate");
+            o.overflow = *overflow;
             continue;
         }
         if (name == "--rounding") {
@@ -188,13 +232,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
         }
         if (!known) return failure("unknown option " + JsonString(name));
     }
-    if (!have_command) return failure("missing command (hex, dec or inspect)");
-    const bool format_options =
-        o.format != &kBinary64 || o.rounding != Rounding::nearest_even || o.all_formats || o.pattern_format != nullptr;
+    if (!have_command) return failure("missing command (hex, dec, inspect or table)");
+    if (o.command == Command::table) return table_options(std::move(parsed));
+    if (o.csv) return failure("--csv is for table");
+    const bool format_options = o.format_given || o.rounding != Rounding::nearest_even ||
+                                o.overflow != Overflow::format || o.all_formats || o.pattern_format;
     if (o.command != Command::inspect && format_options) {
-        return failure("--format, --rounding and --all-formats are for inspect; hex and dec are binary64's");
+        return failure(
+            "--format, --rounding, --overflow and --all-formats are for inspect; hex and dec are binary64's");
     }
-    if (o.dialect == Dialect::window && o.format != &kBinary64) {
+    if (o.dialect == Dialect::window && !SameEncoding(o.format, kBinary64)) {
         return failure("the window dialect is binary64's; choose nasm, gas, masm, avr or c");
     }
     parsed.ok = true;

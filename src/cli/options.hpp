@@ -11,7 +11,7 @@
 
 namespace tavolix::cli {
 
-enum class Command { hex, dec, inspect, help, version };
+enum class Command { hex, dec, inspect, table, help, version };
 
 // How `inspect` reads a text: by its look (the format's number of hex
 // digits make a pattern, "0x" with '.' or 'p' a hex-float, else a decimal
@@ -26,10 +26,13 @@ struct Options {
     Reading reading = Reading::any;
     std::optional<Dialect> dialect;       // none: the engine's default
     std::optional<ByteOrder> byte_order;  // none: the dialect's target's memory order
-    const FloatFormat* format = &kBinary64;
-    const FloatFormat* pattern_format = nullptr;  // of hex digits; none: `format`
+    FloatFormat format = kBinary64;
+    bool format_given = false;
+    std::optional<FloatFormat> pattern_format;  // of hex digits; none: `format`
     Rounding rounding = Rounding::nearest_even;
+    Overflow overflow = Overflow::format;
     bool all_formats = false;
+    bool csv = false;                // table: comma-separated values
     bool exact = false;              // every text whole
     std::vector<std::string> texts;  // none: read standard input
 };

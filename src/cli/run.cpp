@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "code_table_report.hpp"
 #include "error_text.hpp"
 #include "inspect.hpp"
 #include "line_reader.hpp"
@@ -83,6 +84,11 @@ int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& outp
     }
     if (options.command == Command::version) {
         output.put(std::string("tavolix-cli ") + TAVOLIX_VERSION + "\n");
+        return 0;
+    }
+
+    if (options.command == Command::table) {
+        output.put(CodeTableReport(options));
         return 0;
     }
 

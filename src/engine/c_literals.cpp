@@ -25,7 +25,7 @@ constexpr std::array<CType, 5> kCTypes{{
 
 const CType* c_type_of(const FloatFormat& format) {
     for (const CType& t : kCTypes) {
-        if (t.format == &format) return &t;
+        if (SameEncoding(*t.format, format)) return &t;
     }
     return nullptr;
 }

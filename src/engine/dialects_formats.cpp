@@ -12,13 +12,6 @@
 namespace tavolix {
 namespace {
 
-bool is_format(const FloatFormat& a, const FloatFormat& b) {
-    return a.width == b.width && a.exponent_bits == b.exponent_bits && a.fraction_bits == b.fraction_bits &&
-           a.explicit_integer_bit == b.explicit_integer_bit && a.exponent_bias == b.exponent_bias &&
-           a.specials == b.specials && a.has_sign == b.has_sign && a.has_subnormals == b.has_subnormals &&
-           a.padding_bits == b.padding_bits;
-}
-
 // The byte values of a list, each as prefix + two hex digits + suffix.
 std::string byte_list(const std::vector<std::uint8_t>& bytes, const char* prefix, const char* suffix) {
     std::string list;
@@ -136,10 +129,15 @@ std::vector<std::string> c_lines(const FloatFormat& format, UInt128 bits, const 
     return lines;
 }
 
+constexpr int kBitsPerNibble = 4;
+
 }  // namespace
 
 std::vector<std::uint8_t> PatternBytes(const FloatFormat& format, UInt128 bits, ByteOrder order) {
-    // A format narrower than a byte takes one byte, its code in the low bits.
+    // A format narrower than a byte takes one byte, its code in the low bits;
+    // 4-bit codes pack two to a byte, and the order puts the first of a pair
+    // in the low nibble (little) or the high one (big).
+    if (format.width <= kBitsPerNibble && order == ByteOrder::big) bits = bits << kBitsPerNibble;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>((format.width + 7) / 8));
     // Most significant byte first, then turned for a little-endian target.
     for (auto it = bytes.rbegin(); it != bytes.rend(); ++it, bits = bits >> 8) *it = static_cast<std::uint8_t>(bits.lo);
@@ -160,7 +158,7 @@ std::vector<std::string> FormatDataLines(const FloatFormat& format, UInt128 bits
     const std::vector<std::uint8_t> bytes = PatternBytes(format, bits, order);
     switch (dialect) {
         case Dialect::window:
-            if (!is_format(format, kBinary64)) return {};
+            if (!SameEncoding(format, kBinary64)) return {};
             return DialectLines(ImageFromBits(bits.lo), dialect, order, LinePieces{}, comment_text);
         case Dialect::nasm: return nasm_lines(format, bits, bytes, comment_text);
         case Dialect::gas: return gas_lines(format, bits, bytes, comment_text);

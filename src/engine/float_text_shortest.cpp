@@ -203,9 +203,9 @@ namespace {
 std::optional<std::string> hardware_shortest(const FloatFormat& format, UInt128 bits) {
     char buffer[64];
     std::to_chars_result written{};
-    if (&format == &kBinary64) {
+    if (SameEncoding(format, kBinary64)) {
         written = std::to_chars(buffer, buffer + sizeof buffer, std::bit_cast<double>(bits.lo));
-    } else if (&format == &kBinary32) {
+    } else if (SameEncoding(format, kBinary32)) {
         written =
             std::to_chars(buffer, buffer + sizeof buffer, std::bit_cast<float>(static_cast<std::uint32_t>(bits.lo)));
     } else {

@@ -11,6 +11,19 @@ constexpr std::array<const FloatFormat*, 6> kFormats{&kBinary16, &kBfloat16, &kB
 constexpr std::array<const FloatFormat*, 12> kMachineLearningFormats{
     &kE4M3FN, &kE5M2, &kE4M3FNUZ, &kE5M2FNUZ, &kE4M3B11FNUZ, &kE4M3, &kE3M4, &kE2M3, &kE3M2, &kE2M1, &kE8M0FNU, &kTF32};
 
+constexpr std::array<const FloatFormat*, 7> kIeeeGroup{&kBinary16, &kBfloat16, &kTF32,     &kBinary32,
+                                                       &kBinary64, &kX87,      &kBinary128};
+constexpr std::array<const FloatFormat*, 7> kEightBitGroup{&kE4M3FN,      &kE5M2, &kE4M3FNUZ, &kE5M2FNUZ,
+                                                           &kE4M3B11FNUZ, &kE4M3, &kE3M4};
+constexpr std::array<const FloatFormat*, 3> kSixAndFourBitGroup{&kE2M3, &kE3M2, &kE2M1};
+constexpr std::array<const FloatFormat*, 1> kScaleGroup{&kE8M0FNU};
+constexpr std::array<FormatGroup, 4> kGroups{{
+    {"ieee", "IEEE", kIeeeGroup},
+    {"8-bit", "8-bit", kEightBitGroup},
+    {"6-4-bit", "6- and 4-bit", kSixAndFourBitGroup},
+    {"scales", "Scales", kScaleGroup},
+}};
+
 struct RoundingEntry {
     Rounding rounding;
     const char* name;
@@ -110,6 +123,17 @@ std::span<const FloatFormat* const> AllFormats() { return kFormats; }
 
 std::span<const FloatFormat* const> MachineLearningFormats() { return kMachineLearningFormats; }
 
+std::span<const FormatGroup> FormatGroups() { return kGroups; }
+
+const FormatGroup* GroupOf(const FloatFormat& format) {
+    for (const FormatGroup& group : kGroups) {
+        for (const FloatFormat* f : group.formats) {
+            if (SameEncoding(*f, format)) return &group;
+        }
+    }
+    return nullptr;
+}
+
 const FloatFormat* FormatNamed(std::string_view name) {
     for (const auto list : {AllFormats(), MachineLearningFormats()}) {
         for (const FloatFormat* f : list) {
@@ -171,6 +195,11 @@ FormatParse parse_settings(FloatFormat f, const FloatFormat& from_base, std::str
     if (f.specials == Specials::fnuz && !f.has_subnormals) return refused("nan=negzero needs a zero (subnormals=yes)");
     if (f.specials == Specials::ieee && f.fraction_bits == 0 && f.exponent_bits < 2)
         return refused("an IEEE-style format without fraction bits needs 2 exponent bits");
+    for (const auto list : {AllFormats(), MachineLearningFormats()}) {
+        for (const FloatFormat* preset : list) {
+            if (SameEncoding(f, *preset)) return {*preset, {}};
+        }
+    }
     set_name(f, canonical_name(f, base, from_base));
     return {f, {}};
 }

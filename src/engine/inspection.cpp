@@ -49,7 +49,7 @@ std::optional<UInt128> RoundedInput(const FloatFormat& format, Rounding rounding
         case InspectorInput::Kind::pattern:
         case InspectorInput::Kind::c_literal:
             // A pattern of this format is shown as it is, whatever it encodes.
-            if (input.source == &format) return input.pattern;
+            if (SameEncoding(*input.source, format)) return input.pattern;
             return ConvertFormat(*input.source, input.pattern, format, rounding, overflow, flags);
         case InspectorInput::Kind::hex_float:
             return HexFloatToFormat(format, input.hex_float, rounding, overflow, flags);
@@ -110,8 +110,10 @@ std::optional<InspectorInput> read_c_literal(std::string_view text) {
 
 std::optional<InspectorInput> ReadInspectorInput(const FloatFormat& format, std::string_view text,
                                                  InputReading reading) {
-    if (reading != InputReading::decimal) {
-        if (const auto bits = ParseFormatHex(format, without_hex_prefix(text))) {
+    const std::string_view digits = without_hex_prefix(text);
+    const bool bare = digits.size() == text.size();
+    if (reading == InputReading::pattern || (reading == InputReading::any && !(bare && PatternNeedsPrefix(format)))) {
+        if (const auto bits = ParseFormatHex(format, digits)) {
             InspectorInput input;
             input.text = std::string(text);
             input.kind = InspectorInput::Kind::pattern;
@@ -171,7 +173,7 @@ bool is_nonzero_number(const InspectorInput& input) {
 }
 
 bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
-    return input.kind == InspectorInput::Kind::pattern && input.source == &format;
+    return input.kind == InspectorInput::Kind::pattern && SameEncoding(*input.source, format);
 }
 
 // `typed` is InputValue(input); no error is worked out against a format's own pattern.
@@ -235,7 +237,9 @@ std::optional<StochasticRounding> stochastic_rounding(const FloatFormat& format,
 std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input) {
     const std::optional<DecimalNumber> typed = InputValue(input);
     std::vector<FormatSummary> summaries;
-    for (const FloatFormat* format : AllFormats()) summaries.push_back(summarize(*format, rounding, input, typed));
+    for (const FormatGroup& group : FormatGroups()) {
+        for (const FloatFormat* format : group.formats) summaries.push_back(summarize(*format, rounding, input, typed));
+    }
     return summaries;
 }
 
@@ -305,7 +309,8 @@ Inspection Inspect(const FloatFormat& format, Rounding rounding, const Inspector
             if (!in.overflow && !in.saturated) in.stochastic = stochastic_rounding(format, in, *typed);
         }
     }
-    if (&format == &kBinary64 && input.kind == InspectorInput::Kind::decimal) in.legacy = legacy_reading(input);
+    if (SameEncoding(format, kBinary64) && input.kind == InspectorInput::Kind::decimal)
+        in.legacy = legacy_reading(input);
     in.complete = true;
     return in;
 }

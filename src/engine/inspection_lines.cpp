@@ -16,6 +16,13 @@ std::string byte_order_note(ByteOrder order) {
                : "Byte lists big-endian: the highest byte first, as the pattern's hex digits read";
 }
 
+// 4-bit codes pack two to a byte: where this one sits, as the first of a pair.
+std::string nibble_order_note(ByteOrder order) {
+    return order == ByteOrder::little
+               ? "Two codes to a byte: this one in the low nibble, the first of a pair (little order)"
+               : "Two codes to a byte: this one in the high nibble, the first of a pair (big order)";
+}
+
 }  // namespace
 
 ByteOrder DefaultByteOrder(Dialect dialect) { return dialect == Dialect::window ? ByteOrder::big : ByteOrder::little; }
@@ -24,7 +31,7 @@ DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) 
     const FloatFormat& format = *in.format;
     DataLinesView view;
     view.dialect = choices.dialect.value_or(kDefaultDialect);
-    if (view.dialect == Dialect::window && &format != &kBinary64) {
+    if (view.dialect == Dialect::window && !SameEncoding(format, kBinary64)) {
         view.notes.push_back(std::string("The main window's line holds doubles only: ") + Dialects().front().shown +
                              " lines instead");
         view.dialect = kDefaultDialect;
@@ -38,7 +45,9 @@ DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) 
         // The shortest text reads back to the very same pattern.
         view.lines = FormatDataLines(format, in.bits, view.dialect, view.order, in.shortest);
     }
-    if (HasByteList(format, view.dialect)) view.notes.push_back(byte_order_note(view.order));
+    if (HasByteList(format, view.dialect)) {
+        view.notes.push_back(format.width <= 4 ? nibble_order_note(view.order) : byte_order_note(view.order));
+    }
     if (IsNoncanonicalClass(in.kind)) {
         const std::string name = FloatClassName(in.kind);
         std::string article = IndefiniteArticle(name);
@@ -55,6 +64,7 @@ std::vector<FormatRowView> AllFormatsRows(const std::vector<FormatSummary>& summ
     for (const FormatSummary& s : summaries) {
         FormatRowView row;
         row.summary = s;
+        row.group = GroupOf(*s.format);
         row.cells[kFormat] = s.format->name;
         if (s.no_code) {
             row.cells[kHex] = "-";

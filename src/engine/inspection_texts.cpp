@@ -71,14 +71,14 @@ std::string ReadingText(const InspectorInput& input, const FloatFormat& shown_in
     const std::string target = std::string(shown_in.name) + " " + RoundingName(rounding);
     switch (input.kind) {
         case InspectorInput::Kind::pattern:
-            if (input.source == &shown_in) return std::string("the ") + shown_in.name + " pattern";
+            if (SameEncoding(*input.source, shown_in)) return std::string("the ") + shown_in.name + " pattern";
             return std::string("a ") + input.source->name + " pattern, converted to " + target;
         case InspectorInput::Kind::hex_float: return "a hex-float, rounded to " + target;
         case InspectorInput::Kind::c_literal: {
             // The literal's value is its type's, as a compiler reads it.
             std::string type =
                 std::string("a C literal of type ") + CTypeName(*input.source) + " (" + input.source->name + ")";
-            if (input.source == &shown_in) return type;
+            if (SameEncoding(*input.source, shown_in)) return type;
             return type + ", converted to " + target;
         }
         case InspectorInput::Kind::decimal: break;
@@ -87,14 +87,16 @@ std::string ReadingText(const InspectorInput& input, const FloatFormat& shown_in
 }
 
 Refusal RefusalOf(const FloatFormat& format, std::string_view text, InputReading reading) {
-    const std::string digits = DecimalText(format.hex_digits()) + " hexadecimal digits";
+    const std::string digits =
+        DecimalText(format.hex_digits()) + (format.hex_digits() == 1 ? " hexadecimal digit" : " hexadecimal digits");
     if (text.find('\0') != std::string_view::npos) return {"not_a_number", "not a number: it holds a NUL character"};
     switch (reading) {
         case InputReading::pattern: return {"not_hex_digits", "not " + digits + " (read as hex digits only)"};
         case InputReading::decimal: return {"not_decimal", "not a decimal number (read as a decimal only)"};
         case InputReading::any: break;
     }
-    return {"not_a_number", "neither " + digits + ", a hex-float, a decimal number nor a C literal"};
+    const std::string pattern = PatternNeedsPrefix(format) ? "0x and " + digits : digits;
+    return {"not_a_number", "neither " + pattern + ", a hex-float, a decimal number nor a C literal"};
 }
 
 }  // namespace tavolix

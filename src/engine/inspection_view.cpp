@@ -56,7 +56,7 @@ private:
 };
 
 bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
-    return input.kind == InspectorInput::Kind::pattern && input.source == &format;
+    return input.kind == InspectorInput::Kind::pattern && SameEncoding(*input.source, format);
 }
 
 std::string legacy_reader_text(const LegacyReading& legacy) {
@@ -127,10 +127,25 @@ void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices
         items.pending("exact", "Exact value");
     }
     items.optional("hex_float", "Hex-float", in.hex_float);
-    if (in.format == &kBinary64) {
+    if (SameEncoding(*in.format, kBinary64)) {
         items.text("legacy_text", "Main window's text",
                    FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point));
     }
+}
+
+// Stochastic rounding's two outcomes, each with its chance: a neighbour's
+// text and pattern, then the exact probability (shortened where it runs long).
+void add_stochastic(ItemList& items, const FloatFormat& format, const StochasticRounding& s) {
+    const auto outcome = [&](const char* key, const char* label, UInt128 bits, const std::string& probability) {
+        const std::string head = ShortestText(format, bits) + " (" + FormatHex(format, bits) + "), chance ";
+        ViewItem& item = items.text(key, label, head + ShortDecimalText(probability));
+        if (item.text != head + probability) item.exact = head + probability;
+        item.value = FormatHex(format, bits);  // what machines take: the pattern, and the chance apart
+    };
+    outcome("stochastic_below", "Stochastic, below", s.below, s.below_probability);
+    outcome("stochastic_above", "Stochastic, above", s.above, s.above_probability);
+    items.text("stochastic_below_chance", "Stochastic, chance below", s.below_probability).for_people = false;
+    items.text("stochastic_above_chance", "Stochastic, chance above", s.above_probability).for_people = false;
 }
 
 // The error of the stored value against the number typed, or what kept it
@@ -151,12 +166,14 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
             "underflow", "Underflow",
             "rounded to zero, below the smallest subnormal " + ShortestText(format, MinPositiveBits(format, false)));
     }
-    const bool legacy = &format == &kBinary64 && input.kind == InspectorInput::Kind::decimal;
+    const bool legacy = SameEncoding(format, kBinary64) && input.kind == InspectorInput::Kind::decimal;
     if (!in.complete) {
         if (!is_own_pattern(format, input) && !in.overflow) {
             items.pending("error_absolute", "Error");
             items.pending("error_relative", "Relative error");
             items.pending("error_ulps", "Error in ulps");
+            items.pending("stochastic_below", "Stochastic, below");
+            items.pending("stochastic_above", "Stochastic, above");
         }
         if (legacy) items.pending("legacy_reader_hex", "Main window's reader");
         return;
@@ -174,6 +191,7 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
             from.value = "false";
         }
     }
+    if (in.stochastic) add_stochastic(items, format, *in.stochastic);
     if (in.legacy) {
         ViewItem& reader = items.text("legacy_reader_hex", "Main window's reader", legacy_reader_text(*in.legacy));
         reader.value = in.legacy->hex;  // what machines take: the pattern

@@ -120,7 +120,7 @@ std::optional<UInt128> from_chars_bits(const char* first, const char* last) {
 // "inf" and "nan" (kept out by the first character). So no pass of our own
 // over the text is needed in the common case.
 std::optional<UInt128> standard_library_reading(const FloatFormat& format, std::string_view text) {
-    if (&format != &kBinary64 && &format != &kBinary32) return std::nullopt;
+    if (!SameEncoding(format, kBinary64) && !SameEncoding(format, kBinary32)) return std::nullopt;
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && (text.front() == '-' || text.front() == '+')) return std::nullopt;
@@ -128,7 +128,8 @@ std::optional<UInt128> standard_library_reading(const FloatFormat& format, std::
     const std::size_t lead = !text.empty() && text.front() == '-' ? 1 : 0;
     if (lead >= text.size() || !(is_digit(text[lead]) || text[lead] == '.' || text[lead] == ',')) return std::nullopt;
     const auto read = [&format](const char* first, const char* last) {
-        return &format == &kBinary64 ? from_chars_bits<double>(first, last) : from_chars_bits<float>(first, last);
+        return SameEncoding(format, kBinary64) ? from_chars_bits<double>(first, last)
+                                               : from_chars_bits<float>(first, last);
     };
     if (auto bits = read(text.data(), text.data() + text.size())) return bits;
     if (text.find(',') == std::string_view::npos) return std::nullopt;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdlib>
@@ -153,27 +154,36 @@ TEST(Inspect, EveryFormatAndDirection) {
 
 TEST(Inspect, AllFormatsSideBySide) {
     const auto j = inspect_json({"0.1"}, {"--all-formats"}).at(0);
-    const char* expected[][2] = {{"binary16", "2E66"},
-                                 {"bfloat16", "3DCD"},
-                                 {"binary32", "3DCCCCCD"},
-                                 {"binary64", "3FB999999999999A"},
-                                 {"x87", "3FFBCCCCCCCCCCCCCCCD"},
-                                 {"binary128", "3FFB999999999999999999999999999A"}};
-    ASSERT_EQ(j["formats"].size(), std::size(expected));
+    // The IEEE group first, then the formats of machine learning in theirs.
+    const char* expected[][3] = {{"binary16", "2E66", "0.1"},
+                                 {"bfloat16", "3DCD", "0.1"},
+                                 {"tf32", "3DCCC000", "0.1"},
+                                 {"binary32", "3DCCCCCD", "0.1"},
+                                 {"binary64", "3FB999999999999A", "0.1"},
+                                 {"x87", "3FFBCCCCCCCCCCCCCCCD", "0.1"},
+                                 {"binary128", "3FFB999999999999999999999999999A", "0.1"},
+                                 {"e4m3fn", "1D", "0.1"},
+                                 {"e5m2", "2E", "0.09"}};  // 0.09375: 0.09 and 0.1 both read back, 0.09 is nearer
+    ASSERT_EQ(j["formats"].size(), 18U);
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(j["formats"][i]["format"], expected[i][0]);
         EXPECT_EQ(j["formats"][i]["hex"], expected[i][1]);
-        EXPECT_EQ(j["formats"][i]["shortest"], "0.1");
+        EXPECT_EQ(j["formats"][i]["shortest"], expected[i][2]);
     }
-    EXPECT_EQ(j["formats"][3]["error_ulps"], "0.4");
-    EXPECT_EQ(j["formats"][3]["error_exact"], true);
+    EXPECT_EQ(j["formats"][0]["group"], "ieee");
+    EXPECT_EQ(j["formats"][7]["group"], "8-bit");
+    EXPECT_EQ(j["formats"][17]["format"], "e8m0fnu");
+    EXPECT_EQ(j["formats"][17]["group"], "scales");
+    EXPECT_EQ(j["formats"][4]["error_ulps"], "0.4");
+    EXPECT_EQ(j["formats"][4]["error_exact"], true);
     // A pattern is its own format's, without an error there, and converted for the others.
     const auto p = inspect_json({"3FF8000000000000"}, {"--all-formats"}).at(0);
-    EXPECT_TRUE(p["formats"][3]["error_ulps"].is_null());
+    EXPECT_TRUE(p["formats"][4]["error_ulps"].is_null());
     EXPECT_EQ(p["formats"][0]["hex"], "3E00");
     EXPECT_EQ(p["formats"][0]["error_ulps"], "0");
     const std::string table = run_out({"inspect", "--all-formats", "0.1"});
-    EXPECT_NE(table.find("binary128  3FFB999999999999999999999999999A  0.1"), std::string::npos) << table;
+    EXPECT_NE(table.find("binary128    3FFB999999999999999999999999999A  0.1"), std::string::npos) << table;
+    EXPECT_NE(table.find("\n\n8-bit\ne4m3fn       1D"), std::string::npos) << table;
 }
 
 TEST(Inspect, TheWindowsLineTakesTheFourPieces) {
@@ -191,6 +201,86 @@ TEST(Inspect, FormatOptionsAreChecked) {
           std::vector<std::string>{"--format", "half", "dec", "1"},
           std::vector<std::string>{"--all-formats", "hex", "3FF0000000000000"}}) {
         EXPECT_EQ(tavolix::testing::run_cli(args).status, 2) << args[1];
+    }
+}
+
+// The policies side by side: in E4M3FN 464 is a tie that goes to 448, and
+// 465 overflows, to NaN under the format's own policy, to 448 saturated.
+TEST(Inspect, FormatsOfMachineLearningWithEitherOverflowPolicy) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> options;
+        const char* hex;
+        const char* beside_key;  // the other policy's result
+        const char* beside;
+    } cases[] = {
+        {"464", {"--format", "e4m3fn"}, "7E", nullptr, nullptr},
+        {"465", {"--format", "e4m3fn"}, "7F", "saturated", "448 (7E)"},
+        {"465", {"--format", "float8_e4m3fn", "--overflow", "saturate"}, "7E", "format_policy", "NAN (7F)"},
+        {"1e6", {"--format", "e5m2"}, "7C", "saturated", "57344 (7B)"},
+        {"4.25", {"--format", "e4m3"}, "48", nullptr, nullptr},
+        {"5", {"--format", "e2m1"}, "6", nullptr, nullptr},
+        {"3", {"--format", "e8m0fnu"}, "80", nullptr, nullptr},
+        {"3", {"--format", "e8m0fnu", "--rounding", "up"}, "81", nullptr, nullptr},
+        {"0x80", {"--format", "e4m3,bias=8,nan=negzero"}, "80", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto j = inspect_json({c.text}, c.options).at(0);
+        EXPECT_EQ(j["hex"], c.hex) << c.text << " " << c.options[1];
+        if (c.beside_key != nullptr) {
+            EXPECT_EQ(j[c.beside_key], c.beside) << c.text;
+        }
+    }
+    const auto custom = inspect_json({"0x80"}, {"--format", "e4m3,bias=8,nan=negzero"}).at(0);
+    EXPECT_EQ(custom["format"], "e4m3fnuz");
+    EXPECT_EQ(custom["class"], "NaN");
+    const auto saturated = inspect_json({"465"}, {"--format", "e4m3fn", "--overflow", "saturate"}).at(0);
+    EXPECT_EQ(saturated["overflow"], "beyond the largest finite 448, held as it");
+    const auto stochastic = inspect_json({"4.25"}, {"--format", "e4m3"}).at(0);
+    EXPECT_EQ(stochastic["stochastic_below"], "48");
+    EXPECT_EQ(stochastic["stochastic_above_chance"], "0.5");
+    const std::string fp4 = run_out({"--format", "e2m1", "--byte-order", "big", "inspect", "0x5"});
+    EXPECT_NE(fp4.find("db 0x50 ; 3"), std::string::npos) << fp4;
+    EXPECT_NE(fp4.find("this one in the high nibble"), std::string::npos) << fp4;
+}
+
+TEST(Table, EveryCodeAsTextCsvAndJson) {
+    const std::string text = run_out({"--format", "e4m3fn", "table"});
+    EXPECT_NE(text.find("Code  Bits        Value         Class\n00    0 0000 000  0             zero\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("7E    0 1111 110  448           normal\n"), std::string::npos) << text;
+
+    const std::string csv = run_out({"--format", "e2m1", "--csv", "table"});
+    EXPECT_EQ(csv.substr(0, 40), "Code,Bits,Value,Class\r\n0,0 00 0,0,zero\r\n");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 17);
+
+    const auto j = tavolix::testing::json_lines(run_out({"--format", "e8m0fnu", "--json", "table"}));
+    ASSERT_EQ(j.size(), 1U);
+    EXPECT_EQ(j[0]["format"], "e8m0fnu");
+    ASSERT_EQ(j[0]["codes"].size(), 256U);
+    EXPECT_EQ(j[0]["codes"][127],
+              nlohmann::json::parse(R"({"code": "7F", "bits": "01111111", "value": "1", "class": "normal"})"));
+    EXPECT_GT(j[0]["codes"][0]["value"].get<std::string>().size(), 100U);  // whole in JSON
+
+    struct Refused {
+        std::vector<std::string> args;
+        const char* message;
+    } refused[] = {
+        {{"table"}, "table needs --format NAME"},
+        {{"--format", "binary16", "table"}, "binary16 has 16-bit codes"},
+        {{"--format", "e4m3fn", "table", "1"}, "table reads no TEXT"},
+        {{"--format", "e4m3fn", "--csv", "--json", "table"}, "choose one of --csv and --json"},
+        {{"--format", "e4m3fn", "--rounding", "up", "table"}, "table takes --format"},
+        {{"--csv", "inspect", "1"}, "--csv is for table"},
+        {{"--format", "e4m3,bias=x", "inspect", "1"}, "--format: bias= takes a whole number"},
+        {{"--overflow", "clamp", "inspect", "1"}, "--overflow takes format or saturate"},
+        {{"--overflow", "saturate", "dec", "1"}, "--format, --rounding, --overflow"},
+    };
+    for (const Refused& r : refused) {
+        const auto outcome = tavolix::testing::run_cli(r.args);
+        EXPECT_EQ(outcome.status, 2) << r.message;
+        EXPECT_NE(outcome.err.find(r.message), std::string::npos) << outcome.err;
     }
 }
 

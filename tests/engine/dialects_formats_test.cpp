@@ -312,4 +312,12 @@ TEST(PatternBytes, MostSignificantFirstOrLast) {
     EXPECT_EQ(PatternBytes(kBinary128, UInt128{1}, ByteOrder::little).size(), 16u);
 }
 
+TEST(PatternBytes, FourBitCodesInTheNibbleTheOrderGivesTheFirstOfAPair) {
+    EXPECT_EQ(PatternBytes(kE2M1, UInt128{0x5}, ByteOrder::little), (std::vector<std::uint8_t>{0x05}));
+    EXPECT_EQ(PatternBytes(kE2M1, UInt128{0x5}, ByteOrder::big), (std::vector<std::uint8_t>{0x50}));
+    EXPECT_EQ(PatternBytes(kE2M3, UInt128{0x3F}, ByteOrder::big), (std::vector<std::uint8_t>{0x3F}));
+    const auto lines = FormatDataLines(kE2M1, UInt128{0x5}, Dialect::nasm, ByteOrder::big, "3");
+    EXPECT_EQ(lines, (std::vector<std::string>{"db 0x50 ; 3"}));
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include "tavolix/inspection.hpp"
+#include "tavolix/inspection_view.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -94,6 +97,35 @@ TEST(Inspect, LegacyAgainstNearestAndNoErrorBeyondExactTexts) {
     }
 }
 
+// In formats of one or two hex digits, bare digits are a number ("10" is
+// ten) and a pattern takes its "0x"; wider formats keep reading theirs bare.
+TEST(ReadInspectorInput, NarrowFormatsTakeAPatternAfter0xOnly) {
+    struct Case {
+        const FloatFormat* format;
+        const char* text;
+        InputReading reading;
+        std::optional<InspectorInput::Kind> kind;
+    } cases[] = {
+        {&kE4M3FN, "10", InputReading::any, InspectorInput::Kind::decimal},
+        {&kE4M3FN, "0x10", InputReading::any, InspectorInput::Kind::pattern},
+        {&kE4M3FN, "10", InputReading::pattern, InspectorInput::Kind::pattern},
+        {&kE4M3FN, "7E", InputReading::any, std::nullopt},
+        {&kE2M1, "5", InputReading::any, InspectorInput::Kind::decimal},
+        {&kE2M1, "0x5", InputReading::any, InspectorInput::Kind::pattern},
+        {&kBinary16, "3C00", InputReading::any, InspectorInput::Kind::pattern},
+        {&kBinary16, "1234", InputReading::any, InspectorInput::Kind::pattern},
+    };
+    for (const Case& c : cases) {
+        const auto input = ReadInspectorInput(*c.format, c.text, c.reading);
+        ASSERT_EQ(input.has_value(), c.kind.has_value()) << c.format->name << " " << c.text;
+        if (input) {
+            EXPECT_EQ(input->kind, *c.kind) << c.format->name << " " << c.text;
+        }
+    }
+    EXPECT_EQ(RefusalOf(kE2M1, "F", InputReading::any).message,
+              "neither 0x and 1 hexadecimal digit, a hex-float, a decimal number nor a C literal");
+}
+
 TEST(Inspect, NeighboursAndUlpInTheFormat) {
     const Inspection one = Inspect(kBinary16, Rounding::nearest_even, input(kBinary16, "1"));
     EXPECT_EQ(FormatHex(kBinary16, one.next_up), "3C01");
@@ -121,7 +153,9 @@ TEST(SummarizeAllFormats, AgreesWithEachFormatsInspection) {
         if (!read) continue;  // a word some readers refuse: nothing to compare
         for (const Rounding rounding : {Rounding::nearest_even, Rounding::up, Rounding::toward_zero}) {
             const std::vector<FormatSummary> summaries = SummarizeAllFormats(rounding, *read);
-            ASSERT_EQ(summaries.size(), AllFormats().size());
+            std::size_t presets = 0;
+            for (const FormatGroup& group : FormatGroups()) presets += group.formats.size();
+            ASSERT_EQ(summaries.size(), presets);
             for (const FormatSummary& summary : summaries) {
                 const Inspection in = Inspect(*summary.format, rounding, *read);
                 const std::string where = std::string(text) + " in " + summary.format->name;

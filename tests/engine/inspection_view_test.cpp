@@ -106,6 +106,10 @@ TEST(InspectionItems, OneLabelEachInAFixedOrder) {
                                             "error_absolute",
                                             "error_relative",
                                             "error_ulps",
+                                            "stochastic_below",
+                                            "stochastic_above",
+                                            "stochastic_below_chance",
+                                            "stochastic_above_chance",
                                             "legacy_reader_hex",
                                             "legacy_reader_ulps",
                                             "next_up",
@@ -123,8 +127,9 @@ TEST(InspectionItems, OneLabelEachInAFixedOrder) {
     const auto quick = InspectionItems(InspectShortTexts(kBinary64, Rounding::nearest_even, *input), *input, {});
     std::vector<std::string> quick_keys;
     for (const ViewItem& item : quick) quick_keys.emplace_back(item.key);
-    EXPECT_EQ(quick_keys.size(), keys.size() - 1);  // the legacy reader's distance comes with it
-    EXPECT_TRUE(quick[13].pending);                 // exact
+    // The legacy reader's distance and the chances come with the full inspection.
+    EXPECT_EQ(quick_keys.size(), keys.size() - 3);
+    EXPECT_TRUE(quick[13].pending);  // exact
 }
 
 TEST(InspectionLines, DefaultsToTheTargetsMemoryOrder) {

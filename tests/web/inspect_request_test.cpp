@@ -116,8 +116,8 @@ TEST(InspectRequest, TheTableOfEveryFormatKeepsLongTextsWholeBesideTheShortOnes)
     const json a = Answer(Fields({"all_formats=1", "text=1E308"}));
     const json& formats = a["formats"];
     EXPECT_EQ(formats["columns"], json({"Format", "Hex", "Shortest", "Error in ulps", "Relative error"}));
-    ASSERT_EQ(formats["rows"].size(), 6U);
-    const json& binary64 = formats["rows"][3];
+    ASSERT_EQ(formats["rows"].size(), 18U);
+    const json& binary64 = formats["rows"][4];
     EXPECT_EQ(binary64["format"], "binary64");
     EXPECT_EQ(binary64["chosen"], true);
     const std::string ulps = binary64["cells"][3];
