@@ -89,6 +89,11 @@ struct FormatRowView {
 };
 std::vector<FormatRowView> AllFormatsRows(const std::vector<FormatSummary>& summaries);
 
+// The overflow policies as every face's chooser offers them, the format's
+// own first: "The format's own: infinity or NaN", "Saturate to the largest
+// finite value".
+const char* OverflowChoiceText(Overflow overflow);
+
 // The label of the data lines, and of the notes beside them, in every face.
 inline constexpr const char* kDataLinesLabel = "Data lines";
 inline constexpr const char* kNoteLabel = "Note";

@@ -25,6 +25,10 @@ std::string nibble_order_note(ByteOrder order) {
 
 }  // namespace
 
+const char* OverflowChoiceText(Overflow overflow) {
+    return overflow == Overflow::saturate ? "Saturate to the largest finite value" : "The format's own: infinity or NaN";
+}
+
 ByteOrder DefaultByteOrder(Dialect dialect) { return dialect == Dialect::window ? ByteOrder::big : ByteOrder::little; }
 
 DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) {
