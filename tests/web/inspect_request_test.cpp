@@ -99,7 +99,14 @@ TEST(InspectRequest, RefusalsAndBadRequestsAnswerWithACodeAndAMessage) {
          "not a decimal number (read as a decimal only)"},
         // The text is the rest of the request, NULs and '=' included.
         {Fields({"text=1", "format=binary32"}), 1, "not_a_number", "not a number: it holds a NUL character"},
-        {Fields({"format=binary99", "text=1"}), 2, "bad_request", "unknown format: \"binary99\""},
+        // A format name the engine does not take: its words, which say what a name looks like.
+        {Fields({"format=binary99", "text=1"}), 2, "bad_request",
+         "unknown format \"binary99\" (a preset's name, or eXmY as in e5m10)"},
+        {Fields({"format=e4m3,bias=x", "text=1"}), 2, "bad_request", "bias= takes a whole number from -65536 to 65536"},
+        {Fields({"pattern_format=e0m3", "text=1"}), 2, "bad_request", "the exponent must have 1 to 15 bits"},
+        {Fields({"overflow=wrap", "text=1"}), 2, "bad_request",
+         "unknown overflow policy (format or saturate): \"wrap\""},
+        {Fields({"codes=yes", "text=1"}), 2, "bad_request", "codes is 0 or 1: \"yes\""},
         {Fields({"rounding=sideways", "text=1"}), 2, "bad_request", "unknown rounding: \"sideways\""},
         {Fields({"dialect=fortran", "text=1"}), 2, "bad_request", "unknown dialect: \"fortran\""},
         {Fields({"colour=red", "text=1"}), 2, "bad_request", "unknown key: \"colour\""},
@@ -110,6 +117,80 @@ TEST(InspectRequest, RefusalsAndBadRequestsAnswerWithACodeAndAMessage) {
         const json a = Answer(c.fields, c.status);
         EXPECT_EQ(a, json({{"accepted", false}, {"error", {{"code", c.code}, {"message", c.message}}}})) << c.fields;
     }
+}
+
+TEST(InspectRequest, TakesAnyFormatNameAndTheOverflowPolicy) {
+    struct Case {
+        std::string fields, format, hex, key, text;
+    } cases[] = {
+        {Fields({"format=e4m3fn", "text=465"}), "e4m3fn", "7F", "overflow", "beyond the largest finite 448"},
+        {Fields({"format=e4m3fn", "overflow=saturate", "text=465"}), "e4m3fn", "7E", "format_policy", "NAN (7F)"},
+        {Fields({"format=e5m2", "overflow=format", "text=1e6"}), "e5m2", "7C", "saturated", "57344 (7B)"},
+        // Aliases and descriptions are answered under the canonical name.
+        {Fields({"format=float8_e4m3fn", "text=1"}), "e4m3fn", "38", "shortest", "1"},
+        {Fields({"format=e5m10", "text=1"}), "binary16", "3C00", "shortest", "1"},
+        {Fields({"format=e4m3,bias=8,nan=negzero", "text=0x80"}), "e4m3fnuz", "80", "class", "NaN"},
+        {Fields({"format=e3m3", "text=1"}), "e3m3", "18", "shortest", "1"},
+        {Fields({"format=e2m1", "text=5"}), "e2m1", "6", "shortest", "4"},
+        {Fields({"format=e8m0fnu", "text=3"}), "e8m0fnu", "80", "shortest", "2"},
+        // A pattern of a described format, shown in a preset.
+        {Fields({"format=binary32", "pattern_format=e3m3", "text=0x18"}), "binary32", "3F800000", "reading",
+         "a e3m3 pattern, converted to binary32 nearest-even"},
+    };
+    for (const Case& c : cases) {
+        const json a = Answer(c.fields);
+        EXPECT_EQ(a["format"], c.format) << c.fields;
+        EXPECT_EQ(a["hex"], c.hex) << c.fields;
+        ASSERT_NE(Item(a, c.key), nullptr) << c.fields;
+        EXPECT_EQ((*Item(a, c.key))["text"], c.text) << c.fields;
+    }
+}
+
+TEST(InspectRequest, TheBitsOfEachFormatFallIntoTheFieldsItHas) {
+    struct Case {
+        const char *format, *text, *bits, *fields;
+    } cases[] = {
+        // No sign and no fraction: the scale's eight bits are its exponent.
+        {"e8m0fnu", "0x7F", "01111111", R"([{"name": "exponent", "bits": 8}])"},
+        {"e2m1", "0xD", "1101",
+         R"([{"name": "sign", "bits": 1}, {"name": "exponent", "bits": 2}, {"name": "fraction", "bits": 1}])"},
+        // TF32's thirteen zeros below its fraction.
+        {"tf32", "1", "00111111100000000000000000000000",
+         R"([{"name": "sign", "bits": 1}, {"name": "exponent", "bits": 8}, {"name": "fraction", "bits": 10}, )"
+         R"({"name": "padding", "bits": 13}])"},
+    };
+    for (const Case& c : cases) {
+        const json a = Answer(Fields({std::string("format=") + c.format, std::string("text=") + c.text}));
+        EXPECT_EQ(a["bits"], c.bits) << c.format;
+        EXPECT_EQ(a["fields"], json::parse(c.fields)) << c.format;
+    }
+}
+
+TEST(InspectRequest, TheCodesOfANarrowFormatEachWithTheTextThatInspectsIt) {
+    const json a = Answer(Fields({"format=e4m3fn", "codes=1", "text=448"}));
+    const json& codes = a["codes"];
+    EXPECT_EQ(codes["columns"], json({"Code", "Bits", "Value", "Class"}));
+    ASSERT_EQ(codes["rows"].size(), 256U);
+    EXPECT_EQ(codes["rows"][0x7E], json::parse(R"({"cells": ["7E", "0 1111 110", "448", "normal"],
+                                                   "input": "0x7E", "chosen": true})"));
+    EXPECT_EQ(codes["rows"][0x7F]["cells"][3], "NaN");
+    std::size_t chosen = 0;
+    for (const json& row : codes["rows"]) chosen += row.count("chosen");
+    EXPECT_EQ(chosen, 1U);
+    // Each row's text inspects its code.
+    const json& row = codes["rows"][0xB3];
+    EXPECT_EQ(Answer(Fields({"format=e4m3fn", "text=" + row["input"].get<std::string>()}))["hex"], row["cells"][0]);
+    // A value cut short keeps its whole beside it.
+    const json scale = Answer(Fields({"format=e8m0fnu", "codes=1", "text=1"}))["codes"]["rows"][0];
+    EXPECT_EQ(scale["exact_value"].get<std::string>().substr(0, 12), "0.0000000000");
+    EXPECT_LT(scale["cells"][2].get<std::string>().size(), scale["exact_value"].get<std::string>().size());
+    // A wider format lists none and says why; a text refused keeps the codes.
+    EXPECT_EQ(Answer(Fields({"format=binary16", "codes=1", "text=1"}))["codes"],
+              json({{"none", "binary16 has 16-bit codes: codes are listed for formats of at most 8 bits"}}));
+    const json refused = Answer(Fields({"format=e2m1", "codes=1", "text="}), 1);
+    EXPECT_EQ(refused["codes"]["rows"].size(), 16U);
+    EXPECT_EQ(refused["codes"]["rows"][15]["input"], "0xF");
+    EXPECT_EQ(Answer(Fields({"format=e2m1", "text=1"})).count("codes"), 0U);  // only when asked for
 }
 
 TEST(InspectRequest, TheTableOfEveryFormatKeepsLongTextsWholeBesideTheShortOnes) {
@@ -128,6 +209,16 @@ TEST(InspectRequest, TheTableOfEveryFormatKeepsLongTextsWholeBesideTheShortOnes)
     EXPECT_EQ(binary64["digits"][3], std::to_string(whole.size() - 1));  // all but the point
     EXPECT_EQ(binary64["exact"][1], "");                                 // a pattern is never shortened
     EXPECT_EQ(formats["rows"][0]["cells"][3], "overflow");
+    // Each row names its group, whose title the table gives.
+    EXPECT_EQ(formats["groups"], json::parse(R"([{"name": "ieee", "title": "IEEE"}, {"name": "8-bit", "title": "8-bit"},
+        {"name": "6-4-bit", "title": "6- and 4-bit"}, {"name": "scales", "title": "Scales"}])"));
+    EXPECT_EQ(binary64["group"], "ieee");
+    EXPECT_EQ(formats["rows"][7]["group"], "8-bit");
+    EXPECT_EQ(formats["rows"][17]["group"], "scales");
+    // A description of a preset is that preset's row.
+    const json half = Answer(Fields({"format=e5m10", "all_formats=1", "text=1"}));
+    EXPECT_EQ(half["formats"]["rows"][0]["chosen"], true);
+    EXPECT_EQ(half["formats"]["rows"][4]["chosen"], false);
     // The exact value of a number far from one is cut for people, whole beside.
     const json tiny = Answer(Fields({"format=binary128", "text=1e-4960"}));
     EXPECT_LE((*Item(tiny, "exact"))["text"].get<std::string>().size(), tavolix::kShortTextLength);
@@ -141,6 +232,22 @@ TEST(InspectRequest, TheChoosersOfferTheEnginesListsAndTheChosenDialectsOwnOrder
     EXPECT_EQ(choices["dialects"][0], json::parse(R"({"name": "nasm", "shown": "NASM"})"));
     EXPECT_EQ(choices["orders"][0]["shown"], "The dialect's own: Big-endian");
     EXPECT_EQ(choices["orders"].size(), 3U);
+    // Every preset, group by group, under the groups' titles.
+    const json& groups = choices["groups"];
+    ASSERT_EQ(groups.size(), 4U);
+    EXPECT_EQ(groups[1]["title"], "8-bit");
+    EXPECT_EQ(groups[1]["formats"][0], json::parse(R"j({"name": "e4m3fn", "shown": "e4m3fn (float8_e4m3fn)"})j"));
+    EXPECT_EQ(groups[3], json::parse(R"j({"name": "scales", "title": "Scales",
+        "formats": [{"name": "e8m0fnu", "shown": "e8m0fnu (float8_e8m0fnu)"}]})j"));
+    std::size_t presets = 0;
+    for (const json& group : groups) presets += group["formats"].size();
+    EXPECT_EQ(presets, 18U);
+    // The policies in the engine's words for every face's chooser, the format's own first.
+    const auto policy = [](const char* name, tavolix::Overflow overflow) {
+        return json{{"name", name}, {"shown", tavolix::OverflowChoiceText(overflow)}};
+    };
+    EXPECT_EQ(choices["overflows"], json::array({policy("format", tavolix::Overflow::format),
+                                                 policy("saturate", tavolix::Overflow::saturate)}));
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ TEST(PatternBits, FlipsTheBitCountedFromTheSign) {
         {"binary32", "3DCCCCCD", "31", "3DCCCCCC"},
         {"binary128", "00000000000000000000000000000000", "127", "00000000000000000000000000000001"},
         {"x87", "3FFF8000000000000000", "16", "3FFF0000000000000000"},  // the integer bit
+        {"e8m0fnu", "7F", "0", "FF"},                                   // no sign: the exponent's top bit
+        {"tf32", "3F800000", "18", "3F802000"},                         // the fraction's lowest, over the padding
+        {"e3m3", "18", "0", "58"},                                      // a format described, seven bits
     };
     for (const Case& c : cases) {
         std::string answer;
@@ -46,6 +49,8 @@ TEST(PatternBits, RefusesWhatIsNoPatternOrNoBit) {
     for (const char* index : {"-1", "64", "1x", "", " 1", "99999999999999999999"}) {
         EXPECT_FALSE(FlipBit("binary64", "3FF0000000000000", index, answer)) << '"' << index << '"';
     }
+    EXPECT_FALSE(FlipBit("tf32", "3F800000", "19", answer));  // padding, no bit of the code
+    EXPECT_FALSE(FlipBit("e9m9x", "00", "0", answer));
     EXPECT_TRUE(answer.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "json.hpp"
 #include "output.hpp"
 #include "pattern_bits.hpp"
+#include "tavolix/code_table.hpp"
 #include "tavolix/describe.hpp"
 #include "tavolix/inspection_view.hpp"
 
@@ -18,14 +19,18 @@ namespace {
 using cli::JsonObject;
 using cli::JsonString;
 
+// The formats are kept here by value: a description ("e4m3,bias=8") is no
+// preset to point at, and the input read keeps a pointer to its format.
 struct Request {
     std::string_view text;
-    const FloatFormat* format = &kBinary64;
-    const FloatFormat* pattern_format = nullptr;  // none: format
+    FloatFormat format = kBinary64;
+    std::optional<FloatFormat> pattern_format;  // none: format
     Rounding rounding = Rounding::nearest_even;
+    Overflow overflow = Overflow::format;
     InputReading reading = InputReading::any;
     ViewChoices choices;
     bool all_formats = false;
+    bool codes = false;
 };
 
 InspectAnswer failure(int status, const char* code, const std::string& message) {
@@ -35,6 +40,13 @@ InspectAnswer failure(int status, const char* code, const std::string& message) 
 
 InspectAnswer bad_request(const std::string& what, std::string_view value) {
     return failure(2, "bad_request", what + ": " + JsonString(value));
+}
+
+// "0", "1" or nothing (0).
+std::optional<bool> switch_named(std::string_view value) {
+    if (value == "1") return true;
+    if (value == "0" || value.empty()) return false;
+    return std::nullopt;
 }
 
 std::optional<InputReading> reading_named(std::string_view name) {
@@ -58,12 +70,18 @@ std::optional<InspectAnswer> read_request(std::string_view fields, Request& r) {
         }
         const std::string_view value = field.substr(equals + 1);
         fields.remove_prefix(end == std::string_view::npos ? fields.size() : end + 1);
-        if (key == "format") {
-            r.format = FormatNamed(value);
-            if (r.format == nullptr) return bad_request("unknown format", value);
+        if (key == "format" || (key == "pattern_format" && !value.empty())) {
+            // The engine's own words for a name it does not take: they say
+            // what a description looks like.
+            FormatParse parsed = ParseFormat(value);
+            if (!parsed.format) return failure(2, "bad_request", parsed.error);
+            (key == "format" ? r.format : r.pattern_format.emplace()) = *parsed.format;
         } else if (key == "pattern_format") {
-            r.pattern_format = value.empty() ? nullptr : FormatNamed(value);
-            if (r.pattern_format == nullptr && !value.empty()) return bad_request("unknown format", value);
+            r.pattern_format.reset();
+        } else if (key == "overflow") {
+            const std::optional<Overflow> overflow = OverflowNamed(value);
+            if (!overflow) return bad_request("unknown overflow policy (format or saturate)", value);
+            r.overflow = *overflow;
         } else if (key == "rounding") {
             const std::optional<Rounding> rounding = RoundingNamed(value);
             if (!rounding) return bad_request("unknown rounding", value);
@@ -81,9 +99,10 @@ std::optional<InspectAnswer> read_request(std::string_view fields, Request& r) {
         } else if (key == "separator") {
             if (value != "." && value != ",") return bad_request("the separator is '.' or ','", value);
             r.choices.decimal_point = value.front();
-        } else if (key == "all_formats") {
-            if (value != "0" && value != "1" && !value.empty()) return bad_request("all_formats is 0 or 1", value);
-            r.all_formats = value == "1";
+        } else if (key == "all_formats" || key == "codes") {
+            const std::optional<bool> on = switch_named(value);
+            if (!on) return bad_request(std::string(key) + " is 0 or 1", value);
+            (key == "codes" ? r.codes : r.all_formats) = *on;
         } else {
             return bad_request("unknown key", key);
         }
@@ -138,15 +157,39 @@ std::string formats_json(const InspectorInput& input, const Request& r) {
             digits[c] = row.exact[c].empty() ? "" : digit_count(row.exact[c]);
         return JsonObject{}
             .add_string("format", row.summary.format->name)
-            .add_bool("chosen", row.summary.format == r.format)
+            .add("group", row.group != nullptr ? JsonString(row.group->name) : "null")
+            .add_bool("chosen", SameEncoding(*row.summary.format, r.format))
             .add("cells", json_array(row.cells, quoted))
             .add("exact", json_array(row.exact, quoted))
             .add("digits", json_array(digits, quoted))
             .text();
     };
+    const auto group_json = [](const FormatGroup& group) {
+        return JsonObject{}.add_string("name", group.name).add_string("title", group.title).text();
+    };
     return JsonObject{}
         .add("columns", json_array(kFormatColumns, [](const char* column) { return JsonString(column); }))
+        .add("groups", json_array(FormatGroups(), group_json))
         .add("rows", json_array(rows, row_json))
+        .text();
+}
+
+// Every code of a narrow format, each with the text that inspects it; the
+// code inspected, where there is one, marked.
+std::string codes_json(const FloatFormat& format, const Inspection* in) {
+    if (!HasCodeTable(format)) return JsonObject{}.add_string("none", NoCodeTableText(format)).text();
+    const bool marked = in != nullptr && !in->no_code;
+    const auto row_json = [&](const CodeRow& row) {
+        JsonObject object;
+        object.add("cells", json_array(row.cells, quoted));
+        if (!row.exact_value.empty()) object.add_string("exact_value", row.exact_value);
+        object.add_string("input", CodeInputText(format, row.code));
+        if (marked && row.code == in->bits) object.add_bool("chosen", true);
+        return object.text();
+    };
+    return JsonObject{}
+        .add("columns", json_array(kCodeColumns, [](const char* column) { return JsonString(column); }))
+        .add("rows", json_array(CodeTableRows(format), row_json))
         .text();
 }
 
@@ -164,6 +207,16 @@ std::string ChoicesJson(std::string_view dialect_name) {
         const std::string alias = f->alias;
         return shown(f->name, alias == f->name ? f->name : std::string(f->name) + " (" + alias + ")");
     };
+    const auto group_json = [&](const FormatGroup& group) {
+        return JsonObject{}
+            .add_string("name", group.name)
+            .add_string("title", group.title)
+            .add("formats", json_array(group.formats, format_json))
+            .text();
+    };
+    const auto overflow_json = [&shown](Overflow overflow) {
+        return shown(OverflowName(overflow), OverflowChoiceText(overflow));
+    };
     const auto dialect_json = [&shown](const DialectChoice& d) { return shown(d.name, d.shown); };
     std::vector<std::string> orders{
         shown("", std::string("The dialect's own: ") + ByteOrderShown(DefaultByteOrder(dialect)))};
@@ -171,6 +224,8 @@ std::string ChoicesJson(std::string_view dialect_name) {
         orders.push_back(shown(ByteOrderName(order), ByteOrderShown(order)));
     return JsonObject{}
         .add("formats", json_array(AllFormats(), format_json))
+        .add("groups", json_array(FormatGroups(), group_json))
+        .add("overflows", json_array(std::array{Overflow::format, Overflow::saturate}, overflow_json))
         .add("dialects", json_array(Dialects(), dialect_json))
         .add_string("default_dialect", DialectName(kDefaultDialect))
         .add("orders", json_array(orders, [](const std::string& order) { return order; }))
@@ -180,27 +235,32 @@ std::string ChoicesJson(std::string_view dialect_name) {
 InspectAnswer AnswerInspect(std::string_view fields) {
     Request r;
     if (std::optional<InspectAnswer> wrong = read_request(fields, r)) return *wrong;
-    const FloatFormat& pattern_format = r.pattern_format != nullptr ? *r.pattern_format : *r.format;
+    const FloatFormat& pattern_format = r.pattern_format ? *r.pattern_format : r.format;
     const std::optional<InspectorInput> input = ReadInspectorInput(pattern_format, r.text, r.reading);
     if (!input) {
+        // The codes do not hang on the text: a view of them stays filled
+        // while the number is being typed.
         const Refusal refusal = RefusalOf(pattern_format, r.text, r.reading);
-        return failure(1, refusal.code, refusal.message);
+        InspectAnswer refused = failure(1, refusal.code, refusal.message);
+        if (r.codes) refused.json = "{" + members(refused.json) + ", \"codes\": " + codes_json(r.format, nullptr) + "}";
+        return refused;
     }
-    const Inspection in = Inspect(*r.format, r.rounding, *input);
+    const Inspection in = Inspect(r.format, r.rounding, *input, r.overflow);
     const std::vector<ViewItem> items = InspectionItems(in, *input, r.choices);
     const DataLinesView lines = InspectionLines(in, r.choices);
     JsonObject head;
     head.add_bool("accepted", true)
-        .add_string("format", r.format->name)
+        .add_string("format", r.format.name)
         .add_string("pattern_format", pattern_format.name)
         .add_string("read_as", ReadAsName(input->kind))
         .add_string("hex", in.hex)
         .add("items", json_array(items, item_json));
     std::string pattern;  // {"bits", "fields"}
-    PatternBitsJson(in.format->name, in.hex, pattern);
+    PatternBitsJson(r.format, in.hex, pattern);
     JsonObject tail;
     tail.add("lines", lines_json(lines)).add("choices", ChoicesJson(DialectName(lines.dialect)));
     if (r.all_formats) tail.add("formats", formats_json(*input, r));
+    if (r.codes) tail.add("codes", codes_json(r.format, &in));
     std::string json = "{" + members(head.text()) + ", " + members(pattern) + ", " + members(tail.text()) + "}";
     return {0, std::move(json)};
 }

@@ -11,19 +11,21 @@ namespace tavolix::web {
 namespace {
 
 struct Pattern {
-    const FloatFormat* format;
+    FloatFormat format;
     UInt128 bits;
 };
 
 std::optional<Pattern> read_pattern(std::string_view format_name, std::string_view hex) {
-    const FloatFormat* format = FormatNamed(format_name);
-    if (format == nullptr) return std::nullopt;
-    const std::optional<UInt128> bits = ParseFormatHex(*format, hex);
+    const FormatParse parsed = ParseFormat(format_name);
+    if (!parsed.format) return std::nullopt;
+    const std::optional<UInt128> bits = ParseFormatHex(*parsed.format, hex);
     if (!bits) return std::nullopt;
-    return Pattern{format, *bits};
+    return Pattern{*parsed.format, *bits};
 }
 
+// A field the format has (an E8M0 has no sign and no fraction).
 void add_field(std::string& json, const char* name, int bits) {
+    if (bits == 0) return;
     if (json.back() != '[') json += ", ";
     json += "{\"name\": \"";
     json += name;
@@ -36,15 +38,20 @@ void add_field(std::string& json, const char* name, int bits) {
 
 bool PatternBitsJson(std::string_view format_name, std::string_view hex, std::string& answer) {
     const std::optional<Pattern> pattern = read_pattern(format_name, hex);
-    if (!pattern) return false;
-    const FloatFormat& format = *pattern->format;
+    return pattern && PatternBitsJson(pattern->format, hex, answer);
+}
+
+bool PatternBitsJson(const FloatFormat& format, std::string_view hex, std::string& answer) {
+    const std::optional<UInt128> bits = ParseFormatHex(format, hex);
+    if (!bits) return false;
     answer = "{\"bits\": \"";
-    for (int i = format.width - 1; i >= 0; --i) answer += ((pattern->bits >> i) & UInt128{1}) == UInt128{1} ? '1' : '0';
+    for (int i = format.width - 1; i >= 0; --i) answer += bits->bit(i) ? '1' : '0';
     answer += "\", \"fields\": [";
-    add_field(answer, "sign", 1);
+    add_field(answer, "sign", format.has_sign ? 1 : 0);
     add_field(answer, "exponent", format.exponent_bits);
-    if (format.explicit_integer_bit) add_field(answer, "integer", 1);
+    add_field(answer, "integer", format.explicit_integer_bit ? 1 : 0);
     add_field(answer, "fraction", format.fraction_bits);
+    add_field(answer, "padding", format.padding_bits);
     answer += "]}";
     return true;
 }
@@ -54,9 +61,10 @@ bool FlipBit(std::string_view format_name, std::string_view hex, std::string_vie
     if (!pattern) return false;
     int bit = 0;
     const auto [end, error] = std::from_chars(index.data(), index.data() + index.size(), bit);
-    if (error != std::errc{} || end != index.data() + index.size() || bit < 0 || bit >= pattern->format->width)
+    const FloatFormat& format = pattern->format;
+    if (error != std::errc{} || end != index.data() + index.size() || bit < 0 || bit >= format.code_bits())
         return false;
-    answer = FormatHex(*pattern->format, pattern->bits ^ (UInt128{1} << (pattern->format->width - 1 - bit)));
+    answer = FormatHex(format, pattern->bits ^ (UInt128{1} << (format.width - 1 - bit)));
     return true;
 }
 

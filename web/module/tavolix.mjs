@@ -31,7 +31,9 @@
 
 /**
  * @typedef {object} Choices
- * @property {Choice[]} formats
+ * @property {Choice[]} formats   the processors' six
+ * @property {{name: string, title: string, formats: Choice[]}[]} groups  every preset, group by group
+ * @property {Choice[]} overflows
  * @property {Choice[]} dialects
  * @property {string} default_dialect
  * @property {Choice[]} orders  the first ("") the dialect's own order
@@ -40,7 +42,7 @@
 /**
  * @typedef {object} Inspection
  * @property {true} accepted
- * @property {string} format          the format shown
+ * @property {string} format          the format shown, by its canonical name
  * @property {string} pattern_format  the format whose hex digits the text was read as
  * @property {string} read_as         hex, hex-float, decimal or C literal
  * @property {string} hex             the pattern shown
@@ -49,26 +51,39 @@
  * @property {{name: string, bits: number}[]} fields
  * @property {{label: string, note_label: string, dialect: string, order: string, lines: string[], notes: string[]}} lines
  * @property {Choices} choices
- * @property {{columns: string[], rows: {format: string, chosen: boolean, cells: string[], exact: string[], digits: string[]}[]}} [formats]
+ * @property {{columns: string[], groups: {name: string, title: string}[], rows: {format: string, group: string|null, chosen: boolean, cells: string[], exact: string[], digits: string[]}[]}} [formats]
+ * @property {Codes} [codes]
+ */
+
+/**
+ * Every code of a format of at most 8 bits, or why a wider one has none.
+ * @typedef {object} Codes
+ * @property {string[]} [columns]
+ * @property {{cells: string[], exact_value?: string, input: string, chosen?: true}[]} [rows]
+ *   `input`: the text that inspects the code; `chosen`: the code inspected
+ * @property {string} [none]
  */
 
 /**
  * @typedef {object} Refusal
  * @property {false} accepted
- * @property {{code: string, message: string}} error
+ * @property {{code: string, message: string}} error  bad_request for a request not understood (a format name the engine does not take)
+ * @property {Codes} [codes]  where asked for and the format was taken
  */
 
 /**
  * @typedef {object} InspectRequest
  * @property {string} text
- * @property {string} [format]         binary16, bfloat16, binary32, binary64 (default), x87, binary128
+ * @property {string} [format]         a preset's name or alias (binary64, the default; e4m3fn...) or a description (e4m3,bias=8)
  * @property {string} [rounding]       nearest-even (default), nearest-away, toward-zero, up, down
+ * @property {string} [overflow]       format (default) or saturate
  * @property {"any"|"hex"|"dec"} [read]  by the text's look (default), or pinned
  * @property {string} [patternFormat]  the format whose hex digits the text is (default: format)
  * @property {string} [dialect]        of the data lines ("": the engine's default)
  * @property {string} [order]          big or little ("": the dialect's own)
  * @property {string} [separator]      "." (default) or ",": of the main window's texts
  * @property {boolean} [allFormats]    with the table of every format
+ * @property {boolean} [codes]         with the table of every code
  */
 
 const encoder = new TextEncoder();
@@ -107,11 +122,12 @@ function ask(request) {
  * @param {InspectRequest} request
  * @returns {Inspection|Refusal}
  */
-export function inspect({ text, format = "binary64", rounding = "nearest-even", read = "any", patternFormat = "",
-                          dialect = "", order = "", separator = ".", allFormats = false }) {
-  const fields = ["inspect", "format=" + format, "rounding=" + rounding, "read=" + read,
+export function inspect({ text, format = "binary64", rounding = "nearest-even", overflow = "format", read = "any",
+                          patternFormat = "", dialect = "", order = "", separator = ".", allFormats = false,
+                          codes = false }) {
+  const fields = ["inspect", "format=" + format, "rounding=" + rounding, "overflow=" + overflow, "read=" + read,
                   "pattern_format=" + patternFormat, "dialect=" + dialect, "order=" + order,
-                  "separator=" + separator, "all_formats=" + (allFormats ? "1" : "0"),
+                  "separator=" + separator, "all_formats=" + (allFormats ? "1" : "0"), "codes=" + (codes ? "1" : "0"),
                   "text=" + text];  // last: the text may hold anything
   return JSON.parse(ask(fields.join("\0")).text);
 }

@@ -20,6 +20,8 @@ describe("the module's interface", () => {
     [{ text: "65520", format: "binary16" }, "overflow", "beyond the largest finite 65504", "7C00", "binary16"],
     [{ text: "3FB999999999999A", format: "binary32", patternFormat: "binary64" }, "reading",
      "a binary64 pattern, converted to binary32 nearest-even", "3DCCCCCD", "binary64"],
+    [{ text: "465", format: "e4m3fn", overflow: "saturate" }, "format_policy", "NAN (7F)", "7E", "e4m3fn"],
+    [{ text: "0x80", format: "e4m3,bias=8,nan=negzero" }, "class", "NaN", "80", "e4m3fnuz"],
   ];
   for (const [request, key, text, hex, patternFormat] of cases) {
     it(`inspects ${JSON.stringify(request)}`, () => {
@@ -36,13 +38,16 @@ describe("the module's interface", () => {
     assert.deepEqual(Tavolix.inspect({ text: "0.1", read: "hex" }), { accepted: false, error:
       { code: "not_hex_digits", message: "not 16 hexadecimal digits (read as hex digits only)" } });
     assert.deepEqual(Tavolix.inspect({ text: "1", format: "binary99" }).error,
-                     { code: "bad_request", message: 'unknown format: "binary99"' });
+                     { code: "bad_request", message: `unknown format "binary99" (a preset's name, or eXmY as in e5m10)` });
   });
 
   it("gives the table of every format on request, and the converter's, bits' and flips' answers", () => {
     const { formats } = Tavolix.inspect({ text: "1E308", allFormats: true });
     assert.deepEqual(formats.rows.map((row) => row.format),
-                     ["binary16", "bfloat16", "binary32", "binary64", "x87", "binary128"]);
+                     ["binary16", "bfloat16", "tf32", "binary32", "binary64", "x87", "binary128", "e4m3fn", "e5m2",
+                      "e4m3fnuz", "e5m2fnuz", "e4m3b11fnuz", "e4m3", "e3m4", "e2m3", "e3m2", "e2m1", "e8m0fnu"]);
+    const codes = Tavolix.inspect({ text: "", format: "e2m1", codes: true }).codes;
+    assert.deepEqual(codes.rows[5], { cells: ["5", "0 10 1", "3", "normal"], input: "0x5" });
     assert.equal(Tavolix.convert(["dec"], "0.1").result.bytes, "3FB999999999999A");
     assert.equal(Tavolix.bits("binary16", "3C00").bits, "0011110000000000");
     assert.equal(Tavolix.flip("binary16", "3C00", 0), "BC00");
