@@ -37,8 +37,8 @@ std::vector<CodeRow> CodeTableRows(const FloatFormat& format);
 // Why a format has no table, in every face's words.
 std::string NoCodeTableText(const FloatFormat& format);
 
-// The text that inspects a row's code in a view: its hex digits after "0x",
-// which reads as the format's pattern whatever the format's width.
+// The text that inspects a row's code in a view: its hex digits after "0x"
+// (PatternInputText), which read as the format's pattern.
 std::string CodeInputText(const FloatFormat& format, UInt128 code);
 
 }  // namespace tavolix

@@ -27,6 +27,11 @@ enum class InputReading { any, pattern, decimal };
 // formats of one or two hex digits, "10" and "5" are numbers people type.
 constexpr bool PatternNeedsPrefix(const FloatFormat& format) { return format.hex_digits() <= 2; }
 
+// The text that reads back by its look as this pattern of the format: its
+// hex digits, after "0x" where PatternNeedsPrefix. What a view puts in its
+// number field when it shows a pattern (a neighbour, a bit flipped, a code).
+std::string PatternInputText(const FloatFormat& format, UInt128 bits);
+
 // A number as typed.
 struct InspectorInput {
     enum class Kind { pattern, hex_float, decimal, c_literal };
@@ -138,11 +143,13 @@ struct FormatSummary {
 
 // The input in every preset, group by group in FormatGroups' order. The number typed is worked
 // out once for all of them, and nothing else of an inspection is.
-std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input);
+std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input,
+                                               Overflow overflow = Overflow::format);
 
 // One format's summary, as SummarizeAllFormats gives it; and the summary of
 // a full inspection, which holds all it needs.
-FormatSummary SummarizeFormat(const FloatFormat& format, Rounding rounding, const InspectorInput& input);
+FormatSummary SummarizeFormat(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
+                              Overflow overflow = Overflow::format);
 FormatSummary SummaryOf(const Inspection& in);
 
 // The number an input stands for, as a decimal: typed digits as they are, a

@@ -12,11 +12,14 @@ const QString kFormat = QStringLiteral("format");
 
 void DescribeInspectorArguments(QCommandLineParser& parser) {
     parser.setApplicationDescription(
-        QStringLiteral("Tavolix inspector: everything about the bit pattern of a number, in six IEEE formats."));
+        QStringLiteral("Tavolix inspector: everything about the bit pattern of a number, in any binary format."));
     parser.addHelpOption();
     parser.addOption(QCommandLineOption(kFormat,
-                                        QStringLiteral("binary16, bfloat16, binary32, binary64, x87 or binary128 "
-                                                       "(or half, single, double, extended, quad)."),
+                                        QStringLiteral("binary16, bfloat16, tf32, binary32, binary64, x87, binary128 "
+                                                       "(or half, single, double, extended, quad); e4m3fn, e5m2, "
+                                                       "e4m3fnuz, e5m2fnuz, e4m3b11fnuz, e4m3, e3m4, e2m3, e3m2, "
+                                                       "e2m1, e8m0fnu; or a description such as e5m10 or "
+                                                       "e4m3,bias=8,nan=negzero."),
                                         QStringLiteral("name")));
     parser.addPositionalArgument(QStringLiteral("number"),
                                  QStringLiteral("A decimal number (-0.1 too), the format's hex digits, a hex-float "
@@ -31,11 +34,12 @@ InspectorRequest ReadInspectorArguments(const QStringList& arguments) {
     request.error = ParseArguments(parser, arguments);
     if (!request.error.isEmpty()) return request;
     if (parser.isSet(kFormat)) {
-        request.format = FormatNamed(window::EngineText(parser.value(kFormat)));
-        if (request.format == nullptr) {
-            request.error = QStringLiteral("unknown format '%1'").arg(parser.value(kFormat));
+        const FormatParse parsed = ParseFormat(window::EngineText(parser.value(kFormat)));
+        if (!parsed.format) {
+            request.error = QStringLiteral("--format: %1").arg(window::QtText(parsed.error));
             return request;
         }
+        request.format = parsed.format;
     }
     if (!parser.positionalArguments().isEmpty()) request.number = parser.positionalArguments().constFirst();
     return request;

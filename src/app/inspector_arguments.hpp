@@ -12,9 +12,9 @@
 namespace tavolix::app {
 
 struct InspectorRequest {
-    QString error;                        // empty when the arguments are understood
-    const FloatFormat* format = nullptr;  // none: the format the window remembers
-    std::optional<QString> number;        // none: the window opens empty
+    QString error;                      // empty when the arguments are understood
+    std::optional<FloatFormat> format;  // none: the format the window remembers
+    std::optional<QString> number;      // none: the window opens empty
 };
 
 void DescribeInspectorArguments(QCommandLineParser& parser);

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     if (!request.error.isEmpty()) return app::ReportUsageError("tavolix-inspector", request.error);
 
     window::InspectorWindow inspector;
-    if (request.format != nullptr) inspector.setFormat(*request.format);
+    if (request.format) inspector.setFormat(*request.format);
     if (request.number) inspector.inspect(inspector.format(), *request.number);
     inspector.show();
     return QApplication::exec();

@@ -38,6 +38,7 @@ std::string json_report(const InspectorInput& input, const Options& options, con
         .add_bool("accepted", true)
         .add_string("read_as", ReadAsName(input.kind))
         .add_string("rounding", RoundingName(options.rounding))
+        .add_string("overflow", OverflowName(options.overflow))
         .add("formats", formats + "]")
         .line();
 }
@@ -45,7 +46,10 @@ std::string json_report(const InspectorInput& input, const Options& options, con
 std::string table_report(const InspectorInput& input, const Options& options, const std::vector<FormatRowView>& rows) {
     std::string out = Labelled("Input:", input.text, kInspectColumn) +
                       Labelled("Read as:", ReadAsName(input.kind), kInspectColumn) +
-                      Labelled("Rounding:", RoundingName(options.rounding), kInspectColumn) + "\n";
+                      Labelled("Rounding:", RoundingName(options.rounding), kInspectColumn);
+    if (options.overflow == Overflow::saturate)
+        out += Labelled("Overflow policy:", OverflowChoiceText(options.overflow), kInspectColumn);
+    out += "\n";
     std::vector<std::vector<std::string>> cells{{kFormatColumns.begin(), kFormatColumns.end()}};
     const FormatGroup* group = nullptr;
     for (const FormatRowView& row : rows) {
@@ -67,7 +71,8 @@ std::string table_report(const InspectorInput& input, const Options& options, co
 }  // namespace
 
 std::string AllFormatsReport(const InspectorInput& input, const Options& options) {
-    const std::vector<FormatRowView> rows = AllFormatsRows(SummarizeAllFormats(options.rounding, input));
+    const std::vector<FormatRowView> rows =
+        AllFormatsRows(SummarizeAllFormats(options.rounding, input, options.overflow));
     return options.json ? json_report(input, options, rows) : table_report(input, options, rows);
 }
 

@@ -3,6 +3,7 @@
 #include "assert.hpp"
 #include "tavolix/describe.hpp"
 #include "tavolix/float_text.hpp"
+#include "tavolix/inspection.hpp"
 #include "tavolix/inspection_view.hpp"
 
 namespace tavolix {
@@ -51,7 +52,7 @@ std::string NoCodeTableText(const FloatFormat& format) {
 
 std::string CodeInputText(const FloatFormat& format, UInt128 code) {
     TAVOLIX_ASSERT(IsCodeOf(format, code));
-    return "0x" + FormatHex(format, code);
+    return PatternInputText(format, code);  // "0x" and the digits: every listed format is narrow
 }
 
 }  // namespace tavolix

@@ -129,6 +129,10 @@ std::optional<InspectorInput> ReadInspectorInput(const FloatFormat& format, std:
     return std::nullopt;
 }
 
+std::string PatternInputText(const FloatFormat& format, UInt128 bits) {
+    return (PatternNeedsPrefix(format) ? "0x" : "") + FormatHex(format, bits);
+}
+
 std::optional<DecimalNumber> InputValue(const InspectorInput& input) {
     switch (input.kind) {
         case InspectorInput::Kind::decimal: return input.decimal;
@@ -177,12 +181,12 @@ bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
 }
 
 // `typed` is InputValue(input); no error is worked out against a format's own pattern.
-FormatSummary summarize(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
+FormatSummary summarize(const FloatFormat& format, Rounding rounding, Overflow overflow, const InspectorInput& input,
                         const std::optional<DecimalNumber>& typed) {
     FormatSummary summary;
     summary.format = &format;
     RoundingFlags flags;
-    const std::optional<UInt128> bits = RoundedInput(format, rounding, input, Overflow::format, &flags);
+    const std::optional<UInt128> bits = RoundedInput(format, rounding, input, overflow, &flags);
     if (!bits) {
         summary.no_code = true;
         return summary;
@@ -234,17 +238,19 @@ std::optional<StochasticRounding> stochastic_rounding(const FloatFormat& format,
 
 }  // namespace
 
-std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input) {
+std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input, Overflow overflow) {
     const std::optional<DecimalNumber> typed = InputValue(input);
     std::vector<FormatSummary> summaries;
     for (const FormatGroup& group : FormatGroups()) {
-        for (const FloatFormat* format : group.formats) summaries.push_back(summarize(*format, rounding, input, typed));
+        for (const FloatFormat* format : group.formats)
+            summaries.push_back(summarize(*format, rounding, overflow, input, typed));
     }
     return summaries;
 }
 
-FormatSummary SummarizeFormat(const FloatFormat& format, Rounding rounding, const InspectorInput& input) {
-    return summarize(format, rounding, input, InputValue(input));
+FormatSummary SummarizeFormat(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
+                              Overflow overflow) {
+    return summarize(format, rounding, overflow, input, InputValue(input));
 }
 
 FormatSummary SummaryOf(const Inspection& in) {

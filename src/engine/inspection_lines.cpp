@@ -26,7 +26,7 @@ std::string nibble_order_note(ByteOrder order) {
 }  // namespace
 
 const char* OverflowChoiceText(Overflow overflow) {
-    return overflow == Overflow::saturate ? "Saturate to the largest finite value" : "The format's own: infinity or NaN";
+    return overflow == Overflow::saturate ? "Saturate: largest finite" : "Format's own: infinity or NaN";
 }
 
 ByteOrder DefaultByteOrder(Dialect dialect) { return dialect == Dialect::window ? ByteOrder::big : ByteOrder::little; }

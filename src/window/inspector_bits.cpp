@@ -26,19 +26,23 @@ QString number(int n) { return QtText(DecimalText(n)); }
 // What a bit is worth: of the biased exponent, of the significand.
 QString describeBit(const FloatFormat& format, int bit) {
     const QString head = BitGrid::tr("bit %1 \u2014 ").arg(number(bit));
-    const int significand = format.significand_field_bits();
-    if (bit == format.width - 1) return head + BitGrid::tr("sign");
+    const int significand = format.padding_bits + format.significand_field_bits();
+    if (bit < format.padding_bits) return head + BitGrid::tr("padding, always 0");
+    if (bit == format.width - 1 && format.has_sign) return head + BitGrid::tr("sign");
     if (bit >= significand) {
         return head + BitGrid::tr("exponent, 2^%1 of the biased exponent").arg(number(bit - significand));
     }
-    if (bit == format.fraction_bits) return head + BitGrid::tr("integer bit, 2^0 of the significand");
-    return head + BitGrid::tr("fraction, 2^%1").arg(number(bit - format.fraction_bits));
+    const int fraction_bit = bit - format.padding_bits;
+    if (fraction_bit == format.fraction_bits) return head + BitGrid::tr("integer bit, 2^0 of the significand");
+    return head + BitGrid::tr("fraction, 2^%1").arg(number(fraction_bit - format.fraction_bits));
 }
 
 BitField fieldOf(const FloatFormat& format, int bit) {
-    if (bit == format.width - 1) return BitField::sign;
-    if (bit >= format.significand_field_bits()) return BitField::exponent;
-    if (bit == format.fraction_bits) return BitField::integer;  // only below an explicit integer bit
+    if (bit < format.padding_bits) return BitField::padding;
+    if (bit == format.width - 1 && format.has_sign) return BitField::sign;
+    if (bit >= format.padding_bits + format.significand_field_bits()) return BitField::exponent;
+    // Only below an explicit integer bit.
+    if (bit - format.padding_bits == format.fraction_bits) return BitField::integer;
     return BitField::fraction;
 }
 
@@ -130,7 +134,7 @@ BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
         cell->setObjectName(QStringLiteral("unusedBit"));  // named for its bit when a format uses it
         cell->setAccessibleName(tr("unused bit"));
         cells_[k] = cell;
-        connect(cell, &BitCell::clicked, this, [this, k] { emit flipRequested(format_->width - 1 - k); });
+        connect(cell, &BitCell::clicked, this, [this, k] { emit flipRequested(format_.width - 1 - k); });
         connect(cell, &BitCell::stepRequested, this, [this, k](int by) { step(k, by); });
         connect(cell, &BitCell::entered, this, [this, k] { makeCurrent(k); });
     }
@@ -138,7 +142,7 @@ BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
 
     auto* legend = new QHBoxLayout;
     legend->setSpacing(4);
-    const QString names[] = {tr("sign"), tr("exponent"), tr("integer bit"), tr("fraction")};
+    const QString names[] = {tr("sign"), tr("exponent"), tr("integer bit"), tr("fraction"), tr("padding")};
     for (std::size_t f = 0; f < legend_.size(); ++f) {
         swatches_[f] = new QLabel(this);
         swatches_[f]->setFixedSize(QFontMetrics(font()).height(), QFontMetrics(font()).height());
@@ -154,21 +158,22 @@ BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
     legend->addStretch(1);
     column->addLayout(legend);
     paintSwatches();
-    setFormat(kBinary64);
+    arrange();
+    describeCells();
 }
 
-BitCell* BitGrid::cellOf(int bit) const { return cells_[format_->width - 1 - bit]; }
+BitCell* BitGrid::cellOf(int bit) const { return cells_[format_.width - 1 - bit]; }
 
 void BitGrid::setFormat(const FloatFormat& format) {
-    if (format_ == &format) return;
-    format_ = &format;
+    if (SameEncoding(format_, format)) return;
+    format_ = format;
     arrange();
     describeCells();
     if (current_ >= format.width) makeCurrent(0);
 }
 
 void BitGrid::arrange() {
-    const int width = format_->width;
+    const int width = format_.width;
     for (int k = 0; k < kMaxBits; ++k) grid_->removeWidget(cells_[k]);
     for (std::size_t row = 0; row < highLabels_.size(); ++row) {
         grid_->removeWidget(highLabels_[row]);
@@ -197,17 +202,23 @@ void BitGrid::arrange() {
     grid_->setColumnMinimumWidth(0, QFontMetrics(highLabels_[0]->font()).horizontalAdvance(widest));
     grid_->setColumnMinimumWidth(kLowColumn, QFontMetrics(lowLabels_[0]->font()).horizontalAdvance(widest));
     grid_->setColumnStretch(kLowColumn + 1, 1);
-    legend_[2]->setVisible(format_->explicit_integer_bit);
-    swatches_[2]->setVisible(format_->explicit_integer_bit);
+    const bool shown[] = {format_.has_sign, true, format_.explicit_integer_bit, format_.fraction_bits > 0,
+                          format_.padding_bits > 0};
+    for (std::size_t f = 0; f < legend_.size(); ++f) {
+        legend_[f]->setVisible(shown[f]);
+        swatches_[f]->setVisible(shown[f]);
+    }
 }
 
 void BitGrid::describeCells() {
-    for (int k = 0; k < format_->width; ++k) {
-        const int bit = format_->width - 1 - k;
+    for (int k = 0; k < format_.width; ++k) {
+        const int bit = format_.width - 1 - k;
         BitCell* cell = cells_[k];
         cell->setObjectName(QStringLiteral("bit%1").arg(bit));
-        cell->setField(fieldOf(*format_, bit));
-        const QString description = describeBit(*format_, bit);
+        cell->setField(fieldOf(format_, bit));
+        // Padding holds no part of the number: a pattern with a one there is no code.
+        cell->setEnabled(bit >= format_.padding_bits);
+        const QString description = describeBit(format_, bit);
         cell->setToolTip(description);
         cell->setAccessibleName(tr("bit %1").arg(number(bit)));
         cell->setAccessibleDescription(description);
@@ -215,7 +226,7 @@ void BitGrid::describeCells() {
 }
 
 void BitGrid::setBits(UInt128 bits) {
-    for (int k = 0; k < format_->width; ++k) cells_[k]->setChecked(bits.bit(format_->width - 1 - k));
+    for (int k = 0; k < format_.width; ++k) cells_[k]->setChecked(bits.bit(format_.width - 1 - k));
 }
 
 void BitGrid::makeCurrent(int cell) {
@@ -226,13 +237,14 @@ void BitGrid::makeCurrent(int cell) {
 
 void BitGrid::step(int from, int by) {
     const int to = from + by;
-    if (to < 0 || to >= format_->width) return;
+    if (to < 0 || to >= format_.code_bits()) return;  // padding takes no focus
     makeCurrent(to);
     cells_[to]->setFocus(Qt::OtherFocusReason);
 }
 
 void BitGrid::paintSwatches() {
-    const BitField fields[] = {BitField::sign, BitField::exponent, BitField::integer, BitField::fraction};
+    const BitField fields[] = {BitField::sign, BitField::exponent, BitField::integer, BitField::fraction,
+                               BitField::padding};
     for (std::size_t f = 0; f < swatches_.size(); ++f) {
         QPalette swatch = swatches_[f]->palette();
         swatch.setColor(QPalette::Window, FieldColour(palette(), fields[f]));

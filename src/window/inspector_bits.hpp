@@ -52,7 +52,7 @@ public:
 
     void setFormat(const FloatFormat& format);
     void setBits(UInt128 bits);
-    const FloatFormat& format() const { return *format_; }
+    const FloatFormat& format() const { return format_; }
     // The cell of bit `bit` (0 the lowest) of the current format.
     BitCell* cellOf(int bit) const;
 
@@ -69,11 +69,12 @@ private:
     void describeCells();
     void paintSwatches();
 
-    const FloatFormat* format_ = nullptr;
+    FloatFormat format_ = kBinary64;
     std::array<BitCell*, kMaxBits> cells_{};  // cell 0 is the highest bit
     std::array<QLabel*, kMaxBits / kCellsPerRow> highLabels_{}, lowLabels_{};
-    std::array<QLabel*, 4> legend_{};
-    std::array<QLabel*, 4> swatches_{};
+    // Sign, exponent, integer bit, fraction, padding: each shown where the format has it.
+    std::array<QLabel*, 5> legend_{};
+    std::array<QLabel*, 5> swatches_{};
     QGridLayout* grid_ = nullptr;
     int current_ = 0;
 };

@@ -110,7 +110,8 @@ void CopyableLine::setTexts(const QString& shown, const QString& whole) {
     shown_ = shown;
     whole_ = whole;
     whole_button_->setVisible(shown != whole);
-    showWhole(whole_button_->isVisible() && whole_button_->isChecked());
+    // Hidden or not of its own: a row just made shows with the next events.
+    showWhole(!whole_button_->isHidden() && whole_button_->isChecked());
 }
 
 void CopyableLine::showWhole(bool whole) {

@@ -5,6 +5,7 @@
 #include "inspector_text.hpp"
 #include "tavolix/describe.hpp"
 #include "tavolix/float_pattern.hpp"
+#include "tavolix/inspection.hpp"
 #include "tavolix/inspection_view.hpp"
 
 namespace tavolix::window {
@@ -12,7 +13,8 @@ namespace tavolix::window {
 QString UnreadText(const FloatFormat& format, const QString& text, InputReading reading) {
     const QString digits = QtText(DecimalText(format.hex_digits()));
     // An example the user can copy: the format's own pattern of one.
-    const QString example = QtText(FormatHex(format, ComposeBits(format, {false, format.bias(), true, UInt128{}})));
+    const QString example =
+        QtText(PatternInputText(format, ComposeBits(format, {false, format.bias(), true, UInt128{}})));
     QString what = QCoreApplication::translate("tavolix::window::InspectorWindow",
                                                "Type a decimal number (0.1, -2.5e-3), the %1 hex digits of a %2 "
                                                "pattern (%3), a hex-float (0x1.8p+3) or a C literal (0.1f).")

@@ -12,6 +12,7 @@ QColor hue(BitField field) {
         case BitField::exponent: return {0x3A, 0x7B, 0xD5};  // blue
         case BitField::integer: return {0x9B, 0x59, 0xB6};   // purple
         case BitField::fraction: return {0x2E, 0x9E, 0x5B};  // green
+        case BitField::padding: return {0x8A, 0x8A, 0x8A};   // grey: no part of the number
     }
     return {};
 }

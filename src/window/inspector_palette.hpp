@@ -10,7 +10,8 @@ class QApplication;
 
 namespace tavolix::window {
 
-enum class BitField { sign, exponent, integer, fraction };
+// Padding: the zero bits of a container below a narrower format's code (TF32).
+enum class BitField { sign, exponent, integer, fraction, padding };
 
 // The fill of a bit's cell: the field's hue over the palette's base, strong
 // for a one and faint for a zero. Text in the palette's text colour reads on

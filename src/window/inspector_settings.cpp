@@ -21,8 +21,9 @@ InspectorSettings LoadInspectorSettings() {
     const QSettings settings(QStringLiteral("Tavolix"), QStringLiteral("tavolix-inspector"));
     InspectorSettings loaded;
     loaded.size = settings.value(QStringLiteral("size")).toSize();
-    if (const FloatFormat* format = FormatNamed(read(settings, "format"))) loaded.format = format;
+    if (const FormatParse format = ParseFormat(read(settings, "format")); format.format) loaded.format = *format.format;
     loaded.rounding = RoundingNamed(read(settings, "rounding")).value_or(loaded.rounding);
+    loaded.overflow = OverflowNamed(read(settings, "overflow")).value_or(loaded.overflow);
     loaded.dialect = DialectNamed(read(settings, "dialect")).value_or(loaded.dialect);
     loaded.order = ByteOrderNamed(read(settings, kOrderKey));
     return loaded;
@@ -31,8 +32,9 @@ InspectorSettings LoadInspectorSettings() {
 void SaveInspectorSettings(const InspectorSettings& saved) {
     QSettings settings(QStringLiteral("Tavolix"), QStringLiteral("tavolix-inspector"));
     if (saved.size.isValid()) settings.setValue(QStringLiteral("size"), saved.size);
-    settings.setValue(QStringLiteral("format"), QString::fromLatin1(saved.format->name));
+    settings.setValue(QStringLiteral("format"), QString::fromLatin1(saved.format.name));
     settings.setValue(QStringLiteral("rounding"), QString::fromLatin1(RoundingName(saved.rounding)));
+    settings.setValue(QStringLiteral("overflow"), QString::fromLatin1(OverflowName(saved.overflow)));
     settings.setValue(QStringLiteral("dialect"), QString::fromLatin1(DialectName(saved.dialect)));
     settings.setValue(QLatin1String(kOrderKey), QString::fromLatin1(saved.order ? ByteOrderName(*saved.order) : ""));
 }

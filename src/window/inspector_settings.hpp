@@ -1,5 +1,5 @@
 // What the inspector remembers between runs, and only that: its size and
-// the four choices. Kept with QSettings under organisation "Tavolix",
+// the five choices. Kept with QSettings under organisation "Tavolix",
 // application "tavolix-inspector".
 #pragma once
 
@@ -12,9 +12,10 @@
 namespace tavolix::window {
 
 struct InspectorSettings {
-    QSize size;  // invalid: the window's own size hint
-    const FloatFormat* format = &kBinary64;
+    QSize size;                      // invalid: the window's own size hint
+    FloatFormat format = kBinary64;  // a preset, or a format described by its name
     Rounding rounding = Rounding::nearest_even;
+    Overflow overflow = Overflow::format;
     Dialect dialect = kDefaultDialect;
     std::optional<ByteOrder> order;  // none: the dialect's own
 };

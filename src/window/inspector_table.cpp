@@ -19,18 +19,9 @@ static_assert(kColumns == static_cast<int>(kFormatColumnCount));
 // Where a cell keeps its whole text, when it shows a shortened one.
 constexpr int kWholeRole = Qt::UserRole;
 
-int rowOf(const FloatFormat& format) {
-    const auto formats = AllFormats();
-    for (std::size_t row = 0; row < formats.size(); ++row) {
-        if (formats[row] == &format) return static_cast<int>(row);
-    }
-    return 0;
-}
-
 }  // namespace
 
-AllFormatsTable::AllFormatsTable(QWidget* parent)
-    : QWidget(parent), table_(new QTableWidget(static_cast<int>(AllFormats().size()), kColumns, this)) {
+AllFormatsTable::AllFormatsTable(QWidget* parent) : QWidget(parent), table_(new QTableWidget(0, kColumns, this)) {
     setObjectName(QStringLiteral("allFormatsPanel"));
     table_->setObjectName(QStringLiteral("allFormatsTable"));
     table_->setAccessibleName(tr("The number in every format"));
@@ -49,9 +40,25 @@ AllFormatsTable::AllFormatsTable(QWidget* parent)
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setStretchLastSection(false);
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        for (int column = 0; column < kColumns; ++column) table_->setItem(row, column, new QTableWidgetItem);
-        table_->item(row, kFormat)->setText(QString::fromLatin1(AllFormats()[static_cast<std::size_t>(row)]->name));
+    QFont bold = table_->font();
+    bold.setBold(true);
+    for (const FormatGroup& group : FormatGroups()) {
+        // The group's title on a row of its own, across the columns.
+        const int title = table_->rowCount();
+        table_->insertRow(title);
+        auto* heading = new QTableWidgetItem(EngineWords(group.title));
+        heading->setFlags(Qt::ItemIsEnabled);
+        heading->setFont(bold);
+        table_->setItem(title, kFormat, heading);
+        table_->setSpan(title, kFormat, 1, kColumns);
+        formats_.push_back(nullptr);
+        for (const FloatFormat* format : group.formats) {
+            const int row = table_->rowCount();
+            table_->insertRow(row);
+            for (int column = 0; column < kColumns; ++column) table_->setItem(row, column, new QTableWidgetItem);
+            table_->item(row, kFormat)->setText(QString::fromLatin1(format->name));
+            formats_.push_back(format);
+        }
     }
 
     copy_ = new QToolButton(this);
@@ -67,7 +74,15 @@ AllFormatsTable::AllFormatsTable(QWidget* parent)
     layout->addWidget(copy_, 0, Qt::AlignRight);
 }
 
+int AllFormatsTable::rowOf(const FloatFormat& format) const {
+    for (std::size_t row = 0; row < formats_.size(); ++row) {
+        if (formats_[row] != nullptr && SameEncoding(*formats_[row], format)) return static_cast<int>(row);
+    }
+    return -1;
+}
+
 void AllFormatsTable::setCells(int row, const QStringList& cells, const QStringList& whole) {
+    if (row < 0) return;
     for (int column = kHex; column < kColumns; ++column) {
         QTableWidgetItem* item = table_->item(row, column);
         const QString& text = cells[column - kHex];
@@ -95,6 +110,7 @@ void AllFormatsTable::setPending(const FloatFormat& format) {
 void AllFormatsTable::setChosen(const FloatFormat& format) {
     const int chosen = rowOf(format);
     for (int row = 0; row < table_->rowCount(); ++row) {
+        if (isHeading(row)) continue;
         for (int column = 0; column < kColumns; ++column) {
             QTableWidgetItem* item = table_->item(row, column);
             QFont font = table_->font();
@@ -111,6 +127,10 @@ QString AllFormatsTable::text() const {
     }
     for (int row = 0; row < table_->rowCount(); ++row) {
         text += QLatin1Char('\n');
+        if (isHeading(row)) {
+            text += table_->item(row, kFormat)->text();
+            continue;
+        }
         for (int column = 0; column < kColumns; ++column) {
             const QTableWidgetItem* item = table_->item(row, column);
             const QVariant whole = item->data(kWholeRole);

@@ -15,12 +15,15 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "decimal_point.hpp"
 #include "inspector_bits.hpp"
+#include "inspector_codes.hpp"
+#include "inspector_copyable.hpp"
 #include "inspector_data_lines.hpp"
 #include "inspector_quick.hpp"
 #include "inspector_settings.hpp"
@@ -47,6 +50,12 @@ constexpr RoundingChoice kRoundings[] = {
     {Rounding::up, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Up, toward +\u221E")},
     {Rounding::down, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Down, toward \u2212\u221E")},
 };
+
+// A described format's field shows this many characters before it scrolls.
+constexpr int kCustomFormatChars = 24;
+
+// The chooser's entry that shows the field for a format described by name.
+const QString kCustomEntry = QStringLiteral("custom");
 
 template <typename W>
 W* named(W* widget, const char* name, const QString& spoken) {
@@ -89,12 +98,39 @@ void InspectorWindow::createControls() {
     input_->setClearButtonEnabled(true);
     input_->setPlaceholderText(tr("0.1, 3FB999999999999A, 0x1.8p+3, 1.5f"));
     format_ = named(new QComboBox(this), "formatChooser", tr("Format"));
-    for (const FloatFormat* f : AllFormats()) {
-        format_->addItem(QString::fromLatin1(f->name), QString::fromLatin1(f->name));
+    format_->setMaxVisibleItems(30);  // every group at once on a common screen
+    auto* entries = qobject_cast<QStandardItemModel*>(format_->model());
+    for (const FormatGroup& group : FormatGroups()) {
+        // The group's title: bold, and passed over by the keys and the mouse.
+        format_->addItem(EngineWords(group.title));
+        QStandardItem* title = entries->item(format_->count() - 1);
+        title->setFlags(Qt::NoItemFlags);
+        QFont bold = format_->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        for (const FloatFormat* f : group.formats) {
+            format_->addItem(QString::fromLatin1(f->name), QString::fromLatin1(f->name));
+            format_->setItemData(format_->count() - 1, QString::fromLatin1(f->alias), Qt::ToolTipRole);
+        }
     }
+    format_->insertSeparator(format_->count());
+    format_->addItem(tr("Custom\u2026"), kCustomEntry);
+    custom_ = named(new QLineEdit(this), "customFormatInput", tr("Custom format"));
+    custom_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    custom_->setPlaceholderText(tr("e5m10, e4m3,bias=8,nan=negzero"));
+    custom_->setToolTip(
+        tr("eXmY, with fn, fnu or fnuz, then bias=N, nan=ieee|allones|negzero|none, "
+           "sign=yes|no, subnormals=yes|no, container=N after commas"));
+    // Room for a description with a few settings, "e4m3,bias=8,nan=negzero".
+    custom_->setMinimumWidth(CopyableLine::fieldWidth(kCustomFormatChars));
+    custom_->hide();
     rounding_ = named(new QComboBox(this), "roundingChooser", tr("Rounding direction"));
     for (const RoundingChoice& r : kRoundings) {
         rounding_->addItem(tr(r.shown), QString::fromLatin1(RoundingName(r.rounding)));
+    }
+    overflow_ = named(new QComboBox(this), "overflowChooser", tr("Overflow policy"));
+    for (const Overflow o : {Overflow::format, Overflow::saturate}) {
+        overflow_->addItem(EngineWords(OverflowChoiceText(o)), QString::fromLatin1(OverflowName(o)));
     }
     reading_label_ = named(new QLabel(this), "readingLabel", tr("How the number was read"));
     reading_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -129,6 +165,8 @@ void InspectorWindow::createControls() {
     tabs_->addTab(lines_, tr("Data &lines"));
     table_ = new AllFormatsTable(tabs_);
     tabs_->addTab(table_, tr("&All formats"));
+    codes_ = new CodesPanel(tabs_);
+    tabs_->addTab(codes_, tr("&Codes"));
 
     message_ = named(new QLabel(pages_), "messageLabel", tr("Message"));
     message_->setWordWrap(true);
@@ -138,14 +176,23 @@ void InspectorWindow::createControls() {
     pages_->addWidget(results_);
     pages_->addWidget(message_);
 
+    // The number and its format on the first line, how it is converted on
+    // the second: a described format's field takes room from the number.
+    auto* conversion = new QHBoxLayout;
+    conversion->addWidget(rounding_);
+    conversion->addSpacing(12);
+    conversion->addWidget(caption(tr("&Overflow:"), overflow_, this));
+    conversion->addWidget(overflow_);
+    conversion->addStretch(1);
     auto* top = new QGridLayout;
     top->addWidget(caption(tr("&Number:"), input_, this), 0, 0);
     top->addWidget(input_, 0, 1);
     top->addWidget(caption(tr("&Format:"), format_, this), 0, 2);
     top->addWidget(format_, 0, 3);
-    top->addWidget(caption(tr("&Rounding:"), rounding_, this), 0, 4);
-    top->addWidget(rounding_, 0, 5);
-    top->addWidget(reading_label_, 1, 1, 1, 5);
+    top->addWidget(custom_, 0, 4);
+    top->addWidget(caption(tr("&Rounding:"), rounding_, this), 1, 0);
+    top->addLayout(conversion, 1, 1, 1, 4);
+    top->addWidget(reading_label_, 2, 1, 1, 4);
     top->setColumnStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -171,10 +218,14 @@ void InspectorWindow::createControls() {
 void InspectorWindow::connectSignals() {
     connect(input_, &QLineEdit::textChanged, this, &InspectorWindow::inputChanged);
     connect(format_, &QComboBox::currentIndexChanged, this, &InspectorWindow::formatChosen);
-    connect(rounding_, &QComboBox::currentIndexChanged, this, [this] {
-        saveSettings();
-        refresh();
-    });
+    connect(custom_, &QLineEdit::textChanged, this, &InspectorWindow::customFormatEdited);
+    for (QComboBox* choice : {rounding_, overflow_}) {
+        connect(choice, &QComboBox::currentIndexChanged, this, [this] {
+            saveSettings();
+            refresh();
+        });
+    }
+    connect(codes_, &CodesPanel::codeChosen, this, [this](const QString& text) { setPatternText(text); });
     connect(bits_, &BitGrid::flipRequested, this, &InspectorWindow::flipBit);
     connect(nextUp_, &QPushButton::clicked, this, [this] { showPattern(shown_.next_up); });
     connect(nextDown_, &QPushButton::clicked, this, [this] { showPattern(shown_.next_down); });
@@ -190,14 +241,20 @@ void InspectorWindow::connectSignals() {
 
 void InspectorWindow::restoreSettings() {
     const InspectorSettings settings = LoadInspectorSettings();
-    format_->setCurrentIndex(format_->findData(QString::fromLatin1(settings.format->name)));
+    chosen_ = &kept_.keep(settings.format);
+    const bool preset = GroupOf(*chosen_) != nullptr;
+    format_->setCurrentIndex(format_->findData(preset ? QString::fromLatin1(chosen_->name) : kCustomEntry));
+    if (!preset) custom_->setText(QString::fromLatin1(chosen_->name));
+    custom_->setVisible(!preset);
     rounding_->setCurrentIndex(rounding_->findData(QString::fromLatin1(RoundingName(settings.rounding))));
+    overflow_->setCurrentIndex(overflow_->findData(QString::fromLatin1(OverflowName(settings.overflow))));
     lines_->setDialect(settings.dialect);
     lines_->setOrder(settings.order);
-    patternFormat_ = settings.format;
-    bits_->setFormat(*settings.format);
-    lines_->setFormat(*settings.format);
-    table_->setChosen(*settings.format);
+    patternFormat_ = chosen_;
+    bits_->setFormat(*chosen_);
+    lines_->setFormat(*chosen_);
+    table_->setChosen(*chosen_);
+    codes_->setFormat(*chosen_);
     if (settings.size.isValid()) {
         resize(settings.size.expandedTo(minimumSizeHint()));
         sized_ = true;
@@ -205,7 +262,7 @@ void InspectorWindow::restoreSettings() {
 }
 
 void InspectorWindow::saveSettings() const {
-    SaveInspectorSettings({size(), &format(), rounding(), lines_->dialect(), lines_->order()});
+    SaveInspectorSettings({size(), format(), rounding(), overflow(), lines_->dialect(), lines_->order()});
 }
 
 // Without a size remembered, the window first shows at its wish: by then
@@ -234,16 +291,23 @@ QSize InspectorWindow::sizeHint() const {
 
 // ---- What is shown ----------------------------------------------------------
 
-const FloatFormat& InspectorWindow::format() const {
-    return *FormatNamed(EngineText(format_->currentData().toString()));
-}
-
 Rounding InspectorWindow::rounding() const {
     return RoundingNamed(EngineText(rounding_->currentData().toString())).value_or(Rounding::nearest_even);
 }
 
+Overflow InspectorWindow::overflow() const {
+    return OverflowNamed(EngineText(overflow_->currentData().toString())).value_or(Overflow::format);
+}
+
+// A preset is chosen from its group; any other format is described by name.
 void InspectorWindow::setFormat(const FloatFormat& format) {
-    format_->setCurrentIndex(format_->findData(QString::fromLatin1(format.name)));
+    const FloatFormat& kept = kept_.keep(format);
+    if (GroupOf(kept) != nullptr) {
+        format_->setCurrentIndex(format_->findData(QString::fromLatin1(kept.name)));
+        return;
+    }
+    format_->setCurrentIndex(format_->findData(kCustomEntry));
+    custom_->setText(QString::fromLatin1(kept.name));
 }
 
 void InspectorWindow::inspect(const FloatFormat& format, const QString& text, InputReading reading) {
@@ -280,10 +344,39 @@ void InspectorWindow::inputChanged() {
 }
 
 void InspectorWindow::formatChosen() {
+    const QString entry = format_->currentData().toString();
+    const bool custom = entry == kCustomEntry;
+    custom_->setVisible(custom);
+    if (custom) {
+        customFormatEdited();
+        return;
+    }
+    formatError_.reset();
+    chosen_ = FormatNamed(EngineText(entry));
+    applyFormat();
+}
+
+// The format described in the custom field, as the user types it.
+void InspectorWindow::customFormatEdited() {
+    if (format_->currentData().toString() != kCustomEntry) return;
+    const QString text = custom_->text().trimmed();
+    const FormatParse parsed = ParseFormat(EngineText(text));
+    if (!parsed.format) {
+        formatError_ = text.isEmpty() ? EngineText(custom_->placeholderText()) : parsed.error;
+        refresh();
+        return;
+    }
+    formatError_.reset();
+    chosen_ = &kept_.keep(*parsed.format);
+    applyFormat();
+}
+
+void InspectorWindow::applyFormat() {
     const FloatFormat& chosen = format();
     bits_->setFormat(chosen);
     lines_->setFormat(chosen);
     table_->setChosen(chosen);
+    codes_->setFormat(chosen);
     saveSettings();
     refresh();
 }
@@ -294,8 +387,21 @@ void InspectorWindow::refresh() {
     ++generation_;
     waiting_.clear();
     const FloatFormat& chosen = format();
+    if (formatError_) {
+        // The number waits for a format it can be read in.
+        typed_.reset();
+        codes_->showCode(std::nullopt);
+        message_->setText(tr("Format: %1").arg(QtText(*formatError_)));
+        custom_->setAccessibleDescription(message_->text());
+        reading_label_->clear();
+        pages_->setCurrentWidget(message_);
+        emit settled();
+        return;
+    }
+    custom_->setAccessibleDescription({});
     typed_ = ReadInspectorInput(*patternFormat_, EngineText(input_->text()), reading_);
     if (!typed_) {
+        codes_->showCode(std::nullopt);
         message_->setText(UnreadText(chosen, input_->text(), reading_));
         input_->setAccessibleDescription(message_->text());
         reading_label_->clear();
@@ -306,18 +412,30 @@ void InspectorWindow::refresh() {
     pages_->setCurrentWidget(results_);
 
     const InspectorInput& input = *typed_;
-    for (const FloatFormat* f : AllFormats()) {
-        if (TakesLong(*f, input)) {
-            waiting_.push_back(f);
-            table_->setPending(*f);
-            continue;
+    bool chosenInTable = false;
+    for (const FormatGroup& group : FormatGroups()) {
+        for (const FloatFormat* f : group.formats) {
+            chosenInTable = chosenInTable || f == &chosen;
+            if (TakesLong(*f, input)) {
+                waiting_.push_back(f);
+                table_->setPending(*f);
+                continue;
+            }
+            if (f == &chosen) {
+                const Inspection in = Inspect(*f, rounding(), input, overflow());
+                table_->setRow(AllFormatsRows({SummaryOf(in)}).front());
+                showInspection(in);
+            } else {
+                table_->setRow(AllFormatsRows({SummarizeFormat(*f, rounding(), input, overflow())}).front());
+            }
         }
-        if (f == &chosen) {
-            const Inspection in = Inspect(*f, rounding(), input);
-            table_->setRow(AllFormatsRows({SummaryOf(in)}).front());
-            showInspection(in);
+    }
+    if (!chosenInTable) {
+        // A format described by name has no row in the table.
+        if (TakesLong(chosen, input)) {
+            waiting_.push_back(&chosen);
         } else {
-            table_->setRow(AllFormatsRows({SummarizeFormat(*f, rounding(), input)}).front());
+            showInspection(Inspect(chosen, rounding(), input, overflow()));
         }
     }
     if (waiting_.empty()) {
@@ -326,10 +444,10 @@ void InspectorWindow::refresh() {
     }
     const auto slow = std::find(waiting_.begin(), waiting_.end(), &chosen);
     if (slow != waiting_.end()) {
-        showInspection(InspectShortTexts(chosen, rounding(), input));
+        showInspection(InspectShortTexts(chosen, rounding(), input, overflow()));
         std::rotate(waiting_.begin(), slow, slow + 1);  // the chosen format's first
     }
-    worker_->start({generation_, rounding(), input, waiting_});
+    worker_->start({generation_, rounding(), overflow(), input, waiting_});
 }
 
 void InspectorWindow::inspected(quint64 generation, const Inspection& in) {
@@ -358,6 +476,7 @@ void InspectorWindow::showInspection(const Inspection& in) {
         input_->setAccessibleDescription(reading_label_->text());
     }
     bits_->setBits(in.bits);
+    codes_->showCode(in.no_code ? std::nullopt : std::optional<UInt128>(in.bits));
     value_->showItems(items);
     lines_->showLines(InspectionLines(in, choices));
     const FloatFormat& format = *in.format;
@@ -369,8 +488,8 @@ void InspectorWindow::showInspection(const Inspection& in) {
 
 // ---- Changing the pattern ---------------------------------------------------
 
-// A new pattern of the chosen format: its hex digits become the text typed.
-void InspectorWindow::showPattern(UInt128 bits) { setPatternText(QtText(FormatHex(format(), bits))); }
+// A new pattern of the chosen format: its text becomes the one typed.
+void InspectorWindow::showPattern(UInt128 bits) { setPatternText(QtText(PatternInputText(format(), bits))); }
 
 void InspectorWindow::flipBit(int bit) { showPattern(shown_.bits ^ (UInt128{1} << bit)); }
 

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QWidget>
 
 #include "inspector_input.hpp"
+#include "kept_formats.hpp"
 #include "tavolix/inspection_view.hpp"
 
 class QComboBox;
@@ -22,6 +24,7 @@ namespace tavolix::window {
 
 class AllFormatsTable;
 class BitGrid;
+class CodesPanel;
 class DataLinesPanel;
 class InspectorWorker;
 class ValuePanel;
@@ -37,8 +40,9 @@ public:
     void inspect(const FloatFormat& format, const QString& text, InputReading reading = InputReading::any);
     void setFormat(const FloatFormat& format);
 
-    const FloatFormat& format() const;
+    const FloatFormat& format() const { return *chosen_; }
     Rounding rounding() const;
+    Overflow overflow() const;
     // The pattern shown, while a number is read.
     UInt128 bits() const { return shown_.bits; }
     // Whether every text shown is the full inspection's; `settled` is
@@ -63,6 +67,8 @@ private:
 
     void inputChanged();
     void formatChosen();
+    void customFormatEdited();
+    void applyFormat();
     void refresh();
     void showInspection(const Inspection& in);
     ViewChoices viewChoices() const;
@@ -74,7 +80,9 @@ private:
 
     QLineEdit* input_ = nullptr;
     QComboBox* format_ = nullptr;
+    QLineEdit* custom_ = nullptr;  // a format described by name, shown when "Custom" is chosen
     QComboBox* rounding_ = nullptr;
+    QComboBox* overflow_ = nullptr;
     QLabel* reading_label_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QWidget* results_ = nullptr;
@@ -87,8 +95,13 @@ private:
     ValuePanel* value_ = nullptr;
     DataLinesPanel* lines_ = nullptr;
     AllFormatsTable* table_ = nullptr;
+    CodesPanel* codes_ = nullptr;
     InspectorWorker* worker_ = nullptr;
 
+    KeptFormats kept_;
+    const FloatFormat* chosen_ = &kBinary64;  // a preset or one of kept_
+    // Why the custom format's description names none; shown instead of the number.
+    std::optional<std::string> formatError_;
     // Hex digits are a pattern of the format chosen when they were typed; a
     // format chosen later converts that pattern.
     const FloatFormat* patternFormat_ = &kBinary64;

@@ -40,7 +40,7 @@ void InspectorWorker::run() {
         }
         for (const FloatFormat* format : job.formats) {
             if (superseded()) break;
-            Inspection inspection = Inspect(*format, job.rounding, job.input);
+            Inspection inspection = Inspect(*format, job.rounding, job.input, job.overflow);
             QMetaObject::invokeMethod(
                 this,
                 [this, generation = job.generation, inspection = std::move(inspection)] {

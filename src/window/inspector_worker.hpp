@@ -19,6 +19,7 @@ namespace tavolix::window {
 struct InspectorJob {
     quint64 generation = 0;  // handed back with every result
     Rounding rounding = Rounding::nearest_even;
+    Overflow overflow = Overflow::format;
     InspectorInput input;
     std::vector<const FloatFormat*> formats;  // inspected in this order
 };

@@ -1,7 +1,9 @@
 // What the inspector window shows, as JSON, for the test that holds the
 // command line, the window and the page to one another. It types with real
 // key events and chooses with the keys, as a person does:
-//   window_face STEP...   with STEP "format=NAME" or "type=TEXT"
+//   window_face STEP...   with STEP "format=NAME", "overflow=format|saturate"
+//                         or "type=TEXT" (a format that is no preset is
+//                         described in the custom field)
 // and prints {"reading", "message", "rows": [[label, text, whole]...],
 // "lines": [...], "notes": [...], "table": [[cell...]...]} once settled.
 #include <QApplication>
@@ -39,14 +41,25 @@ void type(InspectorWindow& window, const QString& text) {
     QTest::keyClicks(input, text);
 }
 
-bool choose(InspectorWindow& window, const QString& format) {
-    auto* box = window.findChild<QComboBox*>(QStringLiteral("formatChooser"));
-    const int wanted = box->findData(format);
+// The entry of `data` in the chooser, with the keys.
+bool choose(InspectorWindow& window, const char* chooser, const QString& data) {
+    auto* box = window.findChild<QComboBox*>(QLatin1String(chooser));
+    const int wanted = box->findData(data);
     if (wanted < 0) return false;
     box->setFocus();
     for (int i = 0; i < box->count() && box->currentIndex() < wanted; ++i) QTest::keyClick(box, Qt::Key_Down);
     for (int i = 0; i < box->count() && box->currentIndex() > wanted; ++i) QTest::keyClick(box, Qt::Key_Up);
     return box->currentIndex() == wanted;
+}
+
+bool chooseFormat(InspectorWindow& window, const QString& format) {
+    if (choose(window, "formatChooser", format)) return true;
+    if (!choose(window, "formatChooser", QStringLiteral("custom"))) return false;
+    auto* custom = window.findChild<QLineEdit*>(QStringLiteral("customFormatInput"));
+    custom->setFocus();
+    custom->selectAll();
+    QTest::keyClicks(custom, format);
+    return true;
 }
 
 // The rows in the order they were made: the group boxes in turn, each
@@ -72,6 +85,7 @@ QJsonArray table(const InspectorWindow& window) {
     auto* table = window.findChild<QTableWidget*>(QStringLiteral("allFormatsTable"));
     QJsonArray out;
     for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->columnSpan(r, 0) > 1) continue;  // a group's title
         QJsonArray cells;
         for (int c = 0; c < table->columnCount(); ++c) cells.append(table->item(r, c)->text());
         out.append(cells);
@@ -90,7 +104,9 @@ int main(int argc, char** argv) {
     for (const QString& step : app.arguments().mid(1)) {
         const QString value = step.section(QLatin1Char('='), 1);
         if (step.startsWith(QStringLiteral("format="))) {
-            if (!choose(window, value)) return 2;
+            if (!chooseFormat(window, value)) return 2;
+        } else if (step.startsWith(QStringLiteral("overflow="))) {
+            if (!choose(window, "overflowChooser", value)) return 2;
         } else if (step.startsWith(QStringLiteral("type="))) {
             type(window, value);
         } else {

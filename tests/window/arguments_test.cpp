@@ -25,6 +25,8 @@ private slots:
         QTest::newRow("format first") << QStringList{"--format", "binary32", "-0.1"} << "-0.1 binary32";
         QTest::newRow("format after") << QStringList{"-1e3", "--format=quad"} << "-1e3 binary128";
         QTest::newRow("format and --") << QStringList{"--format", "x87", "--", "-2"} << "-2 x87";
+        QTest::newRow("8-bit by its library name") << QStringList{"--format", "float8_e4m3fn", "465"} << "465 e4m3fn";
+        QTest::newRow("described") << QStringList{"--format=e4m3,bias=9", "1"} << "1 e4m3,bias=9";
     }
     void inspectorOpensOn() {
         QFETCH(QStringList, arguments);
@@ -33,14 +35,16 @@ private slots:
         const tavolix::app::InspectorRequest request = tavolix::app::ReadInspectorArguments(arguments);
         QCOMPARE(request.error, QString());
         QString actual = request.number.value_or(QStringLiteral("(none)"));
-        if (request.format != nullptr) actual += u' ' + QString::fromUtf8(request.format->name);
+        if (request.format) actual += u' ' + QString::fromUtf8(request.format->name);
         QCOMPARE(actual, opensOn);
     }
 
     void mistakesAreRefused_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown format") << QStringList{"--format", "binary8", "-0.1"} << "unknown format 'binary8'";
+        QTest::newRow("unknown format")
+            << QStringList{"--format", "binary8", "-0.1"}
+            << "--format: unknown format \"binary8\" (a preset's name, or eXmY as in e5m10)";
         QTest::newRow("unknown option") << QStringList{"-x", "1"} << "Unknown option 'x'.";
         QTest::newRow("format without name") << QStringList{"--format"} << "Missing value after '--format'.";
     }

@@ -22,9 +22,11 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +40,7 @@
 #include "inspector_quick.hpp"
 #include "inspector_value_panel.hpp"
 #include "inspector_window.hpp"
+#include "tavolix/code_table.hpp"
 #include "tavolix/dialects.hpp"
 #include "tavolix/float_round.hpp"
 #include "tavolix/inspection_view.hpp"
@@ -64,6 +67,14 @@ namespace {
 
 QString qt(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 std::string engine(const QString& text) { return text.toUtf8().toStdString(); }
+
+// Every preset, group by group, as the format chooser lists them.
+std::vector<const FloatFormat*> presets() {
+    std::vector<const FloatFormat*> all;
+    for (const tavolix::FormatGroup& group : tavolix::FormatGroups())
+        all.insert(all.end(), group.formats.begin(), group.formats.end());
+    return all;
+}
 
 int stepCount() {
     const int steps = qEnvironmentVariableIntValue("TAVOLIX_INSPECTOR_STEPS");
@@ -185,6 +196,11 @@ private:
     // The rows of the value page in the order a person reads them: down each
     // column of boxes, the left column first.
     QList<CopyableLine*> rowsOnScreen() const {
+        // Rows made while another page is shown have their places once the
+        // value page is: look at it, then go back.
+        auto* tabs = child<QTabWidget>("tabs");
+        const int page = tabs->currentIndex();
+        tabs->setCurrentIndex(0);
         layOut();
         QList<CopyableLine*> rows;
         for (CopyableLine* row : panel()->findChildren<CopyableLine*>()) {
@@ -194,6 +210,7 @@ private:
             return std::pair(row->parentWidget()->x(), row->mapTo(panel(), QPoint(0, 0)).y());
         };
         std::sort(rows.begin(), rows.end(), [&](auto* a, auto* b) { return place(a) < place(b); });
+        tabs->setCurrentIndex(page);
         return rows;
     }
 
@@ -220,7 +237,7 @@ private:
             return;
         }
         QCOMPARE(shownPage(), QStringLiteral("resultsPage"));
-        const Inspection in = tavolix::Inspect(format, window->rounding(), *typed);
+        const Inspection in = tavolix::Inspect(format, window->rounding(), *typed, window->overflow());
         QCOMPARE(bitsShown(), in.bits);
         QCOMPARE(window->bits(), in.bits);
         QCOMPARE(child<QPushButton>("nextUpButton")->isEnabled(), in.next_up != in.bits);
@@ -240,16 +257,28 @@ private:
         QCOMPARE(notes->text(), joined(lines.notes));
         QCOMPARE(notes->isVisibleTo(notes->parentWidget()), !lines.notes.empty());
 
-        const auto rows = tavolix::AllFormatsRows(tavolix::SummarizeAllFormats(window->rounding(), *typed));
+        const auto rows =
+            tavolix::AllFormatsRows(tavolix::SummarizeAllFormats(window->rounding(), *typed, window->overflow()));
         const QTableWidget* table = child<QTableWidget>("allFormatsTable");
-        QCOMPARE(table->rowCount(), int(rows.size()));
+        // Each group under its title, a row of its own across the columns.
+        std::size_t next = 0;
+        const tavolix::FormatGroup* group = nullptr;
         for (int row = 0; row < table->rowCount(); ++row) {
+            QVERIFY(next < rows.size());
+            if (rows[next].group != group) {
+                group = rows[next].group;
+                QCOMPARE(table->columnSpan(row, 0), table->columnCount());
+                QCOMPARE(table->item(row, 0)->text(), qt(group->title));
+                continue;
+            }
             for (int column = 0; column < table->columnCount(); ++column) {
                 const std::size_t c = std::size_t(column);
-                QCOMPARE(table->item(row, column)->text(), qt(rows[std::size_t(row)].cells[c]));
-                if (column > 0) QCOMPARE(table->item(row, column)->toolTip(), qt(rows[std::size_t(row)].exact[c]));
+                QCOMPARE(table->item(row, column)->text(), qt(rows[next].cells[c]));
+                if (column > 0) QCOMPARE(table->item(row, column)->toolTip(), qt(rows[next].exact[c]));
             }
+            ++next;
         }
+        QCOMPARE(next, rows.size());
     }
 
     // A row per item, in the items' order, named after the key, under the
@@ -439,8 +468,10 @@ private slots:
             QCOMPARE(window->findChild<QLineEdit*>(QLatin1String(errorRow)) != nullptr, error);
         }
         // In the table too.
-        const int chosen = int(std::find(AllFormats().begin(), AllFormats().end(), format) - AllFormats().begin());
-        QCOMPARE(child<QTableWidget>("allFormatsTable")->item(chosen, 3)->text() == QStringLiteral("overflow"),
+        const auto* table = child<QTableWidget>("allFormatsTable");
+        const QList<QTableWidgetItem*> named = table->findItems(qt(format->name), Qt::MatchExactly);
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(table->item(named.front()->row(), 3)->text() == QStringLiteral("overflow"),
                  row == QStringLiteral("overflow"));
         verifyAgainstEngine(*format);
     }
@@ -482,6 +513,7 @@ private slots:
         type(QStringLiteral("1"));
         QTest::keyClick(input(), Qt::Key_Tab);                      // format
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // rounding
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // overflow
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the bits
         QCOMPARE(QApplication::focusWidget(), grid()->cellOf(63));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
@@ -532,7 +564,7 @@ private slots:
 
     // Every cell of every format inside the window, none over another.
     void everyBitFits() {
-        for (const FloatFormat* format : AllFormats()) {
+        for (const FloatFormat* format : presets()) {
             typeIn(*format, QStringLiteral("1"));
             // A new grid's size goes up one nested layout per round of events.
             for (int round = 0; round < 8; ++round) QApplication::processEvents();
@@ -833,6 +865,7 @@ private slots:
     // A text shortened for the eye shows every digit on demand, in place.
     void allDigitsShowsTheWholeText() {
         type(QStringLiteral("1e-300"));
+        layOut();
         const auto items = engineRows(tavolix::kBinary64, QStringLiteral("1e-300"));
         const auto exact = std::find_if(items.begin(), items.end(),
                                         [](const ViewItem& item) { return item.key == std::string("exact"); });
@@ -872,28 +905,36 @@ private slots:
         // The engine's columns and rows, every cell whole.
         const auto input = tavolix::ReadInspectorInput(tavolix::kBinary64, "1e-300", InputReading::any);
         const auto rows = tavolix::AllFormatsRows(tavolix::SummarizeAllFormats(window->rounding(), *input));
-        QCOMPARE(lines.size(), int(rows.size()) + 1);
+        QCOMPARE(lines.size(), int(rows.size() + tavolix::FormatGroups().size()) + 1);
         QStringList titles;
         for (const char* title : tavolix::kFormatColumns) titles << QString::fromLatin1(title);
         QCOMPARE(lines[0], titles.join(QLatin1Char('\t')));
         bool shortened = false;
+        qsizetype line = 1;
+        const tavolix::FormatGroup* group = nullptr;
         for (std::size_t row = 0; row < rows.size(); ++row) {
+            if (rows[row].group != group) {  // the group's title on a line of its own
+                group = rows[row].group;
+                QCOMPARE(lines[line++], qt(group->title));
+            }
             QStringList cells;
             for (std::size_t c = 0; c < tavolix::kFormatColumnCount; ++c) {
                 const std::string& exact = rows[row].exact[c];
                 shortened = shortened || !exact.empty();
                 cells << qt(exact.empty() ? rows[row].cells[c] : exact);
             }
-            QCOMPARE(lines[qsizetype(row) + 1], cells.join(QLatin1Char('\t')));
+            QCOMPARE(lines[line++], cells.join(QLatin1Char('\t')));
         }
         QVERIFY(shortened);  // a cell whose whole text only the copy has
     }
 
     void tabOrderFollowsReading() {
         type(QStringLiteral("0.1"));
-        const QStringList expected{"numberInput",    "formatChooser", "roundingChooser", "bit63",
-                                   "nextDownButton", "nextUpButton",  "negateButton",    "qt_tabwidget_tabbar",
-                                   "hexText",        "hexCopy",       "classText",       "classCopy"};
+        layOut();
+        const QStringList expected{
+            "numberInput",    "formatChooser", "roundingChooser", "overflowChooser",     "bit63",
+            "nextDownButton", "nextUpButton",  "negateButton",    "qt_tabwidget_tabbar", "hexText",
+            "hexCopy",        "classText",     "classCopy"};
         input()->setFocus();
         QStringList seen{QApplication::focusWidget()->objectName()};
         while (seen.size() < expected.size()) {
@@ -986,6 +1027,7 @@ private slots:
         layOut();
         QTableWidget* table = child<QTableWidget>("allFormatsTable");
         for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->columnSpan(row, 0) > 1) continue;  // a group's title, across the table
             for (int column = 0; column < table->columnCount(); ++column) {
                 const QTableWidgetItem* cell = table->item(row, column);
                 table->scrollToItem(cell);
@@ -1036,6 +1078,120 @@ private slots:
         own.reset();
         open();
         QCOMPARE(child<QComboBox>("byteOrderChooser")->currentIndex(), 0);
+    }
+
+    // The chooser lists the presets under their groups' titles, which the
+    // keys pass over; "Custom" opens a field for a format described by name.
+    void formatsAreChosenByGroupOrDescribed() {
+        auto* box = child<QComboBox>("formatChooser");
+        auto* custom = child<QLineEdit>("customFormatInput");
+        QVERIFY(!custom->isVisible());
+        const int title = box->findText(QStringLiteral("8-bit"));
+        QVERIFY(title > 0);
+        QVERIFY(!(qobject_cast<QStandardItemModel*>(box->model())->item(title)->flags() & Qt::ItemIsEnabled));
+        chooseFormat(tavolix::kBinary128);  // the IEEE group's last
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentData().toString(), QStringLiteral("e4m3fn"));  // past the title
+        settle();
+        type(QStringLiteral("465"));
+        QCOMPARE(text("hexText"), QStringLiteral("7F"));
+        QCOMPARE(text("saturatedText"), QStringLiteral("448 (7E)"));
+        verifyAgainstEngine(tavolix::kE4M3FN);
+
+        // Saturated, and the format's own policy beside it.
+        choose("overflowChooser", QStringLiteral("saturate"));
+        QCOMPARE(window->overflow(), tavolix::Overflow::saturate);
+        QCOMPARE(text("hexText"), QStringLiteral("7E"));
+        QCOMPARE(text("formatPolicyText"), QStringLiteral("NAN (7F)"));
+        verifyAgainstEngine(tavolix::kE4M3FN);
+        choose("overflowChooser", QStringLiteral("format"));
+
+        choose("formatChooser", QStringLiteral("custom"));
+        QVERIFY(custom->isVisible());
+        typeInto(custom, QStringLiteral("e4m3,bias=9"));
+        settle();
+        QCOMPARE(window->format().name, std::string("e4m3,bias=9"));
+        QCOMPARE(window->format().exponent_bias, 9);
+        type(QStringLiteral("0x7B"));
+        verifyAgainstEngine(window->format());
+        // A description that names no format says why, in place of the number.
+        typeInto(custom, QStringLiteral("e4m3,bias=x"));
+        settle();
+        QCOMPARE(child<QStackedWidget>("pages")->currentWidget()->objectName(), QStringLiteral("messageLabel"));
+        QVERIFY2(child<QLabel>("messageLabel")->text().contains(QStringLiteral("bias= takes a whole number")),
+                 qPrintable(child<QLabel>("messageLabel")->text()));
+        // A description of a preset is the preset.
+        typeInto(custom, QStringLiteral("e5m10"));
+        settle();
+        QCOMPARE(window->format().name, std::string("binary16"));
+        QCOMPARE(child<QStackedWidget>("pages")->currentWidget()->objectName(), QStringLiteral("resultsPage"));
+        // Remembered as described, with the policy.
+        typeInto(custom, QStringLiteral("e3m4fnuz"));
+        choose("overflowChooser", QStringLiteral("saturate"));
+        window->close();
+        own.reset();
+        open();
+        QCOMPARE(window->format().name, std::string("e3m4fnuz"));
+        QCOMPARE(child<QLineEdit>("customFormatInput")->text(), QStringLiteral("e3m4fnuz"));
+        QCOMPARE(window->overflow(), tavolix::Overflow::saturate);
+    }
+
+    // Every code of a narrow format: a click on a row inspects it, and the
+    // row of the pattern shown is the current one.
+    void codesViewListsAndInspectsEveryCode() {
+        typeIn(tavolix::kE2M1, QStringLiteral("5"));
+        QCOMPARE(text("hexText"), QStringLiteral("6"));  // a tie, to the even code: 4
+        QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
+        auto* codes = child<QTableView>("codesTable");
+        QVERIFY(codes->isVisible());
+        QCOMPARE(codes->model()->rowCount(), 16);
+        QCOMPARE(codes->currentIndex().row(), 6);
+        const auto rows = tavolix::CodeTableRows(tavolix::kE2M1);
+        for (int row = 0; row < 16; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                QCOMPARE(codes->model()->index(row, column).data().toString(),
+                         qt(rows[std::size_t(row)].cells[std::size_t(column)]));
+            }
+        }
+        const QModelIndex seven = codes->model()->index(7, 2);
+        codes->scrollTo(seven);
+        QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, codes->visualRect(seven).center());
+        settle();
+        QCOMPARE(input()->text(), QStringLiteral("0x7"));
+        QCOMPARE(text("shortestText"), QStringLiteral("6"));
+        QCOMPARE(codes->currentIndex().row(), 7);
+        verifyAgainstEngine(tavolix::kE2M1);
+        // With the keys: Enter on the row below.
+        codes->setFocus();
+        QTest::keyClick(codes, Qt::Key_Down);
+        QTest::keyClick(codes, Qt::Key_Return);
+        settle();
+        QCOMPARE(input()->text(), QStringLiteral("0x8"));
+        QCOMPARE(text("shortestText"), QStringLiteral("-0"));
+        // A wide format has too many codes to list, and says so.
+        chooseFormat(tavolix::kBinary16);
+        QVERIFY(!codes->isVisible());
+        QCOMPARE(child<QLabel>("codesNone")->text(), qt(tavolix::NoCodeTableText(tavolix::kBinary16)));
+    }
+
+    // Padding below TF32's code is no part of it, and a format without a sign has none.
+    void bitsOfContainersAndUnsignedFormats() {
+        typeIn(tavolix::kTF32, QStringLiteral("1"));
+        QCOMPARE(text("hexText"), QStringLiteral("3F800000"));
+        QVERIFY(!grid()->cellOf(0)->isEnabled());
+        QVERIFY(!grid()->cellOf(12)->isEnabled());
+        QVERIFY(grid()->cellOf(13)->isEnabled());
+        QCOMPARE(grid()->cellOf(12)->toolTip(), QStringLiteral("bit 12 \u2014 padding, always 0"));
+        QVERIFY(child<QLabel>("legend4")->isVisible());
+        clickBit(13);
+        QCOMPARE(text("hexText"), QStringLiteral("3F802000"));
+        typeIn(tavolix::kE8M0FNU, QStringLiteral("1"));
+        QCOMPARE(grid()->cellOf(7)->toolTip(), QStringLiteral("bit 7 \u2014 exponent, 2^7 of the biased exponent"));
+        QVERIFY(!child<QLabel>("legend0")->isVisible());  // no sign
+        QVERIFY(!child<QLabel>("legend3")->isVisible());  // no fraction
+        clickBit(0);
+        QCOMPARE(text("hexText"), QStringLiteral("7E"));
+        QCOMPARE(text("shortestText"), QStringLiteral("0.5"));
     }
 
     // Opened from the main window, the inspector goes when the program ends,
@@ -1268,7 +1424,7 @@ private slots:
                     clickBit(pick(window->format().width));
                     patternFormat = &window->format();
                     break;
-                case 5: chooseFormat(*AllFormats()[std::size_t(pick(int(AllFormats().size())))]); break;
+                case 5: chooseFormat(*presets()[std::size_t(pick(int(presets().size())))]); break;
                 case 6: chooseRounding(Rounding(pick(5))); break;
                 case 7: {
                     if (!results) break;

@@ -1,0 +1,30 @@
+// Formats described by name in the window live as long as the window: the
+// number typed, the inspections shown and the worker's jobs point at them
+// while the user goes on to describe others.
+#pragma once
+
+#include <cstring>
+#include <deque>
+
+#include "tavolix/formats.hpp"
+
+namespace tavolix::window {
+
+class KeptFormats {
+public:
+    // The preset itself for a preset; else one lasting copy per name (a
+    // deque's elements stay where they are as it grows).
+    const FloatFormat& keep(const FloatFormat& format) {
+        if (const FloatFormat* preset = FormatNamed(format.name); preset != nullptr && SameEncoding(*preset, format))
+            return *preset;
+        for (const FloatFormat& kept : kept_) {
+            if (std::strcmp(kept.name, format.name) == 0) return kept;
+        }
+        return kept_.emplace_back(format);
+    }
+
+private:
+    std::deque<FloatFormat> kept_;
+};
+
+}  // namespace tavolix::window
