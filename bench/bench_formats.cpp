@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tavolix/code_table.hpp"
 #include "tavolix/inspection.hpp"
+#include "tavolix/inspection_view.hpp"
 #include "tavolix/read_number.hpp"
 #include "typed_corpus.hpp"
 
@@ -61,6 +63,21 @@ void inspect(benchmark::State& state, const FloatFormat& format) {
     });
 }
 
+// What a face does for one typed text: read it, inspect it, and lay out the
+// items and the data lines.
+void inspect_view(benchmark::State& state, const FloatFormat& format) {
+    read_all(state, [&format](const std::string& text) {
+        const auto input = ReadInspectorInput(format, text, InputReading::decimal);
+        const Inspection in = Inspect(format, Rounding::nearest_even, *input);
+        return InspectionItems(in, *input, {}).size() + InspectionLines(in, {}).lines.size();
+    });
+}
+
+// Every code of a narrow format, as the code tables list them.
+void code_table(benchmark::State& state, const FloatFormat& format) {
+    for (auto _ : state) benchmark::DoNotOptimize(CodeTableRows(format).size());
+}
+
 #if TAVOLIX_BENCH_HAVE_MPFR
 // mpfr_strtofr into the format's precision and exponent range, then
 // mpfr_subnormalize: the same correctly rounded result the engine gives.
@@ -84,6 +101,15 @@ void mpfr_read(benchmark::State& state, const FloatFormat& format) {
 #endif
 
 void register_per_format() {
+    for (const FormatGroup& group : FormatGroups()) {
+        for (const FloatFormat* format : group.formats) {
+            const std::string name = format->name;
+            if (format->code_bits() <= 16)
+                benchmark::RegisterBenchmark(("BM_InspectView_" + name).c_str(), inspect_view, std::cref(*format));
+            if (HasCodeTable(*format))
+                benchmark::RegisterBenchmark(("BM_CodeTable_" + name).c_str(), code_table, std::cref(*format));
+        }
+    }
     for (const FloatFormat* format : AllFormats()) {
         const std::string name = format->name;
         benchmark::RegisterBenchmark(("BM_Read_" + name).c_str(), read_decimal, std::cref(*format));

@@ -53,6 +53,8 @@ const runs = [
   ["converter, hex field", "#sep=.", "#Edit_IEEE", hexes],
   ["inspector, binary64", "#view=inspect&format=binary64", "#inspect-text", decimals],
   ["inspector, binary128", "#view=inspect&format=binary128", "#inspect-text", decimals],
+  ...["binary16", "tf32", "e4m3fn", "e5m2", "e3m4", "e2m3", "e2m1", "e8m0fnu"].map((format) =>
+    [`inspector, ${format}`, `#view=inspect&format=${format}`, "#inspect-text", decimals]),
 ];
 for (const [name, fragment, field, texts] of runs) {
   const times = await keystrokes(fragment, field, [...texts, ...texts, ...texts]);

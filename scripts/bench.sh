@@ -161,6 +161,13 @@ for fmt in ("binary16", "bfloat16", "binary32", "binary64", "x87", "binary128"):
     theirs = f"{mpfr:.1f} ns" if mpfr else ""
     r = f"{ours / mpfr:.2f}" if mpfr else ""
     print(f"| decimal to {fmt}, nearest, vs MPFR strtofr + subnormalize, typed | {ours:.1f} ns | {theirs} | {r} | | |")
+for name in sorted(n for n in formats if n.startswith("BM_InspectView_")):
+    t = formats[name] / 1000
+    print(f"| read, inspect and lay out one typed decimal, {name[15:]} | {t:.2f} us | | | <= 5 us "
+          f"| {'met' if t <= 5 else 'MISSED'} |")
+for name in sorted(n for n in formats if n.startswith("BM_CodeTable_")):
+    t = formats[name] / 1e6
+    print(f"| table of every code, {name[13:]} | {t:.3f} ms | | | <= 1 ms | {'met' if t <= 1 else 'MISSED'} |")
 for fmt in ("binary16", "bfloat16", "binary32", "binary64", "x87", "binary128"):
     t = formats[f"BM_Inspect_{fmt}"] / 1000
     print(f"| inspect of one typed decimal, {fmt} (mean over the corpus) | {t:.1f} us | | | <= 20 us "

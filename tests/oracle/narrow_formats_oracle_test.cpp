@@ -161,7 +161,7 @@ TEST(NarrowFormats, EveryCodeOfEveryFormat) {
 }
 
 // The largest and smallest values the defining documents state.
-TEST(NarrowFormats, RangesAsTheSpecificationsStateThem) {
+TEST(NarrowFormats, RangesAsTheirDefiningDocumentsStateThem) {
     struct Range {
         const FloatFormat* format;
         double largest;
@@ -334,7 +334,9 @@ TEST(NarrowFormats, DecimalTextsAgainstMpfrInEveryDirectionAndPolicy) {
         std::vector<std::string> texts;
         for (const auto& c : fixed)
             if (std::string(c.format->name) == f.name) texts.emplace_back(c.text);
-        for (std::uint64_t i = 0; i < tavolix::oracle::CaseCount(); ++i) {
+        // CaseCount() random texts, each tried in every direction and policy.
+        const std::size_t wanted = texts.size() + tavolix::oracle::CaseCount();
+        while (texts.size() < wanted) {
             const auto written = tavolix::oracle::RandomDecimal(rng, f);
             // Short texts within reach of MPFR's quick paths; the saturating
             // exponents are the wide formats' tests' to try.
