@@ -215,6 +215,10 @@ TEST(InspectRequest, TheTableOfEveryFormatKeepsLongTextsWholeBesideTheShortOnes)
     EXPECT_EQ(binary64["group"], "ieee");
     EXPECT_EQ(formats["rows"][7]["group"], "8-bit");
     EXPECT_EQ(formats["rows"][17]["group"], "scales");
+    // The overflow policy holds for every row.
+    const json saturated = Answer(Fields({"format=e4m3fn", "overflow=saturate", "all_formats=1", "text=465"}));
+    EXPECT_EQ(saturated["formats"]["rows"][7]["cells"][1], "7E");
+    EXPECT_EQ(saturated["formats"]["rows"][12]["cells"][2], "240");  // e4m3's largest finite, not INF
     // A description of a preset is that preset's row.
     const json half = Answer(Fields({"format=e5m10", "all_formats=1", "text=1"}));
     EXPECT_EQ(half["formats"]["rows"][0]["chosen"], true);

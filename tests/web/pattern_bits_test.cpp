@@ -30,9 +30,9 @@ TEST(PatternBits, FlipsTheBitCountedFromTheSign) {
         {"binary32", "3DCCCCCD", "31", "3DCCCCCC"},
         {"binary128", "00000000000000000000000000000000", "127", "00000000000000000000000000000001"},
         {"x87", "3FFF8000000000000000", "16", "3FFF0000000000000000"},  // the integer bit
-        {"e8m0fnu", "7F", "0", "FF"},                                   // no sign: the exponent's top bit
+        {"e8m0fnu", "7F", "0", "0xFF"},                                 // no sign: the exponent's top bit
         {"tf32", "3F800000", "18", "3F802000"},                         // the fraction's lowest, over the padding
-        {"e3m3", "18", "0", "58"},                                      // a format described, seven bits
+        {"e3m3", "18", "0", "0x58"},                                    // a format described, seven bits
     };
     for (const Case& c : cases) {
         std::string answer;

@@ -150,7 +150,7 @@ std::string lines_json(const DataLinesView& lines) {
 }
 
 std::string formats_json(const InspectorInput& input, const Request& r) {
-    const std::vector<FormatRowView> rows = AllFormatsRows(SummarizeAllFormats(r.rounding, input));
+    const std::vector<FormatRowView> rows = AllFormatsRows(SummarizeAllFormats(r.rounding, input, r.overflow));
     const auto row_json = [&r](const FormatRowView& row) {
         std::array<std::string, kFormatColumnCount> digits;
         for (std::size_t c = 0; c < digits.size(); ++c)

@@ -5,6 +5,7 @@
 
 #include "tavolix/float_pattern.hpp"
 #include "tavolix/formats.hpp"
+#include "tavolix/inspection.hpp"
 #include "tavolix/uint128.hpp"
 
 namespace tavolix::web {
@@ -64,7 +65,7 @@ bool FlipBit(std::string_view format_name, std::string_view hex, std::string_vie
     const FloatFormat& format = pattern->format;
     if (error != std::errc{} || end != index.data() + index.size() || bit < 0 || bit >= format.code_bits())
         return false;
-    answer = FormatHex(format, pattern->bits ^ (UInt128{1} << (format.width - 1 - bit)));
+    answer = PatternInputText(format, pattern->bits ^ (UInt128{1} << (format.width - 1 - bit)));
     return true;
 }
 

@@ -18,7 +18,9 @@ bool PatternBitsJson(std::string_view format_name, std::string_view hex, std::st
 bool PatternBitsJson(const FloatFormat& format, std::string_view hex, std::string& answer);
 
 // The pattern with bit `index` flipped (0 is the most significant), as the
-// format's hex digits; a padding bit is no bit of the code and is refused.
+// text that reads back as it (PatternInputText: "0x" before the digits of
+// a narrow format's, where "10" is ten); a padding bit is no bit of the code
+// and is refused.
 bool FlipBit(std::string_view format_name, std::string_view hex, std::string_view index, std::string& answer);
 
 }  // namespace tavolix::web

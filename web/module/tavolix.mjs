@@ -166,7 +166,8 @@ export function bits(format, hex) {
 }
 
 /**
- * The format's hex digits with bit `index` (0 = the sign) flipped, or null.
+ * The pattern with bit `index` (0 = the most significant) flipped, as the text that reads back as it
+ * ("0x" first in formats of one or two hex digits), or null.
  * @param {string} format
  * @param {string} hex
  * @param {number} index

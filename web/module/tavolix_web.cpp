@@ -8,7 +8,8 @@
 //                         writes to standard output (its JSON lines), and
 //                         what it writes to standard error is kept beside it
 //   bits FORMAT HEX       the pattern's bits and fields, as one JSON object
-//   flip FORMAT HEX N     the pattern with bit N (0 = the sign) flipped, as hex
+//   flip FORMAT HEX N     the pattern with bit N (0 = the top) flipped, as the
+//                         text that reads back as it
 //   inspect KEY=VALUE...  an inspection as one JSON object (inspect_request.hpp)
 //   choices               what the inspector's choosers offer, as JSON
 //
