@@ -1,17 +1,27 @@
-// The inspector: one number in any IEEE binary format. The module answers
-// one request with everything shown -- the items in the engine's order and
-// words, the bits, the data lines with their notes, every format side by
-// side -- and this view lays the answer out and keeps the choices.
+// The inspector: one number in any binary format, a preset or one described
+// ("e4m3,bias=8"). The module answers one request with everything shown --
+// the items in the engine's order and words, the bits, the data lines with
+// their notes, every format side by side, or every code of the format for
+// the Codes view -- and this view lays the answer out and keeps the choices.
 const InspectorView = (() => {
   const $ = (id) => document.getElementById(id);
   const el = {};
   let separator = () => ".";
   let onChange = () => {};
   let answer = null;  // the module's last answer
-  let shownInvalid = null;  // the text field's aria-invalid
   // The format whose hex digits the text is: the one it was typed or
   // clicked in. A format chosen afterwards shows that pattern converted.
   let patternFormat = "binary64";
+  // Whether the text is a pattern as last read: a format chosen afterwards
+  // shows that pattern converted. A format name the module refused says
+  // nothing of the text, and leaves this as it was.
+  let textIsPattern = false;
+  // "inspect" or "codes": which of the two views of the inspection is shown.
+  let view = "inspect";
+  let selectView = () => {};
+  // The format of the last answer, by its canonical name: where a
+  // description starts from.
+  let formatShown = "binary64";
   // A reading the page chose for a text it put in (not the user): dropped
   // when the user types.
   let pinnedForText = false;
@@ -177,13 +187,19 @@ const InspectorView = (() => {
         bit.dataset.index = String(index);
         bit.dataset.name = `bit ${pattern.bits.length - 1 - index}, ${field.name}`;
         bit.tabIndex = -1;
+        // Padding holds no part of the code: always zero, never flipped.
+        if (field.name === "padding") {
+          bit.disabled = true;
+          bit.textContent = pattern.bits[index];
+          bit.setAttribute("aria-label", `${bit.dataset.name}, ${bit.textContent}`);
+        }
         nibble.append(bit);
       }
       group.append(name, row);
       groups.push(group);
     }
     el.bits.replaceChildren(...groups);
-    bitButtons = [...el.bits.querySelectorAll(".bit")];
+    bitButtons = [...el.bits.querySelectorAll(".bit:enabled")];
     shownBits = "";
     tabStop = null;
     focusedBit = Math.min(focusedBit, index - 1);
@@ -196,6 +212,7 @@ const InspectorView = (() => {
       bitsLayout = layout;
     }
     for (let index = 0; index < bitButtons.length; ++index) {
+      // The bits of the code lead the pattern; padding stays as made, zero.
       const digit = pattern.bits[index];
       if (shownBits[index] === digit) continue;
       const bit = bitButtons[index];
@@ -214,9 +231,10 @@ const InspectorView = (() => {
     tabStop = bit;
   }
 
-  // ---- Every format side by side: the engine's columns and cells --------------
+  // ---- Every format side by side: the engine's columns and cells, group by group --
   const formatParts = [];  // for each row: its cells' text parts
   const formatRows = [];
+  let formatsLayout = "";
   function makeFormats(table) {
     const head = el.allFormats.tHead.rows[0];
     head.replaceChildren(...table.columns.map((column) => {
@@ -225,9 +243,27 @@ const InspectorView = (() => {
       cell.textContent = column;
       return cell;
     }));
-    const body = el.allFormats.tBodies[0];
+    const titles = new Map(table.groups.map((group) => [group.name, group.title]));
+    const bodies = [];
+    formatRows.length = 0;
+    formatParts.length = 0;
     for (const entry of table.rows) {
-      const row = body.insertRow();
+      // A body for each group, under its title.
+      if (!bodies.length || bodies[bodies.length - 1].dataset.group !== String(entry.group)) {
+        const body = document.createElement("tbody");
+        body.dataset.group = String(entry.group);
+        if (titles.has(entry.group)) {
+          const title = document.createElement("th");
+          title.colSpan = table.columns.length;
+          title.scope = "rowgroup";
+          title.textContent = titles.get(entry.group);
+          const heading = body.insertRow();
+          heading.className = "group";
+          heading.append(title);
+        }
+        bodies.push(body);
+      }
+      const row = bodies[bodies.length - 1].insertRow();
       const name = document.createElement("th");
       name.scope = "row";
       name.textContent = entry.cells[0];
@@ -243,10 +279,16 @@ const InspectorView = (() => {
       formatRows.push(row);
       formatParts.push(cells);
     }
+    for (const body of [...el.allFormats.tBodies]) body.remove();
+    el.allFormats.append(...bodies);
   }
 
   function showFormats(table) {
-    if (!formatRows.length) makeFormats(table);
+    const layout = JSON.stringify([table.columns, table.groups, table.rows.map((entry) => [entry.group, entry.cells[0]])]);
+    if (layout !== formatsLayout) {
+      makeFormats(table);
+      formatsLayout = layout;
+    }
     table.rows.forEach((entry, i) => {
       formatRows[i].classList.toggle("chosen", entry.chosen);
       formatParts[i].forEach((parts, k) => setText(parts, entry.cells[k + 1], entry.exact[k + 1], entry.digits[k + 1]));
@@ -254,34 +296,59 @@ const InspectorView = (() => {
   }
 
   // ---- The request and its answer ---------------------------------------------
+  const kCustom = "custom";  // the chooser's entry for a format described
+  const formatName = () => (el.format.value === kCustom ? el.custom.value : el.format.value);
+
+  // The table of every format for the inspection, the codes for their view:
+  // a keystroke asks only for what is shown.
   function request() {
     return {
-      text: el.text.value, format: el.format.value, rounding: el.rounding.value, read: el.read.value,
-      patternFormat, dialect: el.dialect.value, order: el.order.value, separator: separator(), allFormats: true,
+      text: el.text.value, format: formatName(), rounding: el.rounding.value, overflow: el.overflow.value,
+      read: el.read.value, patternFormat, dialect: el.dialect.value, order: el.order.value, separator: separator(),
+      allFormats: view === "inspect", codes: view === "codes",
     };
+  }
+
+  function setInvalid(field, invalid) {
+    if (field.getAttribute("aria-invalid") === invalid) return;
+    field.classList.toggle("rejected", invalid === "true");
+    if (invalid === null) field.removeAttribute("aria-invalid");
+    else field.setAttribute("aria-invalid", invalid);
+  }
+
+  function setMessage(output, message) {
+    output.hidden = message === "";
+    if (output.textContent !== message) output.textContent = message;
   }
 
   function update() {
     const empty = el.text.value === "";
-    answer = empty ? null : Engine.inspect(request());
+    // With nothing typed, the module is still asked where a description is
+    // to be checked or the codes are shown.
+    const asked = !empty || view === "codes" || el.format.value === kCustom;
+    answer = asked ? Engine.inspect(request()) : null;
+    // A request the module does not take: the format's name (the page sends
+    // no other name it could refuse).
+    const formatRefused = answer !== null && !answer.accepted && answer.error.code === "bad_request";
+    setMessage(el.formatError, formatRefused ? answer.error.message : "");
+    setInvalid(el.custom, el.format.value === kCustom ? String(formatRefused) : null);
+    if (answer?.accepted) formatShown = answer.format;
+    else if (!formatRefused) formatShown = formatName();
     const accepted = !empty && answer.accepted;
-    const invalid = empty ? null : String(!accepted);
-    if (invalid !== shownInvalid) {
-      shownInvalid = invalid;
-      el.text.classList.toggle("rejected", invalid === "true");
-      if (invalid === null) el.text.removeAttribute("aria-invalid");
-      else el.text.setAttribute("aria-invalid", invalid);
-    }
-    el.error.hidden = empty || accepted;
-    const message = empty || accepted ? "" : answer.error.message;
-    if (el.error.textContent !== message) el.error.textContent = message;
-    el.results.hidden = !accepted;
+    const textRefused = !empty && !accepted && !formatRefused;
+    if (!empty && !formatRefused) textIsPattern = accepted && answer.read_as === "hex";
+    setInvalid(el.text, empty || formatRefused ? null : String(textRefused));
+    setMessage(el.error, textRefused ? answer.error.message : "");
+    el.results.hidden = !accepted || view !== "inspect";
+    el.codesResults.hidden = view !== "codes";
+    if (view === "codes") CodesView.show(formatRefused ? null : answer.codes);
     if (!accepted) {
       el.reading.hidden = true;
       return;
     }
-    showBits(answer);
     showItems(answer.items);
+    if (view !== "inspect") return;
+    showBits(answer);
     showLines(answer.lines);
     const own = answer.choices.orders[0].shown;  // the dialect's own byte order, named
     if (el.order.options[0].textContent !== own) el.order.options[0].textContent = own;
@@ -290,7 +357,7 @@ const InspectorView = (() => {
 
   // A text the user typed is read by its look in the format chosen.
   function typed() {
-    patternFormat = el.format.value;
+    patternFormat = formatName();
     if (pinnedForText) {
       el.read.value = "any";
       pinnedForText = false;
@@ -301,7 +368,11 @@ const InspectorView = (() => {
   // A pattern stays its own format's: the format chosen shows it converted.
   // Any other text is read afresh in the new format.
   function formatChosen() {
-    if (!answer || !answer.accepted || answer.read_as !== "hex") patternFormat = el.format.value;
+    const custom = el.format.value === kCustom;
+    el.customChoice.hidden = !custom;
+    // A description starts from the format shown, to be edited.
+    if (custom && el.custom.value === "") el.custom.value = formatShown;
+    if (!textIsPattern || el.text.value === "") patternFormat = formatName();
     update();
   }
 
@@ -320,6 +391,17 @@ const InspectorView = (() => {
     bitButtons[index].focus();
   }
 
+  // A code of the Codes view: its text, read as the format's pattern, and
+  // the inspection shown.
+  function inspectCode(input) {
+    el.text.value = input;
+    patternFormat = formatName();
+    if (el.read.value === "dec") el.read.value = "any";
+    pinnedForText = false;
+    selectView("inspect");
+    onChange();
+  }
+
   // One stop in the tab order for the bits; arrows move between them.
   function bitKeys(event) {
     const at = bitButtons.indexOf(document.activeElement);
@@ -336,25 +418,53 @@ const InspectorView = (() => {
     select.replaceChildren(...choices.map((choice) => new Option(choice.shown, choice.name, false, choice.name === chosen)));
   }
 
+  // The presets under their groups' titles, then a format described.
+  function fillFormats(groups) {
+    const group = (label, options) => {
+      const optgroup = document.createElement("optgroup");
+      optgroup.label = label;
+      optgroup.append(...options);
+      return optgroup;
+    };
+    el.format.replaceChildren(
+      ...groups.map(({ title, formats }) => group(title, formats.map((f) => new Option(f.shown, f.name)))),
+      group("Custom", [new Option("Custom…", kCustom)]));
+    el.format.value = "binary64";
+  }
+
   function init(options) {
     separator = options.separator;
     onChange = options.onChange;
+    selectView = options.selectView;
     Object.assign(el, {
       text: $("inspect-text"), error: $("inspect-error"), reading: $("inspect-reading"), format: $("inspect-format"),
-      rounding: $("inspect-rounding"), read: $("inspect-read"), results: $("inspect-results"), bits: $("bits"),
+      custom: $("inspect-custom"), customChoice: $("custom-choice"), formatError: $("inspect-format-error"),
+      rounding: $("inspect-rounding"), overflow: $("inspect-overflow"), read: $("inspect-read"),
+      results: $("inspect-results"), codesResults: $("codes-results"), bits: $("bits"),
       items: $("inspect-items"), dialect: $("inspect-dialect"), order: $("inspect-order"),
       linesHeading: $("lines-heading"), lines: $("inspect-lines"), notes: $("inspect-notes"),
       allFormats: $("all-formats"),
     });
     const choices = Engine.choices();
     defaultDialect = choices.default_dialect;
-    fill(el.format, choices.formats, "binary64");
+    fillFormats(choices.groups);
+    fill(el.overflow, choices.overflows, "format");
     fill(el.dialect, choices.dialects, defaultDialect);
     fill(el.order, choices.orders, "");
+    CodesView.init({ onInspect: inspectCode });
     el.text.addEventListener("input", () => { typed(); onChange(); });
-    el.format.addEventListener("change", () => { formatChosen(); onChange(); });
+    el.format.addEventListener("change", () => {
+      formatChosen();
+      onChange();
+      // "Custom…" chosen: on to the description, ready to be typed over.
+      if (el.format.value === kCustom) {
+        el.custom.focus();
+        el.custom.select();
+      }
+    });
+    el.custom.addEventListener("input", () => { formatChosen(); onChange(); });
     el.read.addEventListener("change", () => { pinnedForText = false; update(); onChange(); });
-    for (const select of [el.rounding, el.dialect, el.order]) {
+    for (const select of [el.rounding, el.overflow, el.dialect, el.order]) {
       select.addEventListener("change", () => { update(); onChange(); });
     }
     el.bits.addEventListener("click", (event) => {
@@ -364,13 +474,24 @@ const InspectorView = (() => {
     el.bits.addEventListener("keydown", bitKeys);
   }
 
+  // The page's tabs show the inspection or the codes of its format.
+  function show(shown) {
+    if (shown !== view) {
+      view = shown;
+      update();
+    }
+    if (view === "codes") CodesView.reveal();
+  }
+
   // ---- The address: #view=inspect&text=0.1&format=binary32 ---------------------
+  // A format described is kept as its description: format=e4m3%2Cbias%3D8.
   function state() {
-    const fields = { view: "inspect" };
+    const fields = { view };
     if (el.text.value !== "") fields.text = el.text.value;
-    fields.format = el.format.value;
-    if (patternFormat !== el.format.value) fields.pattern = patternFormat;
+    fields.format = formatName();
+    if (patternFormat !== fields.format) fields.pattern = patternFormat;
     if (el.rounding.value !== "nearest-even") fields.rounding = el.rounding.value;
+    if (el.overflow.value !== "format") fields.overflow = el.overflow.value;
     if (el.read.value !== "any") fields.read = el.read.value;
     if (el.dialect.value !== defaultDialect) fields.dialect = el.dialect.value;
     if (el.order.value !== "") fields.order = el.order.value;
@@ -381,17 +502,28 @@ const InspectorView = (() => {
     select.value = [...select.options].some((option) => option.value === value) ? value : fallback;
   }
 
+  // A preset by its name; any other name is a description, for the module
+  // to take or refuse.
+  function chooseFormat(name) {
+    const preset = [...el.format.options].some((option) => option.value === name && name !== kCustom);
+    el.format.value = preset ? name : name ? kCustom : "binary64";
+    // A link's description held to what the field takes as typed.
+    el.custom.value = preset || !name ? "" : name.slice(0, el.custom.maxLength);
+    el.customChoice.hidden = el.format.value !== kCustom;
+  }
+
   // The text of a link is read by its look, as typed (hex= and dec= are the
   // converter's names for it), unless the link pins the reading.
   function restore(fields) {
-    choose(el.format, fields.format, "binary64");
+    view = fields.view === "codes" ? "codes" : "inspect";
+    chooseFormat(fields.format);
     choose(el.rounding, fields.rounding, "nearest-even");
+    choose(el.overflow, fields.overflow, "format");
     choose(el.read, fields.read, "any");
     choose(el.dialect, fields.dialect, defaultDialect);
     choose(el.order, fields.order, "");
     el.text.value = fields.text ?? fields.hex ?? fields.dec ?? "";
-    patternFormat = el.format.value;
-    if ([...el.format.options].some((option) => option.value === fields.pattern)) patternFormat = fields.pattern;
+    patternFormat = fields.pattern || formatName();
     pinnedForText = false;
     update();
     // A link that says what its text is (hex= or dec=) keeps saying so.
@@ -413,14 +545,15 @@ const InspectorView = (() => {
   // From the converter: the text of its field in use, a double's, read by
   // its look or, where that reads another kind, as its field's.
   function inspectConverterText(text, kind) {
-    el.format.value = "binary64";
+    chooseFormat("binary64");
     patternFormat = "binary64";
     el.text.value = text;
     el.read.value = "any";
     pinnedForText = false;
+    view = "inspect";
     update();
     pinIfReadAsAnotherKind(kind);
   }
 
-  return { init, state, restore, inspectConverterText, refresh: update };
+  return { init, state, restore, show, inspectConverterText, refresh: update };
 })();

@@ -19,21 +19,28 @@
   nameLanguageSeparator();
 
   // ---- Views ----------------------------------------------------------------
-  const tabs = [$("tab-main"), $("tab-inspect")];
-  function currentView() { return $("tab-inspect").getAttribute("aria-selected") === "true" ? "inspect" : "main"; }
+  // The inspector and the codes share their panel: the number, the format
+  // and the choosers stay in place above either.
+  const tabs = [$("tab-main"), $("tab-inspect"), $("tab-codes")];
+  function currentView() { return tabs.find((tab) => tab.getAttribute("aria-selected") === "true").id.slice(4); }
   function selectView(view, focus) {
     for (const tab of tabs) {
       const selected = tab.id === "tab-" + view;
       tab.setAttribute("aria-selected", String(selected));
       tab.tabIndex = selected ? 0 : -1;
-      $(tab.getAttribute("aria-controls")).hidden = !selected;
       if (selected && focus) tab.focus();
     }
+    for (const tab of tabs) {
+      const panel = $(tab.getAttribute("aria-controls"));
+      if (tab.id === "tab-" + view) panel.setAttribute("aria-labelledby", tab.id);
+      panel.hidden = !tabs.some((t) => t.getAttribute("aria-controls") === panel.id && t.id === "tab-" + view);
+    }
+    if (view !== "main") InspectorView.show(view);
   }
 
   // ---- The address's fragment: #dec=0.1, #hex=3DCCCCCD&format=binary32 ----------
   function fragmentState() {
-    const fields = currentView() === "inspect" ? InspectorView.state() : MainView.state();
+    const fields = currentView() === "main" ? MainView.state() : InspectorView.state();
     if (separatorChoice.value !== "auto") fields.sep = separatorChoice.value;
     return fields;
   }
@@ -69,10 +76,11 @@
     if (raw === writtenFragment) return;
     const fields = Object.fromEntries(new URLSearchParams(raw));
     separatorChoice.value = fields.sep === "." || fields.sep === "," ? fields.sep : "auto";
-    const inspect = fields.view === "inspect" || fields.view === "inspector" || fields.format !== undefined;
-    selectView(inspect ? "inspect" : "main", false);
+    const inspect = ["inspect", "inspector", "codes"].includes(fields.view) || fields.format !== undefined;
+    // Restored before the tab is chosen: the view's answer is asked for once.
     if (inspect) InspectorView.restore(fields);
     else MainView.restore(fields);
+    selectView(inspect ? (fields.view === "codes" ? "codes" : "inspect") : "main", false);
     writtenFragment = raw;
   }
 
@@ -92,8 +100,11 @@
     for (const tab of tabs) {
       tab.addEventListener("click", () => { selectView(tab.id.slice(4), true); saveFragment(); });
       tab.addEventListener("keydown", (event) => {
-        if (event.key !== "ArrowLeft" && event.key !== "ArrowRight") return;
-        selectView(currentView() === "main" ? "inspect" : "main", true);
+        const at = tabs.indexOf(tab);
+        const moves = { ArrowLeft: at - 1 + tabs.length, ArrowRight: at + 1, Home: 0, End: tabs.length - 1 };
+        if (!(event.key in moves)) return;
+        event.preventDefault();
+        selectView(tabs[moves[event.key] % tabs.length].id.slice(4), true);
         saveFragment();
       });
     }
@@ -131,7 +142,7 @@
     for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
     await Engine.load(bytes);
     MainView.init({ separator, onChange: saveFragment });
-    InspectorView.init({ separator, onChange: saveFragment });
+    InspectorView.init({ separator, onChange: saveFragment, selectView: (view) => selectView(view, true) });
     connect();
     restoreFragment();
     $("loading").hidden = true;

@@ -98,14 +98,16 @@ export function cliReports(args, inputs) {
 }
 
 // `tavolix-cli inspect --all-formats`'s tables for people, for each input it
-// accepts: the rows of cells under the header.
+// accepts: the rows of cells under the header, each group's title a row of
+// one cell (the blank lines between the groups left out).
 export function cliFormatTables(args, inputs) {
   const tables = [];
-  const lines = cliOver([...args, "--all-formats", "inspect"], inputs).split("\n");
-  lines.forEach((line, i) => {
-    if (!line.startsWith("Format ")) return;
-    tables.push(lines.slice(i + 1, i + 7).map((row) => row.split(/ {2,}/)));
-  });
+  let table = null;
+  for (const line of cliOver([...args, "--all-formats", "inspect"], inputs).split("\n")) {
+    if (line.startsWith("Format ")) tables.push(table = []);
+    else if (line.startsWith("Input:")) table = null;
+    else if (table && line !== "") table.push(line.split(/ {2,}/));
+  }
   return tables;
 }
 
@@ -122,7 +124,7 @@ export async function inspectorStates(page, sets) {
     const $ = (id) => document.getElementById(id);
     const shownText = (cell) => cell.querySelector("output").textContent;
     const copied = (cell) => cell.querySelector("button.copy")?.dataset.text;
-    const formatCells = (text) => [...$("all-formats").tBodies[0].rows].map((row) => [...row.cells]
+    const formatCells = (text) => [...$("all-formats").querySelectorAll("tbody tr")].map((row) => [...row.cells]
       .map((cell) => (cell.querySelector("output") ? text(cell) : cell.textContent)));
     return sets.map((set) => {
       if (set) {
@@ -153,16 +155,21 @@ export async function inspectorStates(page, sets) {
 // What the inspector must show for a text the command line accepts, from
 // its JSON (`json`), its reports for people, short and whole (--exact), and
 // its tables of every format, short and whole: the reading under the field;
-// a row for each of the report's rows but the input's (its first four: the
-// text, the reading, the format and the rounding), keyed as the JSON is,
-// in its order; the data lines and their notes; the bits; every format.
+// a row for each of the report's rows but the input's (the text, the
+// reading, the format, the rounding and an overflow policy asked for: the
+// field and the choosers show them), keyed as the JSON is, in its order;
+// the data lines and their notes; the bits; every format.
+const kInputLabels = new Set(["Input", "Read as", "Format", "Rounding", "Overflow policy"]);
 export function expectedShown({ json, short, whole, formats, formatsWhole }) {
+  const first = short.findIndex(([label]) => !kInputLabels.has(label));
   const at = short.findIndex(([label]) => label === "Data lines");
+  // The JSON's keys but the input's and those for machines only.
   const keys = Object.keys(json).filter((key) => !["input", "accepted", "read_as", "reading", "format", "rounding",
-    "legacy_reader_ulps", "dialect", "byte_order", "lines", "notes"].includes(key));
+    "overflow_policy", "legacy_reader_ulps", "stochastic_below_chance", "stochastic_above_chance", "dialect",
+    "byte_order", "lines", "notes"].includes(key));
   return {
     reading: `${short[1][0]}: ${short[1][1]}`,
-    rows: short.slice(4, at).map(([label, text], i) => ({ key: keys[i], label, text, whole: whole[4 + i][1] })),
+    rows: short.slice(first, at).map(([label, text], i) => ({ key: keys[i], label, text, whole: whole[first + i][1] })),
     lines: short[at].slice(1),
     notes: short.slice(at + 1).map(([label, text]) => `${label}: ${text}`),
     bits: BigInt("0x" + json.hex).toString(2).padStart(json.hex.length * 4, "0"),

@@ -202,4 +202,25 @@ describe("a megabyte pasted into the inspector", () => {
       await page.context().close();
     });
   }
+
+  // A description is a few characters ("e4m3,bias=8,nan=negzero"): the field
+  // keeps as many as it takes, and the engine's refusal shows them as text.
+  it("inspect-custom: markup (Ctrl+V) keeps its first characters, refused in the engine's words", async (t) => {
+    const page = await openWatched("#sep=.&view=inspect&text=1");
+    await page.selectOption("#inspect-format", "custom");
+    const pasteMs = await paste(page, "#inspect-custom", kMarkup, "Ctrl+V");
+    const limit = await page.evaluate(() => document.getElementById("inspect-custom").maxLength);
+    assert.ok(limit > 0 && limit < 1000, `the description takes ${limit} characters`);
+    const refusal = (name) => spawnSync(kCli, ["--format", name, "inspect", "1"], { encoding: "utf8" }).stderr
+      .replace(/^tavolix-cli: --format: /, "").replace(/ \(try 'tavolix-cli --help'\)\n$/, "");
+    const held = kMarkup.slice(0, limit);
+    assert.equal(await page.inputValue("#inspect-custom"), held);
+    assert.equal(await page.textContent("#inspect-format-error"), refusal(held));
+    const keyMs = await timed(page, () => page.keyboard.press("Backspace"));
+    assert.equal(await page.textContent("#inspect-format-error"), refusal(held.slice(0, -1)));
+    t.diagnostic(`paste ${pasteMs} ms, then a keystroke ${keyMs} ms`);
+    assert.ok(pasteMs < kGenerousMs && keyMs < kGenerousMs, `paste ${pasteMs} ms, keystroke ${keyMs} ms`);
+    await assertInert(page, []);
+    await page.context().close();
+  });
 });

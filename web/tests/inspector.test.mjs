@@ -1,9 +1,11 @@
-// The inspector view: formats, roundings, readings, clickable bits, dialects,
-// byte order, every format and the address, by real keys and clicks, against
-// the command line's texts.
+// The inspector view: formats (presets and described), roundings, overflow
+// policies, readings, clickable bits, dialects, byte order, every format,
+// every code and the address, by real keys and clicks, against the command
+// line's texts.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { addressMatching, cliFormatTables, cliJson, cliReports, expectedShown, inspectorShown, kPagePath, launch,
+import { spawnSync } from "node:child_process";
+import { addressMatching, cliFormatTables, cliJson, cliReports, expectedShown, inspectorShown, kCli, kPagePath, launch,
          openPage } from "./browser.mjs";
 
 let browser;
@@ -54,6 +56,14 @@ describe("inspector", () => {
     // A pattern shown in another format is converted.
     ["#view=inspect&text=3FB999999999999A&format=binary32&pattern=binary64",
      ["--format", "binary32", "--pattern-format", "binary64"], "3FB999999999999A", { hex: "3DCCCCCD" }],
+    // The narrow formats, a format described, the overflow policy; TF32's padding among its bits.
+    ["#view=inspect&text=465&format=e4m3fn&overflow=saturate", ["--format", "e4m3fn", "--overflow", "saturate"],
+     "465", { hex: "7E", format_policy: "NAN (7F)" }],
+    ["#view=inspect&text=5&format=e2m1", ["--format", "e2m1"], "5", { hex: "6" }],
+    ["#view=inspect&text=3&format=e8m0fnu&rounding=up", ["--format", "e8m0fnu", "--rounding", "up"], "3", { hex: "81" }],
+    ["#view=inspect&text=0x80&format=e4m3%2Cbias%3D8%2Cnan%3Dnegzero", ["--format", "e4m3,bias=8,nan=negzero"], "0x80",
+     { class: "NaN" }],
+    ["#view=inspect&text=0.1&format=tf32", ["--format", "tf32"], "0.1", {}],
   ];
   it("shows the command line's texts, whole and short, for links of every kind", async () => {
     const page = await open("");
@@ -155,10 +165,18 @@ describe("inspector", () => {
     assert.ok(shown.lines.length > 0);
   });
 
+  // The table of every format is as long as the presets are many: its rows
+  // are held short each, and the rest of the page within a few screens.
+  const heights = (page) => page.evaluate(() => ({
+    formats: document.getElementById("all-formats").getBoundingClientRect().height,
+    rows: [...document.querySelectorAll("#all-formats tr")].map((row) => row.getBoundingClientRect().height),
+  }));
   it("keeps a number far from one within a few screens, its whole digits on demand", async () => {
     const page = await open("#view=inspector&dec=1e-4960&format=binary128");
     const shown = await inspectorShown(page);
-    assert.ok(shown.height <= 3 * kViewport, `${shown.height} px`);
+    const table = await heights(page);
+    assert.ok(shown.height - table.formats <= 3 * kViewport, `${shown.height} px, ${table.formats} of them the table`);
+    assert.ok(Math.max(...table.rows) <= 0.12 * kViewport, `rows of ${table.rows.join(", ")} px`);
     const exact = cliJson(["--format", "binary128", "inspect"], "1e-4960").exact;
     assert.equal(row(shown, "exact").whole, exact);
     assert.ok(row(shown, "exact").text.length <= 60, row(shown, "exact").text);
@@ -169,7 +187,8 @@ describe("inspector", () => {
       () => document.querySelector('#inspect-items tr[data-key="exact"] details output')?.textContent !== "",
     );
     assert.equal(await details.locator("output").textContent(), exact);
-    assert.ok((await inspectorShown(page)).height <= 3 * kViewport, "the whole text opens in a box of its own");
+    assert.ok((await inspectorShown(page)).height - table.formats <= 3 * kViewport,
+              "the whole text opens in a box of its own");
   });
 
   it("shows every format in short cells, whole on demand", async () => {
@@ -177,8 +196,8 @@ describe("inspector", () => {
     const shown = await inspectorShown(page);
     const long = shown.formats.flat().filter((cell) => cell.length > 40);
     assert.deepEqual(long, []);
-    const ulps = cliJson(["--all-formats", "inspect"], "1E308").formats[3].error_ulps;
-    assert.equal(shown.formatsWhole[3][3], ulps);
+    const ulps = cliJson(["--all-formats", "inspect"], "1E308").formats.find((f) => f.format === "binary64").error_ulps;
+    assert.equal(shown.formatsWhole.find(([format]) => format === "binary64")[3], ulps);
   });
 
   it("copies the whole of a shortened text with its button", async () => {
@@ -193,6 +212,138 @@ describe("inspector", () => {
     } else {
       assert.equal(label, "Copy failed");  // a browser that keeps the clipboard from a file page says so
     }
+  });
+});
+
+// What the Codes view and the format's choosers show.
+async function codesShown(page) {
+  return page.evaluate(() => {
+    const $ = (id) => document.getElementById(id);
+    return {
+      view: document.querySelector('[role="tab"][aria-selected="true"]').id,
+      none: $("codes-none").hidden ? null : $("codes-none").textContent,
+      rows: $("codes").hidden ? [] : [...$("codes").tBodies[0].rows].map((row) => [...row.cells].map((c) => c.textContent)),
+      chosen: [...document.querySelectorAll("#codes tr.chosen")].map((row) => row.cells[0].textContent),
+      tabStop: document.querySelector("#codes tbody tr[tabindex='0']")?.cells[0].textContent,
+      format: $("inspect-format").value,
+      custom: $("custom-choice").hidden ? null : $("inspect-custom").value,
+      formatError: $("inspect-format-error").hidden ? null : $("inspect-format-error").textContent,
+      overflow: $("inspect-overflow").value,
+    };
+  });
+}
+
+// The command line's refusal of a usage, without its program name and hint.
+function cliUsageError(args) {
+  const run = spawnSync(kCli, args, { encoding: "utf8" });
+  assert.equal(run.status, 2, run.stderr);
+  return run.stderr.replace(/^tavolix-cli: /, "").replace(/ \(try 'tavolix-cli --help'\)\n$/, "");
+}
+
+describe("formats of every width, the overflow policy and the codes", () => {
+  it("offers the presets under the titles of the command line's table of every format, then a format described", async () => {
+    const page = await open("#view=inspect&text=1");
+    const groups = await page.evaluate(() => [...document.querySelectorAll("#inspect-format optgroup")]
+      .map((group) => [group.label, [...group.children].map((option) => option.value)]));
+    const expected = [];
+    for (const cells of cliFormatTables([], ["1"])[0]) {
+      if (cells.length === 1) expected.push([cells[0], []]);
+      else expected.at(-1)[1].push(cells[0]);
+    }
+    assert.deepEqual(groups, [...expected, ["Custom", ["custom"]]]);
+    assert.deepEqual(expected.map(([title]) => title), ["IEEE", "8-bit", "6- and 4-bit", "Scales"]);
+  });
+
+  it("takes a description typed, says why one is refused, and keeps it in the link", async () => {
+    const page = await open("#view=inspect&text=1");
+    await page.selectOption("#inspect-format", "custom");
+    // The description starts from the format shown, selected for typing over.
+    let shown = await codesShown(page);
+    assert.equal(shown.custom, "binary64");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "inspect-custom");
+    await page.keyboard.type("e5m10");
+    assert.equal(row(await inspectorShown(page), "hex").text, "3C00");
+    await addressMatching(page, /format=e5m10$/);
+    // A description the engine refuses: its words under the choosers, the
+    // field marked, the number not.
+    await page.keyboard.press("ControlOrMeta+A");
+    await page.keyboard.type("e4m3,bias=x");
+    shown = await codesShown(page);
+    assert.equal(shown.formatError, cliUsageError(["--format", "e4m3,bias=x", "inspect", "1"]).replace(/^--format: /, ""));
+    assert.equal(await page.getAttribute("#inspect-custom", "aria-invalid"), "true");
+    const number = await inspectorShown(page);
+    assert.deepEqual([number.shown, number.rejected, number.error], [false, false, null]);
+    // Mended, with a pattern typed in it.
+    await page.keyboard.press("ControlOrMeta+A");
+    await page.keyboard.type("e4m3,bias=8,nan=negzero");
+    await page.click("#inspect-text");
+    await page.keyboard.press("ControlOrMeta+A");
+    await page.keyboard.type("0x80");
+    assertCommandLines(await inspectorShown(page), ["--format", "e4m3,bias=8,nan=negzero"], "0x80");
+    assert.equal((await codesShown(page)).formatError, null);
+    const link = await addressMatching(page, /text=0x80&format=e4m3%2Cbias%3D8%2Cnan%3Dnegzero$/);
+    const again = await open(new URL(link).hash);
+    assert.deepEqual([(await codesShown(again)).custom, row(await inspectorShown(again), "class").text],
+                     ["e4m3,bias=8,nan=negzero", "NaN"]);
+  });
+
+  it("turns 465 in e4m3fn from NaN to the largest finite value when the policy saturates", async () => {
+    const page = await open("#view=inspect&text=465&format=e4m3fn");
+    let shown = await inspectorShown(page);
+    assert.deepEqual([row(shown, "hex").text, row(shown, "shortest").text], ["7F", "NAN"]);
+    await page.focus("#inspect-overflow");
+    await page.keyboard.press("ArrowDown");
+    shown = await inspectorShown(page);
+    assert.deepEqual([row(shown, "hex").text, row(shown, "shortest").text], ["7E", "448"]);
+    assertCommandLines(shown, ["--format", "e4m3fn", "--overflow", "saturate"], "465");
+    await addressMatching(page, /text=465&format=e4m3fn&overflow=saturate$/);
+    await page.keyboard.press("ArrowUp");
+    assert.equal(row(await inspectorShown(page), "hex").text, "7F");
+  });
+
+  it("lists every code as the command line does, and inspects the one clicked or entered", async () => {
+    const page = await open("#view=inspect&text=465&format=e4m3fn&overflow=saturate");
+    await page.click("#tab-codes");
+    let shown = await codesShown(page);
+    const table = JSON.parse(spawnSync(kCli, ["--format", "e4m3fn", "--json", "table"], { encoding: "utf8" }).stdout);
+    assert.deepEqual(shown.rows, table.codes.map((code) => [code.code, code.bits, code.value, code.class]));
+    assert.deepEqual([shown.chosen, shown.tabStop], [["7E"], "7E"]);
+    await addressMatching(page, /#view=codes&text=465&format=e4m3fn&overflow=saturate$/);
+    // A click: the code in the number field, its inspection shown.
+    await page.click('#codes tbody tr:nth-child(57)');  // 0x38, one
+    let inspected = await inspectorShown(page);
+    assert.deepEqual([await page.inputValue("#inspect-text"), (await codesShown(page)).view, inspected.shown,
+                      row(inspected, "hex").text, row(inspected, "shortest").text], ["0x38", "tab-inspect", true, "38", "1"]);
+    // Back in the codes, the keys: the code inspected holds the tab stop.
+    await page.click("#tab-codes");
+    assert.equal((await codesShown(page)).tabStop, "38");
+    await page.focus('#codes tbody tr[tabindex="0"]');
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Enter");
+    inspected = await inspectorShown(page);
+    assert.deepEqual([await page.inputValue("#inspect-text"), row(inspected, "exact").text], ["0x39", "1.125"]);
+    // A bit flipped in a narrow format reads back as its pattern, not as a number.
+    await page.click('#bits .bit[data-index="0"]');
+    assert.deepEqual([await page.inputValue("#inspect-text"), row(await inspectorShown(page), "hex").text], ["0xB9", "B9"]);
+  });
+
+  it("shows the codes of the format chosen, or why a wide one has none, and restores the view from its link", async () => {
+    const page = await open("#view=codes&format=e2m1&text=5");
+    let shown = await codesShown(page);
+    assert.deepEqual([shown.view, shown.rows.length, shown.chosen, shown.rows[5]], ["tab-codes", 16, ["6"],
+                     ["5", "0 10 1", "3", "normal"]]);
+    await page.selectOption("#inspect-format", "binary16");
+    shown = await codesShown(page);
+    assert.deepEqual([shown.rows, shown.none], [[], cliUsageError(["--format", "binary16", "table"])]);
+    // The codes stay while the number is emptied or refused.
+    await page.selectOption("#inspect-format", "e3m2");
+    await page.fill("#inspect-text", "");
+    await page.click("#inspect-text");
+    await page.keyboard.type("abc");
+    shown = await codesShown(page);
+    assert.deepEqual([shown.rows.length, shown.chosen], [64, []]);
+    await addressMatching(page, /#view=codes&text=abc&format=e3m2$/);
+    assert.deepEqual(page.errors, []);
   });
 });
 

@@ -1,0 +1,113 @@
+// The Codes view: every code of the inspector's format, as the module lists
+// it (formats of at most 8 bits), or the module's words for why a wider
+// format has no list. A click or Enter on a row inspects its code. The
+// rows are made when the list changes; a keystroke only moves the mark of
+// the code inspected.
+const CodesView = (() => {
+  const $ = (id) => document.getElementById(id);
+  const el = {};
+  let onInspect = () => {};
+  let layout = "";
+  let rows = [];
+  let tabStop = null;  // the one row in the tab order
+
+  function moveTabStop(row) {
+    if (row === tabStop || !row) return;
+    if (tabStop) tabStop.tabIndex = -1;
+    row.tabIndex = 0;
+    tabStop = row;
+  }
+
+  function make(codes) {
+    el.table.tHead.rows[0].replaceChildren(...codes.columns.map((column) => {
+      const cell = document.createElement("th");
+      cell.scope = "col";
+      cell.textContent = column;
+      return cell;
+    }));
+    rows = codes.rows.map((code) => {
+      const row = document.createElement("tr");
+      row.tabIndex = -1;
+      row.dataset.input = code.input;
+      code.cells.forEach((text, c) => {
+        const cell = row.insertCell();
+        cell.textContent = text;
+        // The Value column: a value cut short keeps its whole at hand.
+        if (c === 2 && code.exact_value) cell.title = code.exact_value;
+      });
+      return row;
+    });
+    el.table.tBodies[0].replaceChildren(...rows);
+    tabStop = null;
+    moveTabStop(rows[0]);
+  }
+
+  // `codes`: the module's answer's codes, or nothing while it has none (a
+  // format name it refused).
+  function show(codes) {
+    el.none.hidden = !codes?.none;
+    el.none.textContent = codes?.none ?? "";
+    el.table.hidden = !codes?.rows;
+    if (!codes?.rows) return;
+    const shown = codes.columns.join("\t") + "\n" + codes.rows.map((code) => code.cells.join("\t")).join("\n");
+    if (shown !== layout) {
+      make(codes);
+      layout = shown;
+    }
+    codes.rows.forEach((code, i) => {
+      const chosen = code.chosen === true;
+      if (rows[i].classList.contains("chosen") === chosen) return;
+      rows[i].classList.toggle("chosen", chosen);
+      if (chosen) rows[i].setAttribute("aria-current", "true");
+      else rows[i].removeAttribute("aria-current");
+    });
+    // Tabbing in lands on the code inspected, unless a row was focused last.
+    const chosen = rows.find((row) => row.classList.contains("chosen"));
+    if (chosen && !el.table.contains(document.activeElement)) moveTabStop(chosen);
+  }
+
+  // The code inspected in view, as the view is opened: in the middle of
+  // the window where it lay outside it.
+  function reveal() {
+    if (el.table.hidden || !tabStop) return;
+    const { top, bottom } = tabStop.getBoundingClientRect();
+    if (top < 0 || bottom > window.innerHeight) tabStop.scrollIntoView({ block: "center" });
+  }
+
+  function inspect(row) {
+    moveTabStop(row);
+    onInspect(row.dataset.input);
+  }
+
+  // One stop in the tab order; the arrows, Home, End and the page keys move
+  // between the rows, Enter and Space inspect.
+  function keys(event) {
+    const at = rows.indexOf(document.activeElement);
+    if (at < 0) return;
+    if (event.key === "Enter" || event.key === " ") {
+      event.preventDefault();
+      inspect(rows[at]);
+      return;
+    }
+    const page = Math.max(1, Math.floor(window.innerHeight / rows[at].offsetHeight) - 2);
+    const moves = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: rows.length - 1, PageDown: at + page,
+                    PageUp: at - page };
+    if (!(event.key in moves)) return;
+    event.preventDefault();
+    const row = rows[Math.max(0, Math.min(rows.length - 1, moves[event.key]))];
+    moveTabStop(row);
+    row.focus();
+  }
+
+  function init(options) {
+    onInspect = options.onInspect;
+    Object.assign(el, { table: $("codes"), none: $("codes-none") });
+    el.table.tBodies[0].addEventListener("click", (event) => {
+      const row = event.target.closest("tr");
+      if (row) inspect(row);
+    });
+    el.table.tBodies[0].addEventListener("keydown", keys);
+  }
+
+  return { init, show, reveal };
+})();
