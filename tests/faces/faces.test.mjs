@@ -11,7 +11,9 @@ import { kPagePath, launch, openPage } from "../../web/tests/browser.mjs";
 const kCli = process.env.TAVOLIX_CLI || "tavolix-cli";
 const kWindowFace = process.env.TAVOLIX_WINDOW_FACE || "window_face";
 
-// What a person types: in `format`, the text; `then`, another format chosen.
+// What a person types: in `format` (a preset, or a description typed into
+// each face's field for one) under the `overflow` policy, the text; `then`,
+// another format chosen.
 const kCases = [
   { format: "binary64", text: "0.1f" },
   { format: "binary64", text: "0.1L" },
@@ -27,10 +29,17 @@ const kCases = [
   { format: "binary64", text: "zz" },
   { format: "binary64", text: "3FB999999999999A", then: "binary32" },
   { format: "binary64", text: "1E308" },
+  // The narrow formats, the overflow policy, a format described.
+  { format: "e4m3fn", text: "465" },
+  { format: "e4m3fn", overflow: "saturate", text: "465" },
+  { format: "e2m1", text: "5" },
+  { format: "e8m0fnu", text: "3" },
+  { format: "e4m3,bias=8,nan=negzero", text: "0x80" },
+  { format: "e5m2", text: "0x7B", then: "e4m3fn" },
 ];
 
 // The labels of the input's own items: each face shows them in its controls.
-const kInputLabels = new Set(["Input", "Read as", "Format", "Rounding"]);
+const kInputLabels = new Set(["Input", "Read as", "Format", "Rounding", "Overflow policy"]);
 
 // "Label:   text" lines, the text at one column; a line that starts with
 // blanks goes on with the item above (the data lines).
@@ -48,14 +57,17 @@ function labelled(out) {
   return items;
 }
 
-function cliFace({ format, text, then }) {
+function cliFace({ format, overflow, text, then }) {
   const args = then ? ["--format", then, "--pattern-format", format] : ["--format", format];
+  if (overflow) args.push("--overflow", overflow);
   const run = spawnSync(kCli, ["inspect", ...args, "--", text], { encoding: "utf8" });
   if (run.status !== 0) return { accepted: false, message: run.stderr };
   const items = labelled(run.stdout);
-  const table = execFileSync(kCli, ["inspect", "--all-formats", ...args, "--", text], { encoding: "utf8" })
-    .split("\n").filter((line) => line !== "").slice(3)  // past the input, its reading and rounding
-    .map((line) => line.split(/ {2,}/));
+  // Past the input's lines to the titles; the groups' titles are lines of
+  // one cell, which the window and the page show as headings, not rows.
+  const lines = execFileSync(kCli, ["inspect", "--all-formats", ...args, "--", text], { encoding: "utf8" }).split("\n");
+  const table = lines.slice(lines.findIndex((line) => line.startsWith("Format ")))
+    .map((line) => line.split(/ {2,}/)).filter((cells) => cells.length > 1);
   return {
     accepted: true,
     reading: items.find((item) => item.label === "Read as").texts[0],
@@ -63,12 +75,12 @@ function cliFace({ format, text, then }) {
       .map((item) => [item.label, item.texts[0]]),
     lines: items.find((item) => item.label === "Data lines").texts,
     notes: items.filter((item) => item.label === "Note").map((item) => item.texts[0]),
-    table: table.slice(1),  // past the titles
+    table: table.slice(1),  // past the column titles
   };
 }
 
-function windowFace({ format, text, then }) {
-  const steps = [`format=${format}`, `type=${text}`];
+function windowFace({ format, overflow, text, then }) {
+  const steps = [`overflow=${overflow ?? "format"}`, `format=${format}`, `type=${text}`];
   if (then) steps.push(`format=${then}`);
   const out = execFileSync(kWindowFace, steps, {
     encoding: "utf8", env: { ...process.env, QT_QPA_PLATFORM: "offscreen" }, stdio: ["ignore", "pipe", "ignore"],
@@ -90,13 +102,28 @@ before(async () => {
 });
 after(async () => { await browser.close(); });
 
+// A preset from the chooser; any other format described in the field that
+// "Custom…" shows, typed over.
+async function chooseFormat(format) {
+  const presets = await page.evaluate(() => [...document.getElementById("inspect-format").options].map((o) => o.value));
+  if (presets.includes(format)) {
+    await page.selectOption("#inspect-format", format);
+    return;
+  }
+  await page.selectOption("#inspect-format", "custom");
+  await page.click("#inspect-custom");
+  await page.keyboard.press("ControlOrMeta+A");
+  await page.keyboard.type(format);
+}
+
 // The page's inspector, typed into with the keys; its choosers chosen.
-async function pageFace({ format, text, then }) {
-  await page.selectOption("#inspect-format", format);
+async function pageFace({ format, overflow, text, then }) {
+  await page.selectOption("#inspect-overflow", overflow ?? "format");
+  await chooseFormat(format);
   await page.fill("#inspect-text", "");
   await page.focus("#inspect-text");
   await page.keyboard.type(text);
-  if (then) await page.selectOption("#inspect-format", then);
+  if (then) await chooseFormat(then);
   return page.evaluate(() => {
     const $ = (id) => document.getElementById(id);
     const shown = (node) => node.querySelector("output").textContent;
@@ -109,14 +136,15 @@ async function pageFace({ format, text, then }) {
       lines: [...$("inspect-lines").tBodies[0].rows].map((row) => shown(row.cells[0])),
       notes: [...$("inspect-notes").querySelectorAll("li")]
         .map((note) => note.textContent.replace(/^Note: /, "")),
-      table: [...$("all-formats").tBodies[0].rows]
+      // The rows of formats, under their groups' headings.
+      table: [...$("all-formats").querySelectorAll("tbody tr:not(.group)")]
         .map((row) => [row.cells[0].textContent, ...[...row.cells].slice(1).map(shown)]),
     };
   });
 }
 
 for (const c of kCases) {
-  const name = `${c.text} in ${c.format}${c.then ? `, then ${c.then}` : ""}`;
+  const name = `${c.text} in ${c.format}${c.overflow ? ` (overflow ${c.overflow})` : ""}${c.then ? `, then ${c.then}` : ""}`;
   test(`the window and the page show what the command line shows: ${name}`, async () => {
     const cli = cliFace(c);
     for (const [face, shown] of [["window", windowFace(c)], ["page", await pageFace(c)]]) {
