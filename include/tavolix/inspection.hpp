@@ -71,6 +71,7 @@ struct LegacyReading {
 struct StochasticRounding {
     UInt128 below, above;
     std::string below_probability, above_probability;
+    std::string below_shortest, above_shortest;  // the neighbours' shortest texts
 };
 
 struct Inspection {

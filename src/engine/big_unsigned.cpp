@@ -22,6 +22,13 @@ BigUnsigned::BigUnsigned(UInt128 n) {
     }
 }
 
+UInt128 BigUnsigned::low_128() const {
+    TAVOLIX_ASSERT(bit_length() <= 128);
+    UInt128 n;
+    for (std::size_t i = limbs_.size(); i-- > 0;) n = (n << kLimbBits) | UInt128{limbs_[i]};
+    return n;
+}
+
 void BigUnsigned::trim() {
     while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
 }
@@ -74,7 +81,7 @@ void BigUnsigned::shift_left(int bits) {
         }
         if (carry != 0) limbs_.push_back(carry);
     }
-    limbs_.insert(limbs_.begin(), whole, 0);
+    limbs_.insert_low_zeros(whole);
 }
 
 void BigUnsigned::shift_right(int bits) {
@@ -84,7 +91,7 @@ void BigUnsigned::shift_right(int bits) {
         limbs_.clear();
         return;
     }
-    limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(whole));
+    limbs_.erase_low(whole);
     const int rest = bits % kLimbBits;
     if (rest != 0) {
         for (std::size_t i = 0; i < limbs_.size(); ++i) {
@@ -121,9 +128,9 @@ void BigUnsigned::subtract(const BigUnsigned& other) {
 std::uint32_t BigUnsigned::divide_small(std::uint32_t divisor) {
     TAVOLIX_ASSERT(divisor != 0);
     std::uint64_t remainder = 0;
-    for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
-        const std::uint64_t v = (remainder << kLimbBits) | *it;
-        *it = static_cast<std::uint32_t>(v / divisor);
+    for (std::size_t i = limbs_.size(); i-- > 0;) {
+        const std::uint64_t v = (remainder << kLimbBits) | limbs_[i];
+        limbs_[i] = static_cast<std::uint32_t>(v / divisor);
         remainder = v % divisor;
     }
     trim();

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
-
+#include "limbs.hpp"
 #include "tavolix/uint128.hpp"
 
 namespace tavolix {
@@ -19,6 +18,8 @@ public:
     explicit BigUnsigned(UInt128 n);
 
     bool is_zero() const { return limbs_.empty(); }
+    // The number as 128 bits; only for one of at most 128 bits.
+    UInt128 low_128() const;
     int bit_length() const;
 
     void multiply_add(std::uint32_t factor, std::uint32_t addend);  // this = this * factor + addend
@@ -40,7 +41,7 @@ public:
 
 private:
     void trim();
-    std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limb
+    Limbs limbs_;  // least significant first, no leading zero limb
 };
 
 BigUnsigned PowerOfFive(int k);

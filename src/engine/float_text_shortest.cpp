@@ -25,10 +25,32 @@ struct DecimalDigits {
     int point = 0;
 };
 
+// The arithmetic of the digit generation on two kinds of integer: 128 bits
+// where every number of the generation fits (the narrow formats, and values
+// of the wider ones not far from one), and BigUnsigned for the rest. The
+// steps are one template, so both give the very same digits.
+void times10(UInt128& x) { x = (x << 3) + (x << 1); }
+void times10(BigUnsigned& x) { x.multiply_add(10, 0); }
+void times_power_of_ten(UInt128& x, int k) {
+    for (; k > 0; --k) times10(x);
+}
+void times_power_of_ten(BigUnsigned& x, int k) { x.multiply_by_power_of_ten(k); }
+int compared(UInt128 a, UInt128 b) { return a < b ? -1 : a == b ? 0 : 1; }
+int compared(const BigUnsigned& a, const BigUnsigned& b) { return compare(a, b); }
+void shifted_left(UInt128& x, int bits) { x = x << bits; }
+void shifted_left(BigUnsigned& x, int bits) { x.shift_left(bits); }
+void added(UInt128& x, UInt128 y) { x = x + y; }
+void added(BigUnsigned& x, const BigUnsigned& y) { x.add(y); }
+void subtracted(UInt128& x, UInt128 y) { x = x - y; }
+void subtracted(BigUnsigned& x, const BigUnsigned& y) { x.subtract(y); }
+UInt128 integer_of(UInt128 n, UInt128) { return n; }
+BigUnsigned integer_of(UInt128 n, const BigUnsigned&) { return BigUnsigned(n); }
+
 // The numbers the digits are taken from: value r/s, halfway up (r + high)/s,
 // halfway down (r - low)/s.
+template <class N>
 struct Fractions {
-    BigUnsigned r, s, high, low;
+    N r, s, high, low;
     bool boundaries_read_back = false;  // the halfway points round to the value
 };
 
@@ -47,37 +69,41 @@ int decimal_exponent_estimate(int t) {
 // m * 2^e with the gap below it half the gap above when `lower_gap_halved`
 // (the value is a power of two whose predecessor lies in the binade below).
 // The halfway points read back when the code is even (ties go to it).
-Fractions fractions_of(UInt128 m, int e, bool lower_gap_halved, bool even_code) {
-    Fractions f{BigUnsigned(m), BigUnsigned(UInt128{1}), BigUnsigned(UInt128{1}), BigUnsigned(UInt128{1})};
+template <class N>
+Fractions<N> fractions_of(UInt128 m, int e, bool lower_gap_halved, bool even_code) {
+    const N one = integer_of(UInt128{1}, N{});
+    Fractions<N> f{integer_of(m, N{}), one, one, one};
     if (e >= 0) {
-        f.r.shift_left(e);
-        f.high.shift_left(e);
-        f.low.shift_left(e);
+        shifted_left(f.r, e);
+        shifted_left(f.high, e);
+        shifted_left(f.low, e);
     } else {
-        f.s.shift_left(-e);
+        shifted_left(f.s, -e);
     }
     // Doubled, the halfway points are whole; quadrupled when the gap below is
     // a half: then high is two units and low one.
     const int halving = lower_gap_halved ? 2 : 1;
-    f.r.shift_left(halving);
-    f.s.shift_left(halving);
-    if (lower_gap_halved) f.high.shift_left(1);
+    shifted_left(f.r, halving);
+    shifted_left(f.s, halving);
+    if (lower_gap_halved) shifted_left(f.high, 1);
     f.boundaries_read_back = even_code;
     return f;
 }
 
 // Whether the digits rounded up read back: r + high reaches s, the halfway
 // point up lies at or beyond them (on them counts only when it reads back).
-bool reaches_next(const Fractions& f) {
-    BigUnsigned sum = f.r;
-    sum.add(f.high);
-    const int c = compare(sum, f.s);
+template <class N>
+bool reaches_next(const Fractions<N>& f) {
+    N sum = f.r;
+    added(sum, f.high);
+    const int c = compared(sum, f.s);
     return f.boundaries_read_back ? c >= 0 : c > 0;
 }
 
 // Whether the digits as they stand read back: r is within low of them.
-bool within_low(const Fractions& f) {
-    const int c = compare(f.r, f.low);
+template <class N>
+bool within_low(const Fractions<N>& f) {
+    const int c = compared(f.r, f.low);
     return f.boundaries_read_back ? c <= 0 : c < 0;
 }
 
@@ -86,18 +112,19 @@ bool within_low(const Fractions& f) {
 // point up lies instead would start one place early for a value just below a
 // power of ten, and miss a closer one-digit text below it: 9e-41, not 1e-40,
 // for the smallest bfloat16 subnormal.)
-int scale_to_first_digit(Fractions& f, int binary_top) {
+template <class N>
+int scale_to_first_digit(Fractions<N>& f, int binary_top) {
     int point = decimal_exponent_estimate(binary_top);
     if (point >= 0) {
-        f.s.multiply_by_power_of_ten(point);
+        times_power_of_ten(f.s, point);
     } else {
-        f.r.multiply_by_power_of_ten(-point);
-        f.high.multiply_by_power_of_ten(-point);
-        f.low.multiply_by_power_of_ten(-point);
+        times_power_of_ten(f.r, -point);
+        times_power_of_ten(f.high, -point);
+        times_power_of_ten(f.low, -point);
     }
     // The estimate is at most two short.
-    while (compare(f.r, f.s) >= 0) {
-        f.s.multiply_add(10, 0);
+    while (compared(f.r, f.s) >= 0) {
+        times10(f.s);
         ++point;
     }
     return point;
@@ -118,14 +145,15 @@ void round_up(DecimalDigits& d) {
 // The digits, one at a time, until the text rounded at the current digit
 // lies within the halfway points; the last digit is the closer of the two
 // candidates then, and rounding up may carry into the digits before.
-void generate_digits(Fractions& f, DecimalDigits& d) {
+template <class N>
+void generate_digits(Fractions<N>& f, DecimalDigits& d) {
     for (;;) {
-        f.r.multiply_add(10, 0);
-        f.high.multiply_add(10, 0);
-        f.low.multiply_add(10, 0);
+        times10(f.r);
+        times10(f.high);
+        times10(f.low);
         int digit = 0;
-        while (compare(f.r, f.s) >= 0) {
-            f.r.subtract(f.s);
+        while (compared(f.r, f.s) >= 0) {
+            subtracted(f.r, f.s);
             ++digit;
         }
         const bool down_reads_back = within_low(f);
@@ -134,9 +162,9 @@ void generate_digits(Fractions& f, DecimalDigits& d) {
         if (!down_reads_back && !up_reads_back) continue;
         bool up = up_reads_back;
         if (down_reads_back && up_reads_back) {
-            BigUnsigned twice = f.r;
-            twice.shift_left(1);
-            const int c = compare(twice, f.s);
+            N twice = f.r;
+            shifted_left(twice, 1);
+            const int c = compared(twice, f.s);
             up = c > 0 || (c == 0 && digit % 2 == 1);
         }
         if (up) round_up(d);
@@ -144,13 +172,34 @@ void generate_digits(Fractions& f, DecimalDigits& d) {
     }
 }
 
-DecimalDigits shortest_digits(UInt128 m, int e, bool lower_gap_halved, bool even_code) {
-    Fractions f = fractions_of(m, e, lower_gap_halved, even_code);
+template <class N>
+DecimalDigits shortest_digits_on(UInt128 m, int e, bool lower_gap_halved, bool even_code) {
+    Fractions<N> f = fractions_of<N>(m, e, lower_gap_halved, even_code);
     DecimalDigits d;
     d.point = scale_to_first_digit(f, m.bit_length() - 1 + e);
     generate_digits(f, d);
     TAVOLIX_ASSERT(!d.digits.empty() && d.digits.front() != '0');
     return d;
+}
+
+// Bits a power of ten takes, from above: 10 / 3 > log2(10).
+int power_of_ten_bits(int k) { return k * 10 / 3 + 1; }
+
+// Whether every number of the generation stays below 2^127: s and r after
+// the scaling (with the two steps the estimate may be short, and a step of
+// ten for the next digit), and the sum r + high below 2s.
+bool fits_in_128_bits(UInt128 m, int e, bool lower_gap_halved) {
+    const int halving = lower_gap_halved ? 2 : 1;
+    const int point = decimal_exponent_estimate(m.bit_length() - 1 + e);
+    const int s_bits = (e < 0 ? -e : 0) + halving + 1 + (point > 0 ? power_of_ten_bits(point) : 0) + 8;
+    const int r_bits = m.bit_length() + (e > 0 ? e : 0) + halving + (point < 0 ? power_of_ten_bits(-point) : 0) + 4;
+    constexpr int kRoom = 126;  // one bit for r + high, below 2^127
+    return s_bits <= kRoom && r_bits <= kRoom;
+}
+
+DecimalDigits shortest_digits(UInt128 m, int e, bool lower_gap_halved, bool even_code) {
+    if (fits_in_128_bits(m, e, lower_gap_halved)) return shortest_digits_on<UInt128>(m, e, lower_gap_halved, even_code);
+    return shortest_digits_on<BigUnsigned>(m, e, lower_gap_halved, even_code);
 }
 
 std::string scientific(const DecimalDigits& d) {

@@ -232,8 +232,13 @@ std::optional<StochasticRounding> stochastic_rounding(const FloatFormat& format,
     const StoredError error = toward == in.bits ? *in.error : ErrorOfStored(format, toward, typed);
     const std::string away_probability = error.ulps.front() == '-' ? error.ulps.substr(1) : error.ulps;
     const std::string toward_probability = one_minus(away_probability);
-    if (typed.negative) return StochasticRounding{below, above, away_probability, toward_probability};
-    return StochasticRounding{below, above, toward_probability, away_probability};
+    // The texts are the inspection's own: the stored value's and a neighbour's.
+    const std::string& other_shortest = stored_below ? in.next_up_shortest : in.next_down_shortest;
+    const std::string& below_shortest = stored_below ? in.shortest : other_shortest;
+    const std::string& above_shortest = stored_below ? other_shortest : in.shortest;
+    if (typed.negative)
+        return StochasticRounding{below, above, away_probability, toward_probability, below_shortest, above_shortest};
+    return StochasticRounding{below, above, toward_probability, away_probability, below_shortest, above_shortest};
 }
 
 }  // namespace

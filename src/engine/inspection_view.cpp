@@ -136,14 +136,15 @@ void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices
 // Stochastic rounding's two outcomes, each with its chance: a neighbour's
 // text and pattern, then the exact probability (shortened where it runs long).
 void add_stochastic(ItemList& items, const FloatFormat& format, const StochasticRounding& s) {
-    const auto outcome = [&](const char* key, const char* label, UInt128 bits, const std::string& probability) {
-        const std::string head = ShortestText(format, bits) + " (" + FormatHex(format, bits) + "), chance ";
+    const auto outcome = [&](const char* key, const char* label, UInt128 bits, const std::string& shortest,
+                             const std::string& probability) {
+        const std::string head = shortest + " (" + FormatHex(format, bits) + "), chance ";
         ViewItem& item = items.text(key, label, head + ShortDecimalText(probability));
         if (item.text != head + probability) item.exact = head + probability;
         item.value = FormatHex(format, bits);  // what machines take: the pattern, and the chance apart
     };
-    outcome("stochastic_below", "Stochastic, below", s.below, s.below_probability);
-    outcome("stochastic_above", "Stochastic, above", s.above, s.above_probability);
+    outcome("stochastic_below", "Stochastic, below", s.below, s.below_shortest, s.below_probability);
+    outcome("stochastic_above", "Stochastic, above", s.above, s.above_shortest, s.above_probability);
     items.text("stochastic_below_chance", "Stochastic, chance below", s.below_probability).for_people = false;
     items.text("stochastic_above_chance", "Stochastic, chance above", s.above_probability).for_people = false;
 }
@@ -152,9 +153,10 @@ void add_stochastic(ItemList& items, const FloatFormat& format, const Stochastic
 // from having one.
 void add_error(ItemList& items, const Inspection& in, const InspectorInput& input) {
     const FloatFormat& format = *in.format;
-    const std::string largest = ShortestText(format, MaxFiniteBits(format, false));
-    if (in.overflow) items.text("overflow", "Overflow", "beyond the largest finite " + largest);
-    if (in.saturated) items.text("overflow", "Overflow", "beyond the largest finite " + largest + ", held as it");
+    if (in.overflow || in.saturated) {
+        const std::string beyond = "beyond the largest finite " + ShortestText(format, MaxFiniteBits(format, false));
+        items.text("overflow", "Overflow", in.saturated ? beyond + ", held as it" : beyond);
+    }
     if (in.other_policy_bits) {
         // The other policy's result, side by side with the one shown.
         const bool saturating = in.overflow_policy == Overflow::format;
@@ -265,7 +267,10 @@ const char* ItemGroupTitle(ItemGroup group) {
 }
 
 std::vector<ViewItem> InspectionItems(const Inspection& in, const InspectorInput& input, const ViewChoices& choices) {
+    // Room for the most items any inspection has (40 or so), made once.
+    constexpr std::size_t kMostItems = 48;
     std::vector<ViewItem> list;
+    list.reserve(kMostItems);
     ItemList items(ItemGroup::input, list);
     add_input(items, in, input);
     if (in.no_code) {
