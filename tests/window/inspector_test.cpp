@@ -1425,7 +1425,13 @@ private slots:
                     patternFormat = &window->format();
                     break;
                 case 5: chooseFormat(*presets()[std::size_t(pick(int(presets().size())))]); break;
-                case 6: chooseRounding(Rounding(pick(5))); break;
+                case 6:
+                    if (pick(2) == 0) {
+                        chooseRounding(Rounding(pick(5)));
+                    } else {
+                        choose("overflowChooser", QString::fromLatin1(pick(2) == 0 ? "format" : "saturate"));
+                    }
+                    break;
                 case 7: {
                     if (!results) break;
                     const char* buttons[] = {"nextUpButton", "nextDownButton", "negateButton"};
