@@ -48,6 +48,7 @@ const CodesView = (() => {
     el.none.hidden = !codes?.none;
     el.none.textContent = codes?.none ?? "";
     el.table.hidden = !codes?.rows;
+    el.hint.hidden = el.table.hidden;
     if (!codes?.rows) return;
     const shown = codes.columns.join("\t") + "\n" + codes.rows.map((code) => code.cells.join("\t")).join("\n");
     if (shown !== layout) {
@@ -61,17 +62,25 @@ const CodesView = (() => {
       if (chosen) rows[i].setAttribute("aria-current", "true");
       else rows[i].removeAttribute("aria-current");
     });
-    // Tabbing in lands on the code inspected, unless a row was focused last.
+    // Tabbing in lands on the code inspected, unless a row was focused
+    // last; a new mark is brought into sight.
     const chosen = rows.find((row) => row.classList.contains("chosen"));
-    if (chosen && !el.table.contains(document.activeElement)) moveTabStop(chosen);
+    if (chosen && !el.table.contains(document.activeElement) && chosen !== tabStop) {
+      moveTabStop(chosen);
+      reveal();
+    }
   }
 
-  // The code inspected in view, as the view is opened: in the middle of
-  // the window where it lay outside it.
+  // The code of the tab stop in sight: in the middle of the box where it lay
+  // outside it. The box scrolls, not the page: the number and the choosers
+  // stay where they are.
   function reveal() {
     if (el.table.hidden || !tabStop) return;
-    const { top, bottom } = tabStop.getBoundingClientRect();
-    if (top < 0 || bottom > window.innerHeight) tabStop.scrollIntoView({ block: "center" });
+    const box = el.scroll.getBoundingClientRect();
+    const row = tabStop.getBoundingClientRect();
+    const head = el.table.tHead.getBoundingClientRect().height;
+    if (row.top >= box.top + head && row.bottom <= box.bottom) return;
+    el.scroll.scrollTop += row.top - box.top - (box.height + head - row.height) / 2;
   }
 
   function inspect(row) {
@@ -101,7 +110,7 @@ const CodesView = (() => {
 
   function init(options) {
     onInspect = options.onInspect;
-    Object.assign(el, { table: $("codes"), none: $("codes-none") });
+    Object.assign(el, { table: $("codes"), none: $("codes-none"), scroll: $("codes-scroll"), hint: $("codes-hint") });
     el.table.tBodies[0].addEventListener("click", (event) => {
       const row = event.target.closest("tr");
       if (row) inspect(row);
