@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <vector>
 
 #include "assert.hpp"
 
@@ -12,6 +13,17 @@ constexpr int kLimbBits = 32;
 // The largest power of five and of ten in one limb, for multiplying in steps.
 constexpr std::uint32_t kFiveTo13 = 1220703125;
 constexpr std::uint32_t kTenTo9 = 1000000000;
+
+// 5^(kFiveStride * i) for i below kFiveEntries, made once, on first use:
+// the exact work of the wide formats scales by powers of five up to some
+// 16,500 (a binary128 subnormal's exact value), and squaring its way to each
+// at every call cost more than the work itself. Between two entries a
+// power is an entry and at most kFiveStride / 13 one-limb steps. The table
+// takes some 170 KB and a millisecond to make.
+constexpr int kFiveStride = 256;
+constexpr int kFiveEntries = 68;  // up to 5^17152
+
+const BigUnsigned& power_of_five_entry(int i);
 
 }  // namespace
 
@@ -52,9 +64,15 @@ void BigUnsigned::multiply_add(std::uint32_t factor, std::uint32_t addend) {
 void BigUnsigned::multiply_by_power_of_five(int k) {
     TAVOLIX_ASSERT(k >= 0);
     if (is_zero()) return;  // zero stays zero: no power of five to build, however large
-    if (k > 64) {
-        *this = *this * PowerOfFive(k);
-        return;
+    if (k >= kFiveStride) {
+        const int entry = std::min(k / kFiveStride, kFiveEntries - 1);
+        *this = *this * power_of_five_entry(entry);
+        k -= entry * kFiveStride;
+        // Beyond the table (no format's exact work goes there): by squaring.
+        if (k >= kFiveStride) {
+            *this = *this * PowerOfFive(k);
+            return;
+        }
     }
     for (; k >= 13; k -= 13) multiply_add(kFiveTo13, 0);
     std::uint32_t rest = 1;
@@ -137,6 +155,73 @@ std::uint32_t BigUnsigned::divide_small(std::uint32_t divisor) {
     return static_cast<std::uint32_t>(remainder);
 }
 
+UInt128 BigUnsigned::divide_to_128(const BigUnsigned& divisor) {
+    TAVOLIX_ASSERT(!divisor.is_zero());
+    TAVOLIX_ASSERT(bit_length() - divisor.bit_length() < 128);
+    if (compare(*this, divisor) < 0) return {};
+    if (divisor.limbs_.size() == 1) {
+        // One limb: the remainder and quotient a limb at a time.
+        BigUnsigned quotient = *this;
+        const std::uint32_t remainder = quotient.divide_small(divisor.limbs_[0]);
+        *this = BigUnsigned(UInt128{remainder});
+        return quotient.low_128();
+    }
+    // Normalised: the divisor's top limb has its top bit set, so that each
+    // quotient limb estimated from the top two limbs of the rest by the top
+    // one of the divisor is at most two too large.
+    const int shift = std::countl_zero(divisor.limbs_.back());
+    BigUnsigned v = divisor;
+    v.shift_left(shift);
+    BigUnsigned u = *this;
+    u.shift_left(shift);
+    const std::size_t t = v.limbs_.size();
+    u.limbs_.push_back(0);  // room for the first estimate's carry
+    const std::size_t steps = u.limbs_.size() - t;
+    constexpr std::uint64_t kBase = std::uint64_t{1} << kLimbBits;
+    const std::uint64_t top = v.limbs_[t - 1];
+    const std::uint64_t second = v.limbs_[t - 2];
+    UInt128 quotient;
+    for (std::size_t j = steps; j-- > 0;) {
+        const std::uint64_t numerator = (std::uint64_t{u.limbs_[j + t]} << kLimbBits) | u.limbs_[j + t - 1];
+        std::uint64_t qhat = numerator / top;
+        std::uint64_t rhat = numerator % top;
+        while (qhat >= kBase || qhat * second > ((rhat << kLimbBits) | u.limbs_[j + t - 2])) {
+            --qhat;
+            rhat += top;
+            if (rhat >= kBase) break;
+        }
+        // u[j .. j+t] -= qhat * v, and back by v once if that went below zero.
+        std::int64_t borrow = 0;
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < t; ++i) {
+            const std::uint64_t product = qhat * v.limbs_[i] + carry;
+            carry = product >> kLimbBits;
+            const std::int64_t difference =
+                std::int64_t{u.limbs_[i + j]} - static_cast<std::int64_t>(product & 0xFFFFFFFFU) - borrow;
+            u.limbs_[i + j] = static_cast<std::uint32_t>(difference);
+            borrow = difference < 0 ? 1 : 0;
+        }
+        const std::int64_t last = std::int64_t{u.limbs_[j + t]} - static_cast<std::int64_t>(carry) - borrow;
+        u.limbs_[j + t] = static_cast<std::uint32_t>(last);
+        if (last < 0) {
+            --qhat;
+            std::uint64_t sum_carry = 0;
+            for (std::size_t i = 0; i < t; ++i) {
+                const std::uint64_t sum = std::uint64_t{u.limbs_[i + j]} + v.limbs_[i] + sum_carry;
+                u.limbs_[i + j] = static_cast<std::uint32_t>(sum);
+                sum_carry = sum >> kLimbBits;
+            }
+            u.limbs_[j + t] = static_cast<std::uint32_t>(u.limbs_[j + t] + sum_carry);
+        }
+        TAVOLIX_ASSERT(j * kLimbBits < 128 || qhat == 0);
+        if (j * kLimbBits < 128) quotient = quotient | (UInt128{qhat} << static_cast<int>(j * kLimbBits));
+    }
+    u.trim();
+    u.shift_right(shift);
+    *this = std::move(u);
+    return quotient;
+}
+
 BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
     BigUnsigned product;
     if (a.is_zero() || b.is_zero()) return product;
@@ -173,6 +258,28 @@ std::string BigUnsigned::decimal() const {
     while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
     return {reversed.rbegin(), reversed.rend()};
 }
+
+namespace {
+
+const BigUnsigned& power_of_five_entry(int i) {
+    TAVOLIX_ASSERT(i >= 0 && i < kFiveEntries);
+    // A function's static: made once, and safely when two threads ask first.
+    static const std::vector<BigUnsigned> table = [] {
+        std::vector<BigUnsigned> powers;
+        powers.reserve(kFiveEntries);
+        powers.emplace_back(UInt128{1});
+        BigUnsigned stride(UInt128{1});
+        for (int k = kFiveStride; k >= 13; k -= 13) stride.multiply_add(kFiveTo13, 0);
+        std::uint32_t rest = 1;
+        for (int k = kFiveStride % 13; k > 0; --k) rest *= 5;
+        stride.multiply_add(rest, 0);
+        while (powers.size() < kFiveEntries) powers.push_back(powers.back() * stride);
+        return powers;
+    }();
+    return table[static_cast<std::size_t>(i)];
+}
+
+}  // namespace
 
 BigUnsigned PowerOfFive(int k) {
     TAVOLIX_ASSERT(k >= 0);

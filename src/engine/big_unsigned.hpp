@@ -31,6 +31,9 @@ public:
     void subtract(const BigUnsigned& other);  // other <= this
     // Divides by a small divisor in place and returns the remainder.
     std::uint32_t divide_small(std::uint32_t divisor);
+    // floor(this / divisor) for a quotient below 2^128, by long division on
+    // whole limbs (Knuth's algorithm D); this keeps the remainder.
+    UInt128 divide_to_128(const BigUnsigned& divisor);
 
     friend BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b);
     friend int compare(const BigUnsigned& a, const BigUnsigned& b);  // -1, 0 or 1

@@ -41,8 +41,14 @@ void shifted_left(UInt128& x, int bits) { x = x << bits; }
 void shifted_left(BigUnsigned& x, int bits) { x.shift_left(bits); }
 void added(UInt128& x, UInt128 y) { x = x + y; }
 void added(BigUnsigned& x, const BigUnsigned& y) { x.add(y); }
-void subtracted(UInt128& x, UInt128 y) { x = x - y; }
-void subtracted(BigUnsigned& x, const BigUnsigned& y) { x.subtract(y); }
+// floor(r / s) for r below 10 s, r keeping the remainder: by subtraction on
+// 128 bits, by long division on big numbers (one pass, not up to nine).
+int next_digit(UInt128& r, UInt128 s) {
+    int digit = 0;
+    for (; r >= s; ++digit) r = r - s;
+    return digit;
+}
+int next_digit(BigUnsigned& r, const BigUnsigned& s) { return static_cast<int>(r.divide_to_128(s).lo); }
 UInt128 integer_of(UInt128 n, UInt128) { return n; }
 BigUnsigned integer_of(UInt128 n, const BigUnsigned&) { return BigUnsigned(n); }
 
@@ -151,11 +157,7 @@ void generate_digits(Fractions<N>& f, DecimalDigits& d) {
         times10(f.r);
         times10(f.high);
         times10(f.low);
-        int digit = 0;
-        while (compared(f.r, f.s) >= 0) {
-            subtracted(f.r, f.s);
-            ++digit;
-        }
+        const int digit = next_digit(f.r, f.s);
         const bool down_reads_back = within_low(f);
         const bool up_reads_back = reaches_next(f);
         d.digits += static_cast<char>('0' + digit);

@@ -73,17 +73,8 @@ UInt128 quotient_to_format(const FloatFormat& format, bool negative, BigUnsigned
     } else {
         m.shift_left(-scale);
     }
-    const int quotient_bits = p + 3;
-    m.shift_left(quotient_bits - 1);
-    UInt128 quotient;
-    for (int i = quotient_bits - 1; i >= 0; --i) {
-        if (compare(n, m) >= 0) {
-            n.subtract(m);
-            quotient = quotient | (UInt128{1} << i);
-        }
-        m.shift_right(1);
-    }
-    TAVOLIX_ASSERT(quotient.bit_length() >= p + 2);
+    const UInt128 quotient = n.divide_to_128(m);  // n keeps the remainder
+    TAVOLIX_ASSERT(quotient.bit_length() >= p + 2 && quotient.bit_length() <= p + 3);
     return RoundToFormat(format, negative, quotient, binary_exponent - scale, !n.is_zero(), direction, overflow, flags);
 }
 
