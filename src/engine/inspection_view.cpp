@@ -133,14 +133,19 @@ void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices
     }
 }
 
-// Stochastic rounding's two outcomes, each with its chance: a neighbour's
-// text and pattern, then the exact probability (shortened where it runs long).
+// Stochastic rounding's two outcomes, each with its chance: the neighbour's
+// shortest text (its pattern is the stored one's or a neighbour's, shown
+// with them), then the exact probability, cut to a few digits for people.
 void add_stochastic(ItemList& items, const FloatFormat& format, const StochasticRounding& s) {
+    // "0.12345678…": eight digits tell chances apart well enough to read.
+    constexpr std::size_t kChanceLength = 10;
     const auto outcome = [&](const char* key, const char* label, UInt128 bits, const std::string& shortest,
                              const std::string& probability) {
-        const std::string head = shortest + " (" + FormatHex(format, bits) + "), chance ";
-        ViewItem& item = items.text(key, label, head + ShortDecimalText(probability));
-        if (item.text != head + probability) item.exact = head + probability;
+        const std::string head = shortest + ", chance ";
+        const bool cut = probability.size() > kChanceLength;
+        ViewItem& item =
+            items.text(key, label, head + (cut ? probability.substr(0, kChanceLength) + "\u2026" : probability));
+        if (cut) item.exact = head + probability;
         item.value = FormatHex(format, bits);  // what machines take: the pattern, and the chance apart
     };
     outcome("stochastic_below", "Stochastic, below", s.below, s.below_shortest, s.below_probability);
