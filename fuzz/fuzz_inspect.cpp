@@ -31,7 +31,8 @@ void check_items(const std::vector<ViewItem>& items, bool complete) {
         FUZZ_CHECK(fuzz::valid_utf8(item.text));
         if (is_echo(item.key)) continue;
         FUZZ_CHECK(!item.text.empty());
-        FUZZ_CHECK(item.text.size() <= kLongestShown);
+        // Machines take whole texts; people get them shortened.
+        if (item.for_people) FUZZ_CHECK(item.text.size() <= kLongestShown);
         FUZZ_CHECK(item.exact.empty() || item.exact != item.text);
         if (complete) FUZZ_CHECK(!item.pending);
     }
