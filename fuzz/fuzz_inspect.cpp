@@ -69,11 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto quick_items = InspectionItems(quick, *input, choices);
     check_items(quick_items, false);
     // The quick part's items stand where the full inspection's do (the
-    // error and the main window's reader may turn out to have no text).
+    // error, the stochastic outcomes and the main window's reader may turn
+    // out to have no text).
     std::size_t at = 0;
     for (const ViewItem& item : quick_items) {
         const std::string_view key = item.key;
-        if (key.starts_with("error_") || key.starts_with("legacy_reader")) continue;
+        if (key.starts_with("error_") || key.starts_with("legacy_reader") || key.starts_with("stochastic_")) continue;
         while (at < items.size() && key != items[at].key) ++at;
         FUZZ_CHECK(at < items.size());
     }

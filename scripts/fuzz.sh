@@ -13,7 +13,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
 cmake --build "$build" --parallel
 
 status=0
-for target in hex dec format cli read_number inspect; do
+for target in hex dec format cli read_number inspect described; do
   corpus="$build/corpus/$target"
   log="$build/fuzz-$target.log"
   mkdir -p "$corpus"
