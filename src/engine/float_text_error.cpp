@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint64_t kSeventeenDigitsLow = 10'000'000'000'000'000;    // 10^16
 constexpr std::uint64_t kSeventeenDigitsHigh = 100'000'000'000'000'000;  // 10^17
 constexpr int kSeventeenDigitsPower = 16;
-// Quotients are taken bit by bit up to 2^kQuotientBits: more than 10^17 needs.
+// Quotients stay below 2^kQuotientBits: more than 10^17 needs.
 constexpr int kQuotientBits = 61;
 
 bool within_reach(const DecimalNumber& typed) {
@@ -75,41 +75,10 @@ ScaledDecimal divided_by_power_of_two(ScaledDecimal d, int q) {
     return d;
 }
 
-// floor(n / m) for a quotient below 2^kQuotientBits, bit by bit on 128 bits
-// where n fits them (the narrow formats); n keeps the remainder.
-std::uint64_t divide_bounded_128(UInt128& n, UInt128 m) {
-    std::uint64_t quotient = 0;
-    const int top = std::min(kQuotientBits - 1, 127 - m.bit_length());
-    for (int i = top; i >= 0; --i) {
-        const UInt128 shifted = m << i;
-        if (n >= shifted) {
-            n = n - shifted;
-            quotient |= std::uint64_t{1} << i;
-        }
-    }
-    return quotient;
-}
-
 // floor(n / m) for a quotient below 2^kQuotientBits; n keeps the remainder.
 std::uint64_t divide_bounded(BigUnsigned& n, const BigUnsigned& m) {
     TAVOLIX_ASSERT(n.bit_length() - m.bit_length() < kQuotientBits);
-    if (n.bit_length() <= 127) {
-        UInt128 rest = n.low_128();
-        const std::uint64_t quotient = divide_bounded_128(rest, m.low_128());
-        n = BigUnsigned(rest);
-        return quotient;
-    }
-    BigUnsigned shifted = m;
-    shifted.shift_left(kQuotientBits - 1);
-    std::uint64_t quotient = 0;
-    for (int i = kQuotientBits - 1; i >= 0; --i) {
-        if (compare(n, shifted) >= 0) {
-            n.subtract(shifted);
-            quotient |= std::uint64_t{1} << i;
-        }
-        shifted.shift_right(1);
-    }
-    return quotient;
+    return n.divide_to_128(m).lo;
 }
 
 // An attempt at 17 digits: floor(n/m * 10^w) against [10^16, 10^17).

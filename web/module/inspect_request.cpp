@@ -198,8 +198,9 @@ std::string members(const std::string& object) { return object.substr(1, object.
 
 }  // namespace
 
-std::string ChoicesJson(std::string_view dialect_name) {
-    const Dialect dialect = DialectNamed(dialect_name).value_or(kDefaultDialect);
+namespace {
+
+std::string choices_json(Dialect dialect) {
     const auto shown = [](const char* name, const std::string& words) {
         return JsonObject{}.add_string("name", name).add_string("shown", words).text();
     };
@@ -230,6 +231,23 @@ std::string ChoicesJson(std::string_view dialect_name) {
         .add_string("default_dialect", DialectName(kDefaultDialect))
         .add("orders", json_array(orders, [](const std::string& order) { return order; }))
         .text();
+}
+
+}  // namespace
+
+std::string ChoicesJson(std::string_view dialect_name) {
+    // The same for every answer of a dialect: made once per dialect, not at
+    // every keystroke.
+    static const std::vector<std::string> by_dialect = [] {
+        std::vector<std::string> all;
+        for (const DialectChoice& d : Dialects()) all.push_back(choices_json(d.dialect));
+        return all;
+    }();
+    const Dialect dialect = DialectNamed(dialect_name).value_or(kDefaultDialect);
+    for (std::size_t i = 0; i < Dialects().size(); ++i) {
+        if (Dialects()[i].dialect == dialect) return by_dialect[i];
+    }
+    return choices_json(dialect);
 }
 
 InspectAnswer AnswerInspect(std::string_view fields) {
