@@ -22,8 +22,9 @@ inline std::vector<std::string> typed_corpus(std::size_t count) {
         const auto digit_count = 15 + rng() % 3;
         for (std::size_t i = 0; i < digit_count; ++i)
             digits += static_cast<char>('0' + (i == 0 ? 1 + rng() % 9 : rng() % 10));
-        digits.insert(1 + rng() % 6, ".");
-        if (rng() % 3 == 0) digits += "E-" + std::to_string(rng() % 20);
+        const std::size_t point = 1 + rng() % 6;
+        digits = digits.substr(0, point).append(".").append(digits, point);
+        if (rng() % 3 == 0) digits.append("E-").append(std::to_string(rng() % 20));
         texts.push_back(digits);
     }
     return texts;

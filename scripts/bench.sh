@@ -25,6 +25,8 @@ trap 'rm -rf "$out"' EXIT
   --benchmark_min_time=0.2 --benchmark_format=json >"$out/engine.json" 2>/dev/null
 "$build/bench/bench_formats" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_format=json >"$out/formats.json" 2>/dev/null
+"$build/bench/bench_speed" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.2 --benchmark_format=json >"$out/speed.json" 2>/dev/null
 "$build/bench/bench_keystroke" 20000 >"$out/keystroke.txt" 2>/dev/null
 # Five short rounds, each timing both programs, so that drift of this shared
 # machine falls on both alike; the table takes the median of the rounds.
@@ -161,6 +163,30 @@ for fmt in ("binary16", "bfloat16", "binary32", "binary64", "x87", "binary128"):
     theirs = f"{mpfr:.1f} ns" if mpfr else ""
     r = f"{ours / mpfr:.2f}" if mpfr else ""
     print(f"| decimal to {fmt}, nearest, vs MPFR strtofr + subnormalize, typed | {ours:.1f} ns | {theirs} | {r} | | |")
+speed = {b["run_name"]: b["cpu_time"] for b in json.load(open(f"{out}/speed.json"))["benchmarks"]
+         if b.get("aggregate_name") == "median"}
+def versus(what, ours, theirs, target):
+    if ours not in speed or theirs not in speed:
+        return
+    o, t = speed[ours], speed[theirs]
+    r = o / t
+    print(f"| {what} | {o:.0f} ns | {t:.0f} ns | {r:.2f} | <= {target} | {'met' if r <= target else 'MISSED'} |")
+for corpus in ("typed", "random"):
+    for fmt in ("binary16", "bfloat16", "binary32", "binary64", "x87", "binary128", "e4m3fn", "e5m2", "e2m1", "e8m0fnu"):
+        versus(f"read {fmt}, {corpus}, vs MPFR", f"BM_Read_{fmt}_{corpus}", f"BM_Mpfr_{fmt}_{corpus}", 1.0)
+    versus(f"read x87, {corpus}, vs strtold", f"BM_Read_x87_{corpus}", f"BM_Strtold_x87_{corpus}", 1.0)
+    versus(f"read binary128, {corpus}, vs strtoflt128", f"BM_Read_binary128_{corpus}",
+           f"BM_Strtoflt128_binary128_{corpus}", 1.0)
+    for fmt in ("binary32", "binary64"):
+        versus(f"read {fmt}, {corpus}, vs std::from_chars", f"BM_Read_{fmt}_{corpus}",
+               f"BM_FromChars_{fmt}_{corpus}", 1.2)
+versus("shortest x87 vs std::to_chars(long double)", "BM_Shortest_x87", "BM_ToChars_long_double_x87", 1.0)
+versus("shortest binary128 vs quadmath_snprintf %.36Qg", "BM_Shortest_binary128", "BM_QuadmathSnprintf36_binary128", 1.0)
+for fmt in ("binary16", "bfloat16"):
+    versus(f"shortest {fmt} vs std::to_chars(float)", f"BM_Shortest_{fmt}", f"BM_ToChars_float_{fmt}", 1.0)
+versus("every digit of a binary64 vs snprintf %.767g", "BM_Exact_binary64", "BM_Snprintf767_binary64", 1.0)
+versus("every digit of a binary128 subnormal vs mpfr_get_str", "BM_Exact_binary128_subnormal",
+       "BM_MpfrGetStr_binary128_subnormal", 1.0)
 for name in sorted(n for n in formats if n.startswith("BM_InspectView_")):
     t = formats[name] / 1000
     print(f"| read, inspect and lay out one typed decimal, {name[15:]} | {t:.2f} us | | | <= 5 us "

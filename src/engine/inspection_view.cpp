@@ -70,7 +70,10 @@ std::string legacy_reader_text(const LegacyReading& legacy) {
 // The pattern's bytes as they lie in memory on a target of that order.
 std::string byte_text(const FloatFormat& format, UInt128 bits, ByteOrder order) {
     std::string text;
-    for (const std::uint8_t b : PatternBytes(format, bits, order)) text += (text.empty() ? "" : " ") + HexText(b, 2);
+    for (const std::uint8_t b : PatternBytes(format, bits, order)) {
+        if (!text.empty()) text += ' ';
+        text += HexText(b, 2);
+    }
     return text;
 }
 
