@@ -11,17 +11,29 @@ namespace tavolix::cli {
 
 class JsonObject {
 public:
+    // Every piece written in place: the objects of long texts (every digit
+    // of an exact value) are built at each keystroke of the page.
     JsonObject& add(const char* key, const std::string& raw_value) {
-        text_ += text_.empty() ? "{" : ", ";
-        text_ += JsonString(key) + ": " + raw_value;
+        add_key(key);
+        text_ += raw_value;
         return *this;
     }
-    JsonObject& add_string(const char* key, const std::string& value) { return add(key, JsonString(value)); }
+    JsonObject& add_string(const char* key, const std::string& value) {
+        add_key(key);
+        EmitJsonString(value, [this](std::string_view piece) { text_ += piece; });
+        return *this;
+    }
     JsonObject& add_bool(const char* key, bool value) { return add(key, value ? "true" : "false"); }
     std::string text() const { return text_ + "}"; }
     std::string line() const { return text() + "\n"; }
 
 private:
+    void add_key(const char* key) {
+        text_ += text_.empty() ? "{" : ", ";
+        EmitJsonString(key, [this](std::string_view piece) { text_ += piece; });
+        text_ += ": ";
+    }
+
     std::string text_;
 };
 
