@@ -52,8 +52,9 @@ std::optional<std::int64_t> exponent_value(std::string_view text) {
 // Splits "mantissa[mark exponent]" at the first mark; the exponent is 0 when
 // there is no mark.
 std::optional<std::int64_t> cut_exponent(std::string_view& text, char lower, char upper) {
-    const std::size_t mark = text.find_first_of(std::string{lower, upper});
-    if (mark == std::string_view::npos) return 0;
+    const auto at = std::find_if(text.begin(), text.end(), [&](char c) { return c == lower || c == upper; });
+    if (at == text.end()) return 0;
+    const auto mark = static_cast<std::size_t>(at - text.begin());
     const auto value = exponent_value(text.substr(mark + 1));
     text = text.substr(0, mark);
     return value;
@@ -129,8 +130,56 @@ std::optional<UInt128> standard_library_reading(const FloatFormat& format, std::
     if (!from_chars_copy(text, buffer, length)) return std::nullopt;
     return read(buffer, buffer + length);
 }
+
+// A decimal rounded in a format of at most 52 bits of precision through the
+// standard library's binary64 reading d, correctly rounded to nearest: every
+// value of such a format, and every point halfway between two of them, is a
+// double, so the number typed and d lie between the same two of those points
+// unless d is one of them. Then rounding d (with a nonzero rest, which moves
+// no decision) gives the number's own pattern and flags in every direction
+// and policy; otherwise, or out of binary64's reach, nothing (the exact path
+// decides).
+constexpr std::size_t kThroughDoubleDigits = 40;  // the typed texts, with room to spare
+constexpr int kDoubleFractionBits = 52;
+constexpr int kDoubleLowestExponent = -1074;  // of its smallest subnormal
+constexpr int kDoubleHighestExponent = 1023;
+
+std::optional<UInt128> through_binary64(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
+                                        Overflow overflow, RoundingFlags* flags) {
+    // The points that decide: the values and the halfway points, the values
+    // of the format one fraction bit finer, where every code is a number.
+    FloatFormat finer = format;
+    finer.fraction_bits += 1;
+    finer.width += 1;
+    finer.specials = Specials::finite;
+    if (!format.has_sign || format.explicit_integer_bit || finer.fraction_bits > kDoubleFractionBits ||
+        finer.min_exponent() - finer.fraction_bits < kDoubleLowestExponent ||
+        finer.max_exponent() >= kDoubleHighestExponent || number.tail_nonzero ||
+        number.digits.size() > kThroughDoubleDigits) {
+        return std::nullopt;
+    }
+    char text[kThroughDoubleDigits + 32];
+    char* end = std::copy(number.digits.begin(), number.digits.end(), text);
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, number.exponent).ptr;
+    double value = 0;
+    const auto read = std::from_chars(text, end, value);
+    if (read.ec != std::errc{} || read.ptr != end || value == 0) return std::nullopt;  // beyond binary64's range
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>(bits >> kDoubleFractionBits);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << kDoubleFractionBits) - 1);
+    const UInt128 significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << kDoubleFractionBits);
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
+    RoundingFlags finer_flags;
+    RoundToFormat(finer, false, significand, exponent, false, Rounding::nearest_even, Overflow::format, &finer_flags);
+    if (!finer_flags.inexact || finer_flags.overflow) return std::nullopt;  // on a point that decides, or past them
+    return RoundToFormat(format, number.negative, significand, exponent, true, direction, overflow, flags);
+}
 #else
 std::optional<UInt128> standard_library_reading(const FloatFormat&, std::string_view) { return std::nullopt; }
+std::optional<UInt128> through_binary64(const FloatFormat&, const DecimalNumber&, Rounding, Overflow, RoundingFlags*) {
+    return std::nullopt;
+}
 #endif
 
 }  // namespace
@@ -156,6 +205,7 @@ std::optional<DecimalNumber> ParseDecimalNumber(std::string_view text) {
     bool any_digit = false;
     std::int64_t fraction_digits = 0;
     std::int64_t dropped_digits = 0;
+    number.digits.reserve(std::min(text.size(), kMaxSignificantDigits));
     for (const char c : text) {
         if (c == '.' || c == ',') {
             if (separator_seen) return std::nullopt;
@@ -226,6 +276,7 @@ UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, 
         return RoundToFormat(format, number.negative, UInt128{}, 0, false, direction, overflow, flags);
     TAVOLIX_ASSERT(number.digits.size() <= kMaxSignificantDigits);
     TAVOLIX_ASSERT(number.exponent >= -kExponentLimit && number.exponent <= kExponentLimit);
+    if (const auto bits = through_binary64(format, number, direction, overflow, flags)) return *bits;
     const int p = format.precision();
     // The value lies in [10^(magnitude-1), 10^magnitude).
     const std::int64_t magnitude = number.exponent + static_cast<std::int64_t>(number.digits.size());
