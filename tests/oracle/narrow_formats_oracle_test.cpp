@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "oracle/mpfr_reference.hpp"
@@ -355,6 +356,38 @@ TEST(NarrowFormats, DecimalTextsAgainstMpfrInEveryDirectionAndPolicy) {
                         expected.Of(text, number->negative, number->digits.empty(), direction, overflow);
                     ASSERT_EQ(got, UInt128{want})
                         << text << " " << tavolix::RoundingName(direction) << " " << tavolix::OverflowName(overflow);
+                }
+            }
+        }
+    }
+}
+
+// Conversions between formats: every finite binary16 code, and every
+// seventh bfloat16 code (its exponents reach much further), into every
+// format of at most 8 bits, in every direction and policy, against MPFR
+// rounding the source's exact value.
+TEST(NarrowFormats, ConversionsFromWiderFormatsAgainstMpfr) {
+    for (const FloatFormat* to : tavolix::MachineLearningFormats()) {
+        if (to->code_bits() > 8) continue;
+        SCOPED_TRACE(to->name);
+        const Expectation expected(*to);
+        // The instrumented builds take every hundredth of them.
+        constexpr std::uint32_t kThinning = TAVOLIX_ORACLE_CASE_DIVISOR;
+        for (const auto& [from, step] :
+             {std::pair{&tavolix::kBinary16, kThinning}, std::pair{&tavolix::kBfloat16, 7 * kThinning}}) {
+            for (std::uint32_t code = 0; code < 0x10000; code += step) {
+                const auto value = tavolix::ValueOf(*from, UInt128{code});
+                if (!value) continue;
+                const std::string text = tavolix::ExactDecimalText(*from, UInt128{code});
+                const bool zero = value->significand.is_zero();
+                for (const Rounding direction : tavolix::oracle::kDirections) {
+                    for (const Overflow overflow : {Overflow::format, Overflow::saturate}) {
+                        const auto got = tavolix::ConvertFormat(*from, UInt128{code}, *to, direction, overflow);
+                        ASSERT_TRUE(got.has_value()) << from->name << " " << code;
+                        ASSERT_EQ(*got, UInt128{expected.Of(text, value->negative, zero, direction, overflow)})
+                            << from->name << " " << text << " " << tavolix::RoundingName(direction) << " "
+                            << tavolix::OverflowName(overflow);
+                    }
                 }
             }
         }
