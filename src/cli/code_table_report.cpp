@@ -9,7 +9,10 @@
 namespace tavolix::cli {
 namespace {
 
-const std::string& whole_value(const CodeRow& row) { return row.exact_value.empty() ? row.cells[2] : row.exact_value; }
+const std::string& whole_value(const CodeRow& row) {
+    if (row.exact_value.empty()) return row.cells[2];
+    return row.exact_value;
+}
 
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its
 // quotes doubled. The cells hold none today; the rule keeps it so.

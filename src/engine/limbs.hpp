@@ -24,9 +24,15 @@ public:
     Limbs(Limbs&& other) noexcept { *this = std::move(other); }
     Limbs& operator=(const Limbs& other) {
         if (this == &other) return *this;
-        size_ = 0;
-        reserve(other.size_);
-        std::copy_n(other.data(), other.size_, data());
+        if (other.size_ <= kInlineLimbs) {
+            heap_.reset();
+            capacity_ = kInlineLimbs;
+            std::copy_n(other.data(), other.size_, inline_);
+        } else {
+            heap_ = std::make_unique<std::uint32_t[]>(other.size_);
+            capacity_ = other.size_;
+            std::copy_n(other.data(), other.size_, heap_.get());
+        }
         size_ = other.size_;
         return *this;
     }
