@@ -16,7 +16,7 @@
 #include "typed_corpus.hpp"
 
 #if TAVOLIX_BENCH_HAVE_MPFR
-#include <mpfr.h>
+#include "mpfr_reading.hpp"
 #endif
 
 namespace {
@@ -79,24 +79,10 @@ void code_table(benchmark::State& state, const FloatFormat& format) {
 }
 
 #if TAVOLIX_BENCH_HAVE_MPFR
-// mpfr_strtofr into the format's precision and exponent range, then
-// mpfr_subnormalize: the same correctly rounded result the engine gives.
+// MPFR's correctly rounded reading of the same texts.
 void mpfr_read(benchmark::State& state, const FloatFormat& format) {
-    mpfr_t x;
-    mpfr_init2(x, format.precision());
-    // MPFR's exponents are those of 0.1xxx significands: one more than IEEE's.
-    const mpfr_exp_t emin = format.min_exponent() - format.precision() + 2;
-    const mpfr_exp_t emax = format.max_exponent() + 1;
-    const mpfr_exp_t old_emin = mpfr_get_emin(), old_emax = mpfr_get_emax();
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    read_all(state, [&x](const std::string& text) {
-        const int t = mpfr_strtofr(x, text.c_str(), nullptr, 10, MPFR_RNDN);
-        return mpfr_subnormalize(x, mpfr_check_range(x, t, MPFR_RNDN), MPFR_RNDN);
-    });
-    mpfr_set_emin(old_emin);
-    mpfr_set_emax(old_emax);
-    mpfr_clear(x);
+    MpfrReading mpfr(format);
+    read_all(state, [&mpfr](const std::string& text) { return mpfr.read(text); });
 }
 #endif
 

@@ -30,7 +30,7 @@
 #include "typed_corpus.hpp"
 
 #if TAVOLIX_BENCH_HAVE_MPFR
-#include <mpfr.h>
+#include "mpfr_reading.hpp"
 #endif
 #if TAVOLIX_BENCH_HAVE_QUADMATH
 #include <quadmath.h>
@@ -104,19 +104,8 @@ void read_ours(benchmark::State& state, const FloatFormat& format, const std::ve
 
 #if TAVOLIX_BENCH_HAVE_MPFR
 void read_mpfr(benchmark::State& state, const FloatFormat& format, const std::vector<std::string>& texts) {
-    mpfr_t x;
-    mpfr_init2(x, format.precision());
-    // MPFR's exponents are those of 0.1xxx significands: one more than IEEE's.
-    const mpfr_exp_t old_emin = mpfr_get_emin(), old_emax = mpfr_get_emax();
-    mpfr_set_emin(format.min_exponent() - format.precision() + 2);
-    mpfr_set_emax(format.max_exponent() + 1);
-    over(state, texts, [&x](const std::string& text) {
-        const int t = mpfr_strtofr(x, text.c_str(), nullptr, 10, MPFR_RNDN);
-        return mpfr_subnormalize(x, mpfr_check_range(x, t, MPFR_RNDN), MPFR_RNDN);
-    });
-    mpfr_set_emin(old_emin);
-    mpfr_set_emax(old_emax);
-    mpfr_clear(x);
+    MpfrReading mpfr(format);
+    over(state, texts, [&mpfr](const std::string& text) { return mpfr.read(text); });
 }
 #endif
 
@@ -268,7 +257,6 @@ int main(int argc, char** argv) {
             mpfr_set_ui_2exp(x, 0, 0, MPFR_RNDN);
             mpfr_set_uj(x, v.significand.hi, MPFR_RNDN);
             mpfr_mul_2ui(x, x, 64, MPFR_RNDN);
-            mpfr_add_ui(x, x, 0, MPFR_RNDN);
             mpfr_t low;
             mpfr_init2(low, 64);
             mpfr_set_uj(low, v.significand.lo, MPFR_RNDN);
