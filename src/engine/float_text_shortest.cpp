@@ -13,17 +13,12 @@
 #include "assert.hpp"
 #include "big_unsigned.hpp"
 #include "float_text_decimal.hpp"
+#include "shortest_digits.hpp"
 #include "tavolix/float_round.hpp"
 #include "tavolix/float_text.hpp"
 
 namespace tavolix {
 namespace {
-
-// 0.digits * 10^point.
-struct DecimalDigits {
-    std::string digits;
-    int point = 0;
-};
 
 // The arithmetic of the digit generation on two kinds of integer: 128 bits
 // where every number of the generation fits (the narrow formats, and values
@@ -59,18 +54,6 @@ struct Fractions {
     N r, s, high, low;
     bool boundaries_read_back = false;  // the halfway points round to the value
 };
-
-// 1262611 / 2^22 lies just below log10(2) (by 8e-8), so that the estimate
-// below never exceeds the true decimal exponent for any binary exponent a
-// format has (|t| < 17000 keeps the error under 0.002).
-constexpr std::int64_t kLog10Of2Scaled = 1262611;
-constexpr int kLog10Of2Shift = 22;
-
-// floor(t * log10(2)), or one more when t is negative and close below.
-int decimal_exponent_estimate(int t) {
-    // An arithmetic shift: the floor, also for negative t.
-    return static_cast<int>((static_cast<std::int64_t>(t) * kLog10Of2Scaled) >> kLog10Of2Shift);
-}
 
 // m * 2^e with the gap below it half the gap above when `lower_gap_halved`
 // (the value is a power of two whose predecessor lies in the binade below).
@@ -120,7 +103,7 @@ bool within_low(const Fractions<N>& f) {
 // for the smallest bfloat16 subnormal.)
 template <class N>
 int scale_to_first_digit(Fractions<N>& f, int binary_top) {
-    int point = decimal_exponent_estimate(binary_top);
+    int point = DecimalExponentEstimate(binary_top);
     if (point >= 0) {
         times_power_of_ten(f.s, point);
     } else {
@@ -134,18 +117,6 @@ int scale_to_first_digit(Fractions<N>& f, int binary_top) {
         ++point;
     }
     return point;
-}
-
-// One more in the last place of 0.digits * 10^point: "129" -> "13", "99" ->
-// "1" one place up.
-void round_up(DecimalDigits& d) {
-    while (!d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
-    if (d.digits.empty()) {
-        d.digits.push_back('1');
-        ++d.point;
-    } else {
-        ++d.digits.back();
-    }
 }
 
 // The digits, one at a time, until the text rounded at the current digit
@@ -169,7 +140,7 @@ void generate_digits(Fractions<N>& f, DecimalDigits& d) {
             const int c = compared(twice, f.s);
             up = c > 0 || (c == 0 && digit % 2 == 1);
         }
-        if (up) round_up(d);
+        if (up) RoundUpLastDigit(d);
         return;
     }
 }
@@ -192,7 +163,7 @@ int power_of_ten_bits(int k) { return k * 10 / 3 + 1; }
 // ten for the next digit), and the sum r + high below 2s.
 bool fits_in_128_bits(UInt128 m, int e, bool lower_gap_halved) {
     const int halving = lower_gap_halved ? 2 : 1;
-    const int point = decimal_exponent_estimate(m.bit_length() - 1 + e);
+    const int point = DecimalExponentEstimate(m.bit_length() - 1 + e);
     const int s_bits = (e < 0 ? -e : 0) + halving + 1 + (point > 0 ? power_of_ten_bits(point) : 0) + 8;
     const int r_bits = m.bit_length() + (e > 0 ? e : 0) + halving + (point < 0 ? power_of_ten_bits(-point) : 0) + 4;
     constexpr int kRoom = 126;  // one bit for r + high, below 2^127
@@ -200,8 +171,45 @@ bool fits_in_128_bits(UInt128 m, int e, bool lower_gap_halved) {
 }
 
 DecimalDigits shortest_digits(UInt128 m, int e, bool lower_gap_halved, bool even_code) {
+    if (auto fast = ShortestDigitsFast(m, e, lower_gap_halved, even_code)) return *std::move(fast);
+    return ShortestDigitsExact(m, e, lower_gap_halved, even_code);
+}
+
+}  // namespace
+
+void RoundUpLastDigit(DecimalDigits& d) {
+    while (!d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
+    if (d.digits.empty()) {
+        d.digits.push_back('1');
+        ++d.point;
+    } else {
+        ++d.digits.back();
+    }
+}
+
+DecimalDigits ShortestDigitsExact(UInt128 m, int e, bool lower_gap_halved, bool even_code) {
     if (fits_in_128_bits(m, e, lower_gap_halved)) return shortest_digits_on<UInt128>(m, e, lower_gap_halved, even_code);
     return shortest_digits_on<BigUnsigned>(m, e, lower_gap_halved, even_code);
+}
+
+namespace {
+
+// The bounds of a nonzero value of the pattern `bits`.
+ReadBackBounds read_back_bounds(const FloatFormat& format, UInt128 bits, const ExactBinary& value) {
+    // The canonical pattern of the value: itself, except for the x87
+    // pseudo-denormals and unnormals, which no text reads back to.
+    UInt128 canonical = bits;
+    ExactBinary v = value;
+    if (format.explicit_integer_bit) {
+        canonical =
+            RoundToFormat(format, value.negative, value.significand, value.exponent, false, Rounding::nearest_even);
+        v = *ValueOf(format, canonical);
+    }
+    // A significand of exactly the integer bit is a normal power of two.
+    const UInt128 power_of_two = UInt128{1} << format.fraction_bits;
+    const bool lower_gap_halved =
+        v.significand == power_of_two && v.exponent + format.fraction_bits > format.min_exponent();
+    return ReadBackBounds{v.significand, v.exponent, lower_gap_halved, !canonical.bit(format.padding_bits)};
 }
 
 std::string scientific(const DecimalDigits& d) {
@@ -230,10 +238,15 @@ std::string fixed(const DecimalDigits& d) {
 // the magnitude), as printf's "%.0f" would write it and std::to_chars does:
 // 2199023255552, not 2199023300000.
 std::string styled(const DecimalDigits& d, const ExactBinary& value) {
-    std::string f = fixed(d);
-    std::string s = scientific(d);
-    if (f.size() > s.size()) return s;
-    return d.point > static_cast<int>(d.digits.size()) ? ExactDecimalText(value) : f;
+    // The two lengths, counted rather than written.
+    const int n = static_cast<int>(d.digits.size()), point = d.point;
+    const int fixed_size = point >= n ? point : point > 0 ? n + 1 : 2 - point + n;
+    const int exponent = point - 1 < 0 ? 1 - point : point - 1;
+    TAVOLIX_ASSERT(exponent < 10000);
+    const int exponent_size = 2 + (exponent >= 1000 ? 4 : exponent >= 100 ? 3 : 2);
+    const int scientific_size = (n > 1 ? n + 1 : 1) + exponent_size;
+    if (fixed_size > scientific_size) return scientific(d);
+    return point > n ? ExactDecimalText(value) : fixed(d);
 }
 
 }  // namespace
@@ -268,7 +281,8 @@ std::optional<std::string> hardware_shortest(const FloatFormat& format, UInt128 
 }  // namespace
 
 std::string ShortestText(const FloatFormat& format, UInt128 bits) {
-    if (ValueOf(format, bits)) {
+    const bool hardware = SameEncoding(format, kBinary64) || SameEncoding(format, kBinary32);
+    if (hardware && ValueOf(format, bits)) {
         if (auto text = hardware_shortest(format, bits)) return *text;
     }
     return ShortestTextByDigits(format, bits);
@@ -279,16 +293,15 @@ std::string ShortestTextByDigits(const FloatFormat& format, UInt128 bits) {
     if (!value) return NoValueText(format, bits);
     const std::string sign = value->negative ? "-" : "";
     if (value->significand.is_zero()) return sign + "0";
-    // The canonical pattern of the value: itself, except for the x87
-    // pseudo-denormals and unnormals, which no text reads back to.
-    const UInt128 canonical =
-        RoundToFormat(format, value->negative, value->significand, value->exponent, false, Rounding::nearest_even);
-    const ExactBinary v = *ValueOf(format, canonical);
-    const bool lower_gap_halved = UnbiasedExponent(format, FieldsOf(format, canonical)) > format.min_exponent() &&
-                                  v.significand == (UInt128{1} << format.fraction_bits);
-    const bool even_code = !canonical.bit(format.padding_bits);
-    const ExactBinary magnitude{false, v.significand, v.exponent};
-    return sign + styled(shortest_digits(v.significand, v.exponent, lower_gap_halved, even_code), magnitude);
+    const ReadBackBounds b = read_back_bounds(format, bits, *value);
+    const ExactBinary magnitude{false, b.m, b.e};
+    return sign + styled(shortest_digits(b.m, b.e, b.lower_gap_halved, b.even_code), magnitude);
+}
+
+std::optional<ReadBackBounds> ReadBackBoundsOf(const FloatFormat& format, UInt128 bits) {
+    const auto value = ValueOf(format, bits);
+    if (!value || value->significand.is_zero()) return std::nullopt;
+    return read_back_bounds(format, bits, *value);
 }
 
 }  // namespace tavolix

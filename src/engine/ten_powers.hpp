@@ -1,0 +1,31 @@
+// Powers of ten to 192 bits, for the fast paths that read decimals into and
+// write them from the wide formats: a few machine words where the big
+// integers of the exact paths would take thousands of bits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tavolix {
+
+// significand * 2^binary_exponent <= 10^k < (significand + 3) * 2^binary_exponent,
+// with the significand's top bit set: a truncation, below by less than three
+// units in its last place -- or exactly 10^k when `exact`.
+struct TenPower192 {
+    std::array<std::uint64_t, 3> significand;  // least significant limb first
+    int binary_exponent;
+    bool exact = false;
+};
+
+// 10^k = 5^k * 2^k is exact in 192 bits while 5^k fits: 5^82 < 2^191.
+inline constexpr int kExactTenPower192Limit = 82;
+
+// Every decimal exponent the formats need, with room: binary128 spans about
+// 10^-4966 to 10^4932, and a reading adds the digits of a text's significand.
+inline constexpr int kTenPower192Limit = 5120;
+
+// 10^k for |k| <= kTenPower192Limit: an entry of a table of every twentieth
+// power times 10^(k mod 20), which fits in one word.
+TenPower192 TenPowerTo192Bits(int k);
+
+}  // namespace tavolix

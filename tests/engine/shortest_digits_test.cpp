@@ -1,0 +1,114 @@
+// The fast shortest digits against the exact ones: every code of the narrow
+// formats, random patterns of the wide ones, and the patterns where the
+// bounds sit on decimal boundaries (powers of two, extremes, exact decimals).
+#include "shortest_digits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/random_cases.hpp"
+#include "tavolix/float_pattern.hpp"
+#include "tavolix/read_number.hpp"
+
+namespace {
+
+using namespace tavolix;
+using tavolix::testing::scaled_case_count;
+using tavolix::testing::seeded_engine;
+
+struct Tally {
+    std::uint64_t taken = 0;
+    std::uint64_t declined = 0;
+};
+
+// Where the fast way gives digits, they are the exact way's.
+void ExpectFastAgrees(const FloatFormat& format, UInt128 bits, Tally& tally) {
+    const auto b = ReadBackBoundsOf(format, bits);
+    if (!b) return;
+    const auto fast = ShortestDigitsFast(b->m, b->e, b->lower_gap_halved, b->even_code);
+    if (!fast) {
+        ++tally.declined;
+        return;
+    }
+    ++tally.taken;
+    const DecimalDigits exact = ShortestDigitsExact(b->m, b->e, b->lower_gap_halved, b->even_code);
+    EXPECT_TRUE(fast->digits == exact.digits && fast->point == exact.point)
+        << format.name << ' ' << FormatHex(format, bits) << ": 0." << fast->digits << "e" << fast->point << " vs 0."
+        << exact.digits << "e" << exact.point;
+}
+
+std::vector<FloatFormat> narrow_formats() {
+    std::vector<FloatFormat> formats{kBinary16, kBfloat16};
+    for (const FloatFormat* f : MachineLearningFormats()) {
+        if (f->width <= 16) formats.push_back(*f);  // TF32 takes its turn with the wide ones
+    }
+    for (const char* name : {"e5m10,subnormals=no", "e3m2,sign=no", "e8m7,nan=none", "e1m6"}) {
+        formats.push_back(*ParseFormat(name).format);
+    }
+    return formats;
+}
+
+TEST(ShortestDigitsFast, AgreesOnEveryCodeOfTheNarrowFormats) {
+    Tally tally;
+    for (const FloatFormat& format : narrow_formats()) {
+        const std::uint64_t codes = std::uint64_t{1} << format.width;
+        for (std::uint64_t code = 0; code < codes; ++code) ExpectFastAgrees(format, UInt128{code}, tally);
+    }
+    // Declining is for the values next to a decimal boundary (in the 8-bit
+    // formats, large ones such as 57344 in E5M2, whose bounds are integers at
+    // a scale of 10^1), not for whole families of codes.
+    EXPECT_LE(tally.declined * 100, tally.taken);
+}
+
+TEST(ShortestDigitsFast, AgreesOnRandomPatternsOfTheWideFormats) {
+    auto engine = seeded_engine();
+    const std::uint64_t count = scaled_case_count(20'000);
+    for (const FloatFormat* format : {&kTF32, &kBinary32, &kBinary64, &kX87, &kBinary128}) {
+        Tally tally;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            UInt128 bits{engine(), engine()};
+            bits = bits & UInt128::low_mask(format->width);
+            ExpectFastAgrees(*format, bits, tally);
+        }
+        // Declined: mostly the values just above 2^precision whose bounds are
+        // integers at a scale of 10^1 or 10^2 (one in five or twenty-five of
+        // them); about 1% of binary32's patterns, far fewer of the wider.
+        EXPECT_LE(tally.declined * 50, tally.taken) << format->name;
+    }
+}
+
+// Powers of two (the gap below halved), the extremes, and decimals that are
+// values of the format or halfway between two: their bounds or the value
+// itself can be integers or halves at the scale the digits are read at.
+TEST(ShortestDigitsFast, AgreesWhereBoundsMeetDecimalBoundaries) {
+    for (const FloatFormat* format : {&kBinary16, &kBinary32, &kBinary64, &kX87, &kBinary128}) {
+        Tally tally;
+        const UInt128 one_fraction_unit = UInt128{1} << format->padding_bits;
+        const int exponent_codes = (1 << format->exponent_bits) - 1;
+        const UInt128 explicit_bit = format->explicit_integer_bit ? UInt128{1} << format->fraction_bits : UInt128{};
+        for (int biased = 1; biased < exponent_codes; biased += 3) {
+            const int exponent_shift = format->fraction_bits + (format->explicit_integer_bit ? 1 : 0);
+            const UInt128 power = (UInt128{static_cast<std::uint64_t>(biased)} << exponent_shift) | explicit_bit;
+            for (const UInt128 bits : {power, power + one_fraction_unit, power - one_fraction_unit}) {
+                ExpectFastAgrees(*format, bits, tally);
+            }
+        }
+        for (const UInt128 bits : {UInt128{1}, UInt128::low_mask(format->fraction_bits)}) {
+            ExpectFastAgrees(*format, bits, tally);
+        }
+        for (int k = -60; k <= 60; ++k) {
+            for (const char* digits : {"1", "5", "15", "125", "3", "7", "9999999", "33554433", "9007199254740993"}) {
+                const std::string text = std::string(digits) + "e" + std::to_string(k);
+                if (const auto bits = ReadDecimal(*format, text, Rounding::nearest_even)) {
+                    ExpectFastAgrees(*format, *bits, tally);
+                }
+            }
+        }
+        EXPECT_GT(tally.taken, tally.declined) << format->name;
+    }
+}
+
+}  // namespace
