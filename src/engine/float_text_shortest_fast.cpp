@@ -28,35 +28,6 @@ struct Quotient {
     bool exact;
 };
 
-using Product = std::array<std::uint64_t, 5>;  // lowest word first
-
-Product product_of(UInt128 x, const std::array<std::uint64_t, 3>& m) {
-    Product p{};
-    const std::uint64_t xs[2] = {x.lo, x.hi};
-    for (std::size_t i = 0; i < 2; ++i) {
-        std::uint64_t carry = 0;
-        for (std::size_t j = 0; j < 3; ++j) {
-            const wide::U128 w = wide::mul(xs[i], m[j]);
-            std::uint64_t sum = p[i + j] + w.lo;
-            std::uint64_t high = w.hi + (sum < w.lo ? 1 : 0);
-            sum += carry;
-            high += sum < carry ? 1 : 0;
-            p[i + j] = sum;
-            carry = high;
-        }
-        p[i + 3] = carry;
-    }
-    return p;
-}
-
-// The 64-bit word of p starting at bit `from` (0 above the product).
-std::uint64_t word_at(const Product& p, int from) {
-    const int index = from / 64, offset = from % 64;
-    const auto at = [&](int i) { return i < 5 ? p[static_cast<std::size_t>(i)] : std::uint64_t{0}; };
-    if (offset == 0) return at(index);
-    return (at(index) >> offset) | (at(index + 1) << (64 - offset));
-}
-
 // x * 2^t / 10^q, from 10^-q ~ M * 2^b: the product x * M shifted right by
 // -(b + t + 64) bits. The truncated power is low by under 3x units of the
 // product, which a shift of at least bit_length(x) + 2 bits makes less than
@@ -66,16 +37,10 @@ std::uint64_t word_at(const Product& p, int from) {
 std::optional<Quotient> quotient_of(UInt128 x, int t, const TenPower192& power) {
     const int shift = -(power.binary_exponent + t + 64);
     if (shift < x.bit_length() + 2) return std::nullopt;
-    const Product p = product_of(x, power.significand);
-    for (int bit = shift + 192; bit < 320; bit += 64) {
-        if (word_at(p, bit) != 0) return std::nullopt;
-    }
-    bool exact = power.exact;
-    for (int bit = 0; exact && bit < shift; bit += 64) {
-        const std::uint64_t below = word_at(p, bit);
-        exact = (shift - bit >= 64 ? below : below & ((std::uint64_t{1} << (shift - bit)) - 1)) == 0;
-    }
-    return Quotient{UInt128{word_at(p, shift + 128), word_at(p, shift + 64)}, word_at(p, shift), exact};
+    const Wide320 p = TimesSignificand(x, power);
+    if (BitLength(p) > shift + 192) return std::nullopt;
+    const bool exact = power.exact && ZeroBelow(p, shift);
+    return Quotient{UInt128{WordAt(p, shift + 128), WordAt(p, shift + 64)}, WordAt(p, shift), exact};
 }
 
 // Whether an inexact quotient (the true one at most two units above) has the

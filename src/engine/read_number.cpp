@@ -10,6 +10,7 @@
 #include "assert.hpp"
 #include "big_unsigned.hpp"
 #include "hex_digits.hpp"
+#include "read_decimal_fast.hpp"
 #include "tavolix/float_round.hpp"
 
 namespace tavolix {
@@ -274,9 +275,17 @@ UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, 
                         RoundingFlags* flags) {
     if (number.digits.empty())
         return RoundToFormat(format, number.negative, UInt128{}, 0, false, direction, overflow, flags);
+    if (const auto bits = through_binary64(format, number, direction, overflow, flags)) return *bits;
+    if (const auto bits = DecimalToFormatFast(format, number, direction, overflow, flags)) return *bits;
+    return DecimalToFormatExact(format, number, direction, overflow, flags);
+}
+
+UInt128 DecimalToFormatExact(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
+                             Overflow overflow, RoundingFlags* flags) {
+    if (number.digits.empty())
+        return RoundToFormat(format, number.negative, UInt128{}, 0, false, direction, overflow, flags);
     TAVOLIX_ASSERT(number.digits.size() <= kMaxSignificantDigits);
     TAVOLIX_ASSERT(number.exponent >= -kExponentLimit && number.exponent <= kExponentLimit);
-    if (const auto bits = through_binary64(format, number, direction, overflow, flags)) return *bits;
     const int p = format.precision();
     // The value lies in [10^(magnitude-1), 10^magnitude).
     const std::int64_t magnitude = number.exponent + static_cast<std::int64_t>(number.digits.size());

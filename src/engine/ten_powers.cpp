@@ -58,4 +58,47 @@ TenPower192 TenPowerTo192Bits(int k) {
     return result;
 }
 
+Wide320 TimesSignificand(UInt128 x, const TenPower192& power) {
+    Wide320 p{};
+    const std::uint64_t xs[2] = {x.lo, x.hi};
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < 3; ++j) {
+            const wide::U128 w = wide::mul(xs[i], power.significand[j]);
+            std::uint64_t sum = p[i + j] + w.lo;
+            std::uint64_t high = w.hi + (sum < w.lo ? 1 : 0);
+            sum += carry;
+            high += sum < carry ? 1 : 0;
+            p[i + j] = sum;
+            carry = high;
+        }
+        p[i + 3] = carry;
+    }
+    return p;
+}
+
+std::uint64_t WordAt(const Wide320& w, int from) {
+    TAVOLIX_ASSERT(from >= 0);
+    const int index = from / 64, offset = from % 64;
+    const auto at = [&](int i) { return i < 5 ? w[static_cast<std::size_t>(i)] : std::uint64_t{0}; };
+    if (offset == 0) return at(index);
+    return (at(index) >> offset) | (at(index + 1) << (64 - offset));
+}
+
+bool ZeroBelow(const Wide320& w, int end) {
+    for (int bit = 0; bit < end; bit += 64) {
+        const std::uint64_t word = WordAt(w, bit);
+        if ((end - bit >= 64 ? word : word & ((std::uint64_t{1} << (end - bit)) - 1)) != 0) return false;
+    }
+    return true;
+}
+
+int BitLength(const Wide320& w) {
+    for (int i = 4; i >= 0; --i) {
+        const std::uint64_t word = w[static_cast<std::size_t>(i)];
+        if (word != 0) return 64 * i + 64 - std::countl_zero(word);
+    }
+    return 0;
+}
+
 }  // namespace tavolix

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "tavolix/uint128.hpp"
+
 namespace tavolix {
 
 // significand * 2^binary_exponent <= 10^k < (significand + 3) * 2^binary_exponent,
@@ -27,5 +29,17 @@ inline constexpr int kTenPower192Limit = 5120;
 // 10^k for |k| <= kTenPower192Limit: an entry of a table of every twentieth
 // power times 10^(k mod 20), which fits in one word.
 TenPower192 TenPowerTo192Bits(int k);
+
+// x * significand: 320 bits, lowest word first.
+using Wide320 = std::array<std::uint64_t, 5>;
+Wide320 TimesSignificand(UInt128 x, const TenPower192& power);
+
+// The 64 bits of w from bit `from` up (zeros above the top); from >= 0.
+std::uint64_t WordAt(const Wide320& w, int from);
+
+// Whether the bits of w below bit `end` are all zero.
+bool ZeroBelow(const Wide320& w, int end);
+
+int BitLength(const Wide320& w);
 
 }  // namespace tavolix

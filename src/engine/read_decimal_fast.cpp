@@ -1,0 +1,139 @@
+#include "read_decimal_fast.hpp"
+
+#include <cstdint>
+
+#include "assert.hpp"
+#include "ten_powers.hpp"
+#include "wide.hpp"
+
+namespace tavolix {
+namespace {
+
+// 10^38 < 2^127: the most digits a 128-bit integer always holds.
+constexpr std::size_t kMaxDigits = 38;
+constexpr int kDigitsPerWord = 19;  // 10^19 < 2^64
+
+constexpr std::uint64_t power_of(std::uint64_t base, int n) {
+    std::uint64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= base;
+    return p;
+}
+
+std::uint64_t word_of_digits(std::string_view digits) {
+    std::uint64_t w = 0;
+    for (const char c : digits) w = w * 10 + static_cast<std::uint64_t>(c - '0');
+    return w;
+}
+
+// x * m + a, or nothing when it needs more than 128 bits.
+std::optional<UInt128> times_plus(UInt128 x, std::uint64_t m, std::uint64_t a) {
+    const wide::U128 low = wide::mul(x.lo, m);
+    const wide::U128 high = wide::mul(x.hi, m);
+    if (high.hi != 0) return std::nullopt;
+    UInt128 r{high.lo + low.hi, low.lo};
+    if (r.hi < low.hi) return std::nullopt;
+    const UInt128 sum = r + UInt128{a};
+    if (sum < r) return std::nullopt;
+    return sum;
+}
+
+UInt128 integer_of(std::string_view digits) {
+    TAVOLIX_ASSERT(digits.size() <= kMaxDigits);
+    if (digits.size() <= kDigitsPerWord) return UInt128{word_of_digits(digits)};
+    const std::size_t rest = digits.size() - kDigitsPerWord;
+    return *times_plus(UInt128{word_of_digits(digits.substr(0, kDigitsPerWord))}, power_of(10, static_cast<int>(rest)),
+                       word_of_digits(digits.substr(kDigitsPerWord)));
+}
+
+// x / d with the remainder, for d below 2^64.
+struct Division {
+    UInt128 quotient;
+    std::uint64_t remainder;
+};
+
+Division divided(UInt128 x, std::uint64_t d) {
+    TAVOLIX_ASSERT(d != 0);
+    // Long division by words, the divisor normalised for wide::div.
+    const int shift = std::countl_zero(d);
+    const std::uint64_t dn = d << shift;
+    const auto step = [&](std::uint64_t hi, std::uint64_t lo) {
+        // (hi:lo) / d with hi < d, scaled by 2^shift throughout.
+        const std::uint64_t nh = shift == 0 ? hi : (hi << shift) | (lo >> (64 - shift));
+        return wide::div(nh, lo << shift, dn);
+    };
+    const wide::DivResult top = step(0, x.hi);
+    const wide::DivResult bottom = step(top.remainder >> shift, x.lo);
+    return {UInt128{top.quotient, bottom.quotient}, bottom.remainder >> shift};
+}
+
+// 5^27 is the largest power of five in a word.
+constexpr int kFivesPerWord = 27;
+// 5^55 < 2^128: no 128-bit integer has more factors of five.
+constexpr int kMaxFives = 55;
+
+// x * 5^n when it fits in 128 bits.
+std::optional<UInt128> times_power_of_five(UInt128 x, int n) {
+    for (; n > 0; n -= kFivesPerWord) {
+        const auto r = times_plus(x, power_of(5, std::min(n, kFivesPerWord)), 0);
+        if (!r) return std::nullopt;
+        x = *r;
+    }
+    return x;
+}
+
+// x / 5^n when 5^n divides x.
+std::optional<UInt128> divided_by_power_of_five(UInt128 x, int n) {
+    if (n > kMaxFives) return std::nullopt;
+    for (; n > 0; n -= kFivesPerWord) {
+        const Division d = divided(x, power_of(5, std::min(n, kFivesPerWord)));
+        if (d.remainder != 0) return std::nullopt;
+        x = d.quotient;
+    }
+    return x;
+}
+
+// Bits of the value kept for the rounding: at least the precision of every
+// format plus two, and room below 2^128 for the rounding's own steps.
+constexpr int kKeptBits = 126;
+// The truncated power is low by under 3 units, so the product is low by
+// under 3 * digits < 2^(bit_length(digits) + 2); the kept bits start at
+// least 191 + bit_length(digits) - kKeptBits bits up, so the error there is
+// below 2^(-kErrorBits).
+constexpr int kErrorBits = 191 - kKeptBits - 2;
+
+}  // namespace
+
+std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
+                                           Overflow overflow, RoundingFlags* flags) {
+    if (number.digits.empty() || number.digits.size() > kMaxDigits || number.tail_nonzero) return std::nullopt;
+    if (number.exponent < -kTenPower192Limit || number.exponent > kTenPower192Limit) return std::nullopt;
+    const UInt128 digits = integer_of(number.digits);
+    const int k = static_cast<int>(number.exponent);
+    // digits * 10^k = digits * 5^k * 2^k: exact on 128 bits when 5^k fits
+    // beside the digits, or when 5^-k divides them.
+    const auto exact = k >= 0 ? times_power_of_five(digits, k) : divided_by_power_of_five(digits, -k);
+    if (exact) return RoundToFormat(format, number.negative, *exact, k, false, direction, overflow, flags);
+
+    const TenPower192 power = TenPowerTo192Bits(k);
+    const Wide320 product = TimesSignificand(digits, power);
+    const int shift = BitLength(product) - kKeptBits;
+    TAVOLIX_ASSERT(shift >= 64);
+    const UInt128 kept{WordAt(product, shift + 64), WordAt(product, shift)};
+    // The value is kept + f with f from rest / 2^shift up to less than
+    // 2^(-kErrorBits) more (nothing more when the power is exact).
+    const bool rest_zero = ZeroBelow(product, shift);
+    if (!power.exact) {
+        // f may reach 1 only when the rest's top bits are all ones.
+        const std::uint64_t top_of_rest = WordAt(product, shift - 64) >> (64 - kErrorBits);
+        if (top_of_rest == (std::uint64_t{1} << kErrorBits) - 1) return std::nullopt;
+        // f may be 0 only when the rest is: the value a binary fraction
+        // whose power of ten is not exact (digits * 10^k with k >= 0; with
+        // k < 0 and no 5^-k dividing the digits, it is no binary fraction).
+        if (rest_zero && k >= 0) return std::nullopt;
+    }
+    const bool sticky = !power.exact || !rest_zero;
+    return RoundToFormat(format, number.negative, kept, power.binary_exponent + shift, sticky, direction, overflow,
+                         flags);
+}
+
+}  // namespace tavolix

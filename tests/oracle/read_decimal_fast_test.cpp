@@ -1,0 +1,67 @@
+// The 192-bit reader against the exact one, on the hard decimals of the
+// oracle tests (edges of every range, ties and their neighbours, long
+// expansions): the same pattern and flags in every direction and policy
+// wherever it answers, and an answer for nearly every text it may take.
+#include "read_decimal_fast.hpp"
+#include "ten_powers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "oracle/oracle_cases.hpp"
+#include "oracle/random_numbers.hpp"
+#include "tavolix/float_pattern.hpp"
+
+namespace {
+
+using namespace tavolix;
+
+std::vector<FloatFormat> formats_read() {
+    std::vector<FloatFormat> formats;
+    for (const FloatFormat* f : AllFormats()) formats.push_back(*f);
+    for (const FloatFormat* f : MachineLearningFormats()) formats.push_back(*f);
+    formats.push_back(*ParseFormat("e5m10,subnormals=no").format);
+    formats.push_back(*ParseFormat("e3m2,sign=no").format);
+    return formats;
+}
+
+bool same_flags(const RoundingFlags& a, const RoundingFlags& b) {
+    return a.overflow == b.overflow && a.underflow == b.underflow && a.inexact == b.inexact &&
+           a.out_of_range == b.out_of_range;
+}
+
+TEST(ReadDecimalFast, AgreesWithTheExactReader) {
+    auto rng = oracle::EngineFor("ReadDecimalFast");
+    for (const FloatFormat& format : formats_read()) {
+        std::uint64_t taken = 0, could_take = 0;
+        for (std::uint64_t i = 0; i < oracle::CaseCount(); ++i) {
+            const oracle::Written w = oracle::RandomDecimal(rng, format);
+            const auto number = ParseDecimalNumber(w.text);
+            ASSERT_TRUE(number) << oracle::Shown(w);
+            // What it takes: up to 38 digits (a 128-bit integer), exponents
+            // it has powers of ten for (others are far out of every range).
+            const bool takes = !number->digits.empty() && number->digits.size() <= 38 && !number->tail_nonzero &&
+                               number->exponent >= -kTenPower192Limit && number->exponent <= kTenPower192Limit;
+            for (const Rounding direction : oracle::kDirections) {
+                for (const Overflow overflow : {Overflow::format, Overflow::saturate}) {
+                    RoundingFlags fast_flags, exact_flags;
+                    const auto fast = DecimalToFormatFast(format, *number, direction, overflow, &fast_flags);
+                    could_take += takes ? 1 : 0;
+                    if (!fast) continue;
+                    ++taken;
+                    const UInt128 exact = DecimalToFormatExact(format, *number, direction, overflow, &exact_flags);
+                    ASSERT_TRUE(*fast == exact && same_flags(fast_flags, exact_flags))
+                        << format.name << ' ' << RoundingName(direction) << ' ' << oracle::Shown(w) << "\n  "
+                        << FormatHex(format, *fast) << " vs " << FormatHex(format, exact);
+                }
+            }
+        }
+        // Declined only where the truncated power leaves a doubt: about one
+        // in 2^60 texts, and integers times 10^k, k > 82, that sit exactly on
+        // a binary fraction.
+        EXPECT_GE(taken * 1000, could_take * 999) << format.name;
+    }
+}
+
+}  // namespace
