@@ -1,6 +1,7 @@
 #include "read_decimal_fast.hpp"
 
 #include <cstdint>
+#include <string_view>
 
 #include "assert.hpp"
 #include "ten_powers.hpp"
@@ -101,38 +102,102 @@ constexpr int kKeptBits = 126;
 // below 2^(-kErrorBits).
 constexpr int kErrorBits = 191 - kKeptBits - 2;
 
+// The leading kKeptBits of a product, from bit `shift` up: the value is
+// kept + f with f from rest / 2^shift up to less than 2^(-kErrorBits) more
+// (nothing more when the power is exact). f may reach 1 only when the
+// rest's top bits are all ones.
+struct Leading {
+    UInt128 kept;
+    bool rest_zero;
+    bool may_carry;
+};
+
+Leading leading_of(const Wide320& product, int shift, bool power_exact) {
+    const std::uint64_t top_of_rest = WordAt(product, shift - 64) >> (64 - kErrorBits);
+    return {UInt128{WordAt(product, shift + 64), WordAt(product, shift)}, ZeroBelow(product, shift),
+            !power_exact && top_of_rest == (std::uint64_t{1} << kErrorBits) - 1};
+}
+
+bool same_flags(const RoundingFlags& a, const RoundingFlags& b) {
+    return a.overflow == b.overflow && a.underflow == b.underflow && a.inexact == b.inexact &&
+           a.out_of_range == b.out_of_range;
+}
+
 }  // namespace
 
 std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
                                            Overflow overflow, RoundingFlags* flags) {
-    if (number.digits.empty() || number.digits.size() > kMaxDigits || number.tail_nonzero) return std::nullopt;
-    if (number.exponent < -kTenPower192Limit || number.exponent > kTenPower192Limit) return std::nullopt;
-    const UInt128 digits = integer_of(number.digits);
-    const int k = static_cast<int>(number.exponent);
-    // digits * 10^k = digits * 5^k * 2^k: exact on 128 bits when 5^k fits
-    // beside the digits, or when 5^-k divides them.
-    const auto exact = k >= 0 ? times_power_of_five(digits, k) : divided_by_power_of_five(digits, -k);
-    if (exact) return RoundToFormat(format, number.negative, *exact, k, false, direction, overflow, flags);
+    if (number.digits.empty()) return std::nullopt;
+    // Beyond 38 digits, the first 38 and whether any digit after them is
+    // nonzero: then the value lies strictly between those digits and one
+    // more in their last place.
+    std::string_view text = number.digits;
+    std::int64_t exponent = number.exponent;
+    bool tail = number.tail_nonzero;
+    if (text.size() > kMaxDigits) {
+        tail = tail || text.find_first_not_of('0', kMaxDigits) != std::string_view::npos;
+        exponent += static_cast<std::int64_t>(text.size() - kMaxDigits);
+        text = text.substr(0, kMaxDigits);
+    }
+    if (exponent < -kTenPower192Limit || exponent > kTenPower192Limit) return std::nullopt;
+    const UInt128 digits = integer_of(text);
+    const int k = static_cast<int>(exponent);
+    if (!tail) {
+        // digits * 10^k = digits * 5^k * 2^k: exact on 128 bits when 5^k
+        // fits beside the digits, or when 5^-k divides them.
+        const auto exact = k >= 0 ? times_power_of_five(digits, k) : divided_by_power_of_five(digits, -k);
+        if (exact) return RoundToFormat(format, number.negative, *exact, k, false, direction, overflow, flags);
+    }
 
     const TenPower192 power = TenPowerTo192Bits(k);
     const Wide320 product = TimesSignificand(digits, power);
     const int shift = BitLength(product) - kKeptBits;
     TAVOLIX_ASSERT(shift >= 64);
-    const UInt128 kept{WordAt(product, shift + 64), WordAt(product, shift)};
-    // The value is kept + f with f from rest / 2^shift up to less than
-    // 2^(-kErrorBits) more (nothing more when the power is exact).
-    const bool rest_zero = ZeroBelow(product, shift);
-    if (!power.exact) {
-        // f may reach 1 only when the rest's top bits are all ones.
-        const std::uint64_t top_of_rest = WordAt(product, shift - 64) >> (64 - kErrorBits);
-        if (top_of_rest == (std::uint64_t{1} << kErrorBits) - 1) return std::nullopt;
-        // f may be 0 only when the rest is: the value a binary fraction
-        // whose power of ten is not exact (digits * 10^k with k >= 0; with
-        // k < 0 and no 5^-k dividing the digits, it is no binary fraction).
-        if (rest_zero && k >= 0) return std::nullopt;
+    const Leading low = leading_of(product, shift, power.exact);
+    if (low.may_carry) return std::nullopt;
+    if (tail) {
+        // The value lies strictly between digits * 10^k and one more in the
+        // last digit: when the values just inside both ends round alike,
+        // with the same flags, so does every value between them.
+        const Wide320 upper = TimesSignificand(digits + UInt128{1}, power);
+        const int upper_shift = BitLength(upper) - kKeptBits;
+        Leading high = leading_of(upper, upper_shift, power.exact);
+        if (high.may_carry) return std::nullopt;
+        if (high.rest_zero) {
+            if (!power.exact) return std::nullopt;
+            high.kept = high.kept - UInt128{1};  // just below an end on the kept bits
+        }
+        const auto low_end = [&](bool negative, Rounding d, RoundingFlags* f) {
+            return RoundToFormat(format, negative, low.kept, power.binary_exponent + shift, true, d, overflow, f);
+        };
+        const auto high_end = [&](bool negative, Rounding d, RoundingFlags* f) {
+            return RoundToFormat(format, negative, high.kept, power.binary_exponent + upper_shift, true, d, overflow,
+                                 f);
+        };
+        RoundingFlags low_flags, high_flags;
+        const UInt128 from_low = low_end(number.negative, direction, &low_flags);
+        if (from_low != high_end(number.negative, direction, &high_flags) || !same_flags(low_flags, high_flags)) {
+            return std::nullopt;
+        }
+        // Magnitudes truncated alike have no value of the format between
+        // them: the value is no such value, and the reading inexact.
+        if (low_end(false, Rounding::toward_zero, nullptr) != high_end(false, Rounding::toward_zero, nullptr)) {
+            return std::nullopt;
+        }
+        if (flags) *flags = low_flags;
+        return from_low;
     }
-    const bool sticky = !power.exact || !rest_zero;
-    return RoundToFormat(format, number.negative, kept, power.binary_exponent + shift, sticky, direction, overflow,
+    bool sticky = true;
+    if (!power.exact) {
+        // The rest below the kept bits may be 0 only when the computed one
+        // is: the value a binary fraction whose power of ten is not exact
+        // (digits * 10^k with k >= 0; with k < 0 and no 5^-k dividing the
+        // digits, it is no binary fraction).
+        if (low.rest_zero && k >= 0) return std::nullopt;
+    } else {
+        sticky = !low.rest_zero;
+    }
+    return RoundToFormat(format, number.negative, low.kept, power.binary_exponent + shift, sticky, direction, overflow,
                          flags);
 }
 

@@ -14,7 +14,7 @@
 namespace tavolix {
 
 // The pattern DecimalToFormat gives, or nothing when this way cannot be sure
-// of it (or the text has more significant digits than it takes).
+// of it (or the decimal exponent is beyond every format's range either way).
 std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
                                            Overflow overflow, RoundingFlags* flags);
 

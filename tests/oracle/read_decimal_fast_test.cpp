@@ -39,10 +39,12 @@ TEST(ReadDecimalFast, AgreesWithTheExactReader) {
             const oracle::Written w = oracle::RandomDecimal(rng, format);
             const auto number = ParseDecimalNumber(w.text);
             ASSERT_TRUE(number) << oracle::Shown(w);
-            // What it takes: up to 38 digits (a 128-bit integer), exponents
-            // it has powers of ten for (others are far out of every range).
-            const bool takes = !number->digits.empty() && number->digits.size() <= 38 && !number->tail_nonzero &&
-                               number->exponent >= -kTenPower192Limit && number->exponent <= kTenPower192Limit;
+            // What it takes: exponents it has powers of ten for (others are
+            // far out of every range), and not the long exact expansions of
+            // ties, whose tails only the exact reader sees to the end.
+            const auto last_of_38 = number->exponent + std::max<std::int64_t>(0, std::ssize(number->digits) - 38);
+            const bool takes = !number->digits.empty() && number->digits.size() <= 60 &&
+                               last_of_38 >= -kTenPower192Limit && last_of_38 <= kTenPower192Limit;
             for (const Rounding direction : oracle::kDirections) {
                 for (const Overflow overflow : {Overflow::format, Overflow::saturate}) {
                     RoundingFlags fast_flags, exact_flags;
@@ -57,10 +59,12 @@ TEST(ReadDecimalFast, AgreesWithTheExactReader) {
                 }
             }
         }
-        // Declined only where the truncated power leaves a doubt: about one
-        // in 2^60 texts, and integers times 10^k, k > 82, that sit exactly on
-        // a binary fraction.
-        EXPECT_GE(taken * 1000, could_take * 999) << format.name;
+        // Declined: texts of more than 38 digits whose first 38 leave the
+        // rounding open (the generator draws many right beside ties), the
+        // integers times 10^k, k > 82, that are binary fractions, long
+        // negative texts for a format without a sign, and about one in 2^60
+        // where the truncated power leaves a doubt.
+        EXPECT_GE(taken * 100, could_take * 96) << format.name;
     }
 }
 
