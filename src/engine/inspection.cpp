@@ -213,6 +213,10 @@ std::string one_minus(const std::string& p) {
     return "0." + digits;
 }
 
+bool same_value(const ExactBinary& a, const ExactBinary& b) {
+    return a.negative == b.negative && a.significand == b.significand && a.exponent == b.exponent;
+}
+
 // The neighbours of the number typed and the chances stochastic rounding
 // gives them, where it lies strictly between two finite values: the stored
 // pattern is one of them, and the error says on which side.
@@ -229,8 +233,17 @@ std::optional<StochasticRounding> stochastic_rounding(const FloatFormat& format,
     // The ulp of the value toward zero is the gap to the one away from it:
     // the distance from it in ulps is the chance of the other.
     const UInt128 toward = typed.negative ? above : below;
-    const StoredError error = toward == in.bits ? *in.error : ErrorOfStored(format, toward, typed);
-    const std::string away_probability = error.ulps.front() == '-' ? error.ulps.substr(1) : error.ulps;
+    const auto magnitude = [](const std::string& ulps) { return ulps.front() == '-' ? ulps.substr(1) : ulps; };
+    std::string away_probability;
+    if (toward == in.bits) {
+        away_probability = magnitude(in.error->ulps);
+    } else if (same_value(UnitInLastPlace(format, toward), UnitInLastPlace(format, in.bits))) {
+        // The stored value is the one away from zero, its ulp the gap: the
+        // typed number's distance from the other end is what remains of it.
+        away_probability = one_minus(magnitude(in.error->ulps));
+    } else {
+        away_probability = magnitude(ErrorOfStored(format, toward, typed).ulps);
+    }
     const std::string toward_probability = one_minus(away_probability);
     // The texts are the inspection's own: the stored value's and a neighbour's.
     const std::string& other_shortest = stored_below ? in.next_up_shortest : in.next_down_shortest;
