@@ -14,12 +14,6 @@ namespace {
 constexpr std::size_t kMaxDigits = 38;
 constexpr int kDigitsPerWord = 19;  // 10^19 < 2^64
 
-constexpr std::uint64_t power_of(std::uint64_t base, int n) {
-    std::uint64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= base;
-    return p;
-}
-
 std::uint64_t word_of_digits(std::string_view digits) {
     std::uint64_t w = 0;
     for (const char c : digits) w = w * 10 + static_cast<std::uint64_t>(c - '0');
@@ -42,8 +36,8 @@ UInt128 integer_of(std::string_view digits) {
     TAVOLIX_ASSERT(digits.size() <= kMaxDigits);
     if (digits.size() <= kDigitsPerWord) return UInt128{word_of_digits(digits)};
     const std::size_t rest = digits.size() - kDigitsPerWord;
-    return *times_plus(UInt128{word_of_digits(digits.substr(0, kDigitsPerWord))}, power_of(10, static_cast<int>(rest)),
-                       word_of_digits(digits.substr(kDigitsPerWord)));
+    return *times_plus(UInt128{word_of_digits(digits.substr(0, kDigitsPerWord))},
+                       SmallPowerOfTen(static_cast<int>(rest)), word_of_digits(digits.substr(kDigitsPerWord)));
 }
 
 // x / d with the remainder, for d below 2^64.
@@ -54,6 +48,7 @@ struct Division {
 
 Division divided(UInt128 x, std::uint64_t d) {
     TAVOLIX_ASSERT(d != 0);
+    if (x.hi == 0) return {UInt128{x.lo / d}, x.lo % d};
     // Long division by words, the divisor normalised for wide::div.
     const int shift = std::countl_zero(d);
     const std::uint64_t dn = d << shift;
@@ -75,7 +70,7 @@ constexpr int kMaxFives = 55;
 // x * 5^n when it fits in 128 bits.
 std::optional<UInt128> times_power_of_five(UInt128 x, int n) {
     for (; n > 0; n -= kFivesPerWord) {
-        const auto r = times_plus(x, power_of(5, std::min(n, kFivesPerWord)), 0);
+        const auto r = times_plus(x, SmallPowerOfFive(std::min(n, kFivesPerWord)), 0);
         if (!r) return std::nullopt;
         x = *r;
     }
@@ -86,7 +81,7 @@ std::optional<UInt128> times_power_of_five(UInt128 x, int n) {
 std::optional<UInt128> divided_by_power_of_five(UInt128 x, int n) {
     if (n > kMaxFives) return std::nullopt;
     for (; n > 0; n -= kFivesPerWord) {
-        const Division d = divided(x, power_of(5, std::min(n, kFivesPerWord)));
+        const Division d = divided(x, SmallPowerOfFive(std::min(n, kFivesPerWord)));
         if (d.remainder != 0) return std::nullopt;
         x = d.quotient;
     }

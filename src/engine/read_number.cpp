@@ -202,28 +202,33 @@ std::optional<DecimalNumber> ParseDecimalNumber(std::string_view text) {
     const auto exponent = cut_exponent(text, 'e', 'E');
     if (!exponent) return std::nullopt;
 
-    bool separator_seen = false;
-    bool any_digit = false;
-    std::int64_t fraction_digits = 0;
+    // The digits before and after the one separator, each a run of digits.
+    const std::size_t separator = text.find_first_of(".,");
+    const std::string_view whole = text.substr(0, separator);
+    const std::string_view fraction =
+        separator == std::string_view::npos ? std::string_view{} : text.substr(separator + 1);
+    const auto all_digits = [](std::string_view run) { return std::all_of(run.begin(), run.end(), is_digit); };
+    if (!all_digits(whole) || !all_digits(fraction)) return std::nullopt;
+    const bool any_digit = !whole.empty() || !fraction.empty();
+    const auto fraction_digits = static_cast<std::int64_t>(fraction.size());
     std::int64_t dropped_digits = 0;
-    number.digits.reserve(std::min(text.size(), kMaxSignificantDigits));
-    for (const char c : text) {
-        if (c == '.' || c == ',') {
-            if (separator_seen) return std::nullopt;
-            separator_seen = true;
-            continue;
+    // Significant digits from the first nonzero one, up to the limit; the
+    // rest only counted, and whether any is nonzero noted.
+    const auto take = [&](std::string_view run) {
+        if (number.digits.empty()) {
+            const std::size_t first = run.find_first_not_of('0');
+            run = first == std::string_view::npos ? std::string_view{} : run.substr(first);
         }
-        if (!is_digit(c)) return std::nullopt;
-        any_digit = true;
-        if (separator_seen) ++fraction_digits;
-        if (c == '0' && number.digits.empty()) continue;  // a leading zero
-        if (number.digits.size() < kMaxSignificantDigits) {
-            number.digits += c;
-        } else {
-            ++dropped_digits;
-            number.tail_nonzero = number.tail_nonzero || c != '0';
+        const std::size_t room = kMaxSignificantDigits - number.digits.size();
+        number.digits.append(run.substr(0, room));
+        if (run.size() > room) {
+            const std::string_view rest = run.substr(room);
+            dropped_digits += static_cast<std::int64_t>(rest.size());
+            number.tail_nonzero = number.tail_nonzero || rest.find_first_not_of('0') != std::string_view::npos;
         }
-    }
+    };
+    take(whole);
+    take(fraction);
     if (!any_digit) return std::nullopt;
     // A zero has no exponent worth keeping: "0e99999999" is plain zero.
     if (number.digits.empty()) return number;

@@ -16,13 +16,31 @@ constexpr TenPower192 kTable[2 * kSteps + 1] = {
 #include "ten_powers_table.inc"
 };
 
-constexpr std::uint64_t small_power_of_ten(int r) {
+template <std::uint64_t base, std::size_t count>
+constexpr std::array<std::uint64_t, count> powers_of() {
+    std::array<std::uint64_t, count> powers{};
     std::uint64_t p = 1;
-    for (int i = 0; i < r; ++i) p *= 10;
-    return p;
+    for (auto& power : powers) {
+        power = p;
+        p *= base;
+    }
+    return powers;
 }
 
+constexpr auto kPowersOfTen = powers_of<10, 20>();
+constexpr auto kPowersOfFive = powers_of<5, 28>();
+
 }  // namespace
+
+std::uint64_t SmallPowerOfTen(int n) {
+    TAVOLIX_ASSERT(n >= 0 && n < static_cast<int>(kPowersOfTen.size()));
+    return kPowersOfTen[static_cast<std::size_t>(n)];
+}
+
+std::uint64_t SmallPowerOfFive(int n) {
+    TAVOLIX_ASSERT(n >= 0 && n < static_cast<int>(kPowersOfFive.size()));
+    return kPowersOfFive[static_cast<std::size_t>(n)];
+}
 
 // The entry times 10^r, truncated to its top 192 bits: the entry's error of
 // under one unit grows by the factor, but the product loses at least
@@ -36,7 +54,7 @@ TenPower192 TenPowerTo192Bits(int k) {
     TenPower192 entry = kTable[(k - r) / kStep + kSteps];
     entry.exact = exact;
     if (r == 0) return entry;
-    const std::uint64_t factor = small_power_of_ten(r);
+    const std::uint64_t factor = SmallPowerOfTen(r);
     // Four words of product, lowest first.
     std::uint64_t product[4];
     std::uint64_t carry = 0;

@@ -26,6 +26,11 @@ inline constexpr int kExactTenPower192Limit = 82;
 // 10^-4966 to 10^4932, and a reading adds the digits of a text's significand.
 inline constexpr int kTenPower192Limit = 5120;
 
+// 10^0 to 10^19, every power of ten in one word, and 5^0 to 5^27, every
+// power of five.
+std::uint64_t SmallPowerOfTen(int n);
+std::uint64_t SmallPowerOfFive(int n);
+
 // 10^k for |k| <= kTenPower192Limit: an entry of a table of every twentieth
 // power times 10^(k mod 20), which fits in one word.
 TenPower192 TenPowerTo192Bits(int k);
