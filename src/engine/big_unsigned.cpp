@@ -292,4 +292,21 @@ BigUnsigned PowerOfFive(int k) {
     return result;
 }
 
+BigUnsigned IntegerOfDigits(std::string_view digits) {
+    BigUnsigned n;
+    // The first step takes the digits beyond a multiple of nine.
+    std::size_t step = digits.size() % 9 == 0 ? 9 : digits.size() % 9;
+    std::uint32_t scale = 1;
+    for (std::size_t i = 0; i < step; ++i) scale *= 10;
+    for (std::size_t at = 0; at < digits.size(); at += step, step = 9, scale = kTenTo9) {
+        std::uint32_t chunk = 0;
+        for (const char c : digits.substr(at, step)) {
+            TAVOLIX_ASSERT(c >= '0' && c <= '9');
+            chunk = chunk * 10 + static_cast<std::uint32_t>(c - '0');
+        }
+        n.multiply_add(scale, chunk);
+    }
+    return n;
+}
+
 }  // namespace tavolix

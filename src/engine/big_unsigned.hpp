@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include "limbs.hpp"
 #include "tavolix/uint128.hpp"
 
@@ -48,5 +49,9 @@ private:
 };
 
 BigUnsigned PowerOfFive(int k);
+
+// The integer a string of decimal digits ('0' to '9' only) writes: nine
+// digits to a step, as one multiplication by 10^9 costs what one by 10 does.
+BigUnsigned IntegerOfDigits(std::string_view digits);
 
 }  // namespace tavolix

@@ -31,7 +31,7 @@ bool within_reach(const DecimalNumber& typed) {
 ScaledDecimal scaled_typed(const DecimalNumber& typed) {
     ScaledDecimal d;
     d.negative = typed.negative;
-    for (const char c : typed.digits) d.units.multiply_add(10, static_cast<std::uint32_t>(c - '0'));
+    d.units = IntegerOfDigits(typed.digits);
     if (typed.exponent >= 0) {
         d.units.multiply_by_power_of_ten(static_cast<int>(typed.exponent));
     } else {

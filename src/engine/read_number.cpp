@@ -301,8 +301,7 @@ UInt128 DecimalToFormatExact(const FloatFormat& format, const DecimalNumber& num
                              flags);
     }
 
-    BigUnsigned digits;
-    for (const char c : number.digits) digits.multiply_add(10, static_cast<std::uint32_t>(c - '0'));
+    BigUnsigned digits = IntegerOfDigits(number.digits);
     auto exponent = static_cast<int>(number.exponent);
     if (number.tail_nonzero) {
         // A digit 1 one place further stands for the nonzero tail: it lies
