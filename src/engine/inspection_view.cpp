@@ -24,13 +24,12 @@ public:
         return item;
     }
     ViewItem& text(const char* key, const char* label, std::string text) {
-        ViewItem item;
+        ViewItem& item = items_.emplace_back();
         item.key = key;
         item.label = label;
         item.group = group_;
         item.text = std::move(text);
-        items_.push_back(std::move(item));
-        return items_.back();
+        return item;
     }
     // A text the number may have none of: null for machines, `absent` for people.
     ViewItem& optional(const char* key, const char* label, const std::string& whole, const char* absent = "none") {
