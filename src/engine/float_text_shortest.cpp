@@ -212,25 +212,31 @@ ReadBackBounds read_back_bounds(const FloatFormat& format, UInt128 bits, const E
     return ReadBackBounds{v.significand, v.exponent, lower_gap_halved, !canonical.bit(format.padding_bits)};
 }
 
-std::string scientific(const DecimalDigits& d) {
-    std::string text(1, d.digits.front());
+// The notations, each written after `text` (a sign or nothing).
+void append_scientific(std::string& text, const DecimalDigits& d) {
+    text += d.digits.front();
     if (d.digits.size() > 1) {
         text += '.';
         text.append(d.digits, 1);
     }
-    return text + ExponentText(d.point - 1);
+    text += ExponentText(d.point - 1);
 }
 
-std::string fixed(const DecimalDigits& d) {
+void append_fixed(std::string& text, const DecimalDigits& d) {
     const int n = static_cast<int>(d.digits.size());
-    if (d.point >= n) return d.digits + std::string(static_cast<std::size_t>(d.point - n), '0');
-    if (d.point > 0) {
+    if (d.point >= n) {
+        text += d.digits;
+        text.append(static_cast<std::size_t>(d.point - n), '0');
+    } else if (d.point > 0) {
         const auto whole = static_cast<std::size_t>(d.point);
-        return d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+        text.append(d.digits, 0, whole);
+        text += '.';
+        text.append(d.digits, whole);
+    } else {
+        text += "0.";
+        text.append(static_cast<std::size_t>(-d.point), '0');
+        text += d.digits;
     }
-    std::string text = "0.";
-    text.append(static_cast<std::size_t>(-d.point), '0');
-    return text + d.digits;
 }
 
 // The shorter of the two notations, fixed when they are as long -- and an
@@ -245,18 +251,28 @@ std::string styled(const DecimalDigits& d, const ExactBinary& value) {
     TAVOLIX_ASSERT(exponent < 10000);
     const int exponent_size = 2 + (exponent >= 1000 ? 4 : exponent >= 100 ? 3 : 2);
     const int scientific_size = (n > 1 ? n + 1 : 1) + exponent_size;
-    if (fixed_size > scientific_size) return scientific(d);
-    return point > n ? ExactDecimalText(value) : fixed(d);
+    std::string text = value.negative ? "-" : "";
+    if (fixed_size > scientific_size) {
+        text.reserve(static_cast<std::size_t>(scientific_size) + 1);
+        append_scientific(text, d);
+    } else if (point > n) {
+        text += ExactDecimalText(ExactBinary{false, value.significand, value.exponent});
+    } else {
+        text.reserve(static_cast<std::size_t>(fixed_size) + 1);
+        append_fixed(text, d);
+    }
+    return text;
 }
 
 }  // namespace
 
 std::string ExponentText(int exponent) {
-    char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, exponent < 0 ? -exponent : exponent).ptr;
-    std::string digits(buffer, end);
-    if (digits.size() < 2) digits.insert(0, 1, '0');
-    return (exponent < 0 ? "e-" : "e+") + digits;
+    char buffer[16] = {'e', exponent < 0 ? '-' : '+', '0'};
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    // At least two digits: "e+05".
+    char* const first = buffer + (magnitude < 10 ? 3 : 2);
+    const auto end = std::to_chars(first, buffer + sizeof buffer, magnitude).ptr;
+    return std::string(buffer, end);
 }
 
 namespace {
@@ -291,11 +307,9 @@ std::string ShortestText(const FloatFormat& format, UInt128 bits) {
 std::string ShortestTextByDigits(const FloatFormat& format, UInt128 bits) {
     const auto value = ValueOf(format, bits);
     if (!value) return NoValueText(format, bits);
-    const std::string sign = value->negative ? "-" : "";
-    if (value->significand.is_zero()) return sign + "0";
+    if (value->significand.is_zero()) return value->negative ? "-0" : "0";
     const ReadBackBounds b = read_back_bounds(format, bits, *value);
-    const ExactBinary magnitude{false, b.m, b.e};
-    return sign + styled(shortest_digits(b.m, b.e, b.lower_gap_halved, b.even_code), magnitude);
+    return styled(shortest_digits(b.m, b.e, b.lower_gap_halved, b.even_code), ExactBinary{value->negative, b.m, b.e});
 }
 
 std::optional<ReadBackBounds> ReadBackBoundsOf(const FloatFormat& format, UInt128 bits) {
