@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <vector>
 
 #include "assert.hpp"
@@ -249,6 +250,10 @@ int compare(const BigUnsigned& a, const BigUnsigned& b) {
 
 std::string BigUnsigned::decimal() const {
     if (is_zero()) return "0";
+    if (bit_length() <= 64) {
+        char buffer[24];
+        return {buffer, std::to_chars(buffer, buffer + sizeof buffer, low_128().lo).ptr};
+    }
     BigUnsigned rest = *this;
     std::string reversed;
     while (!rest.is_zero()) {

@@ -1,6 +1,7 @@
 // The error of a stored value against the decimal number typed: absolute
 // and in units in the last place exactly, relative rounded.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 #include "assert.hpp"
@@ -127,7 +128,8 @@ std::string rounded_ratio_text(const ScaledDecimal& a, const ScaledDecimal& t) {
         digits = kSeventeenDigitsLow;
         ++exponent;
     }
-    const std::string text = BigUnsigned(UInt128{digits}).decimal();
+    char buffer[24];
+    const std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, digits).ptr);
     std::string ratio = a.negative ? "-" : "";
     ratio += text.front();
     ratio += '.';
