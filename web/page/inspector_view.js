@@ -73,37 +73,72 @@ const InspectorView = (() => {
   // under the field.
   const isRow = (item) => item.for_people !== false && item.group !== "input";
   let itemsLayout = "";
-  const itemParts = new Map();  // key: the row's text parts
+  // key: the row, its label and its text parts. Kept from layout to layout:
+  // a keystroke that adds or drops a row (an error, an overflow) moves the
+  // others instead of making them again.
+  let itemRows = new Map();
+  const groupBodies = new Map();  // group: its body, under its title
+
+  // A group's body as kept, unless a run of its items before took it
+  // already (each run has a body, as each group has a title row).
+  function groupBody(item, taken) {
+    const kept = groupBodies.get(item.group);
+    if (kept && !taken.has(kept) && kept.rows[0].cells[0].textContent === item.group_title) return kept;
+    const body = document.createElement("tbody");
+    body.dataset.group = item.group;
+    const head = body.insertRow();
+    head.className = "group";
+    const title = document.createElement("th");
+    title.colSpan = 3;
+    title.scope = "rowgroup";
+    title.textContent = item.group_title;
+    head.append(title);
+    if (!kept || !taken.has(kept)) groupBodies.set(item.group, body);
+    return body;
+  }
+
+  function itemRow(item, kept) {
+    const old = kept.get(item.key);
+    if (old && old.label === item.label) return old;
+    const row = document.createElement("tr");
+    row.dataset.key = item.key;
+    const head = document.createElement("th");
+    head.scope = "row";
+    head.textContent = item.label;
+    const parts = makeText(item.label);
+    const cell = row.insertCell();
+    cell.append(parts.output, parts.whole);
+    row.append(head, cell);
+    row.insertCell().append(parts.copy);
+    return { row, label: item.label, parts };
+  }
+
+  // A parent's children set to `children`, in order, touching it only
+  // where they differ.
+  function placeChildren(parent, children) {
+    const now = parent.children;
+    if (now.length === children.length && children.every((child, i) => now[i] === child)) return;
+    parent.replaceChildren(...children);
+  }
 
   function makeItems(items) {
+    const kept = itemRows;
+    itemRows = new Map();
     const bodies = [];
-    itemParts.clear();
+    const rowsOf = new Map();  // body: its rows after the title
     for (const item of items) {
-      if (!bodies.length || bodies[bodies.length - 1].dataset.group !== item.group) {
-        const body = document.createElement("tbody");
-        body.dataset.group = item.group;
-        const head = body.insertRow();
-        head.className = "group";
-        const title = document.createElement("th");
-        title.colSpan = 3;
-        title.scope = "rowgroup";
-        title.textContent = item.group_title;
-        head.append(title);
+      const last = bodies[bodies.length - 1];
+      const body = last?.dataset.group === item.group ? last : groupBody(item, rowsOf);
+      if (body !== last) {
         bodies.push(body);
+        rowsOf.set(body, [body.rows[0]]);
       }
-      const row = bodies[bodies.length - 1].insertRow();
-      row.dataset.key = item.key;
-      const head = document.createElement("th");
-      head.scope = "row";
-      head.textContent = item.label;
-      const parts = makeText(item.label);
-      const cell = row.insertCell();
-      cell.append(parts.output, parts.whole);
-      row.append(head, cell);
-      row.insertCell().append(parts.copy);
-      itemParts.set(item.key, parts);
+      const row = itemRow(item, kept);
+      itemRows.set(item.key, row);
+      rowsOf.get(body).push(row.row);
     }
-    el.items.replaceChildren(...bodies);
+    for (const body of bodies) placeChildren(body, rowsOf.get(body));
+    placeChildren(el.items, bodies);
   }
 
   function showItems(items) {
@@ -114,7 +149,7 @@ const InspectorView = (() => {
       makeItems(rows);
       itemsLayout = layout;
     }
-    for (const item of rows) setText(itemParts.get(item.key), item.text, item.exact, item.digits);
+    for (const item of rows) setText(itemRows.get(item.key).parts, item.text, item.exact, item.digits);
     const reading = items.find((item) => item.key === "reading");
     el.reading.hidden = !reading;
     const words = reading ? `${reading.label}: ${reading.text}` : "";
@@ -299,14 +334,61 @@ const InspectorView = (() => {
   const kCustom = "custom";  // the chooser's entry for a format described
   const formatName = () => (el.format.value === kCustom ? el.custom.value : el.format.value);
 
-  // The table of every format for the inspection, the codes for their view:
-  // a keystroke asks only for what is shown.
-  function request() {
+  // The codes for their view, the table of every format where it is asked
+  // for: a keystroke asks only for what is shown.
+  function request(allFormats) {
     return {
       text: el.text.value, format: formatName(), rounding: el.rounding.value, overflow: el.overflow.value,
       read: el.read.value, patternFormat, dialect: el.dialect.value, order: el.order.value, separator: separator(),
-      allFormats: view === "inspect", codes: view === "codes",
+      allFormats, codes: view === "codes",
     };
+  }
+
+  // ---- When the table of every format is filled ---------------------------------
+  // The table costs the module as much again as the rest of an inspection.
+  // In sight (or nearly), it comes with the keystroke's answer. Out of sight
+  // -- below the items, as it is while the number is typed -- the keystroke
+  // is answered without it, and the table follows in a task of its own, with
+  // aria-busy meanwhile; a newer keystroke's answer supersedes it, so that
+  // keys coming faster than the table is made only make the last text's.
+  let formatsInSight = false;
+  let formatsTimer = 0;
+
+  function formatsLater() {
+    el.allFormats.setAttribute("aria-busy", "true");
+    clearTimeout(formatsTimer);
+    formatsTimer = setTimeout(fillFormatsTable, 0);
+  }
+
+  // Nothing waits for the table: filled, or hidden with the results (their
+  // next showing asks again).
+  function formatsSettled() {
+    clearTimeout(formatsTimer);
+    formatsTimer = 0;
+    el.allFormats.removeAttribute("aria-busy");
+  }
+
+  function formatsShown(table) {
+    showFormats(table);
+    formatsSettled();
+  }
+
+  // The table alone, for the inspection shown.
+  function fillFormatsTable() {
+    formatsTimer = 0;
+    if (view !== "inspect" || el.results.hidden) return formatsSettled();
+    const table = Engine.inspect({ ...request(true), inspection: false });
+    if (table.accepted) formatsShown(table.formats);
+    else formatsSettled();
+  }
+
+  // Scrolled into sight while it waits: filled at once.
+  function watchFormats() {
+    const watcher = new IntersectionObserver(([entry]) => {
+      formatsInSight = entry.isIntersecting;
+      if (formatsInSight && formatsTimer) fillFormatsTable();
+    }, { rootMargin: "50% 0px" });
+    watcher.observe(el.allFormats);
   }
 
   function setInvalid(field, invalid) {
@@ -326,7 +408,7 @@ const InspectorView = (() => {
     // With nothing typed, the module is still asked where a description is
     // to be checked or the codes are shown.
     const asked = !empty || view === "codes" || el.format.value === kCustom;
-    answer = asked ? Engine.inspect(request()) : null;
+    answer = asked ? Engine.inspect(request(view === "inspect" && formatsInSight)) : null;
     // A request the module does not take: the format's name (the page sends
     // no other name it could refuse).
     const formatRefused = answer !== null && !answer.accepted && answer.error.code === "bad_request";
@@ -342,6 +424,7 @@ const InspectorView = (() => {
     el.results.hidden = !accepted || view !== "inspect";
     el.codesResults.hidden = view !== "codes";
     if (view === "codes") CodesView.show(formatRefused ? null : answer.codes);
+    if (!accepted || view !== "inspect") formatsSettled();
     if (!accepted) {
       el.reading.hidden = true;
       return;
@@ -352,7 +435,8 @@ const InspectorView = (() => {
     showLines(answer.lines);
     const own = answer.choices.orders[0].shown;  // the dialect's own byte order, named
     if (el.order.options[0].textContent !== own) el.order.options[0].textContent = own;
-    showFormats(answer.formats);
+    if (answer.formats) formatsShown(answer.formats);
+    else formatsLater();
   }
 
   // A text the user typed is read by its look in the format chosen.
@@ -452,6 +536,7 @@ const InspectorView = (() => {
     fill(el.dialect, choices.dialects, defaultDialect);
     fill(el.order, choices.orders, "");
     CodesView.init({ onInspect: inspectCode });
+    watchFormats();
     el.text.addEventListener("input", () => { typed(); onChange(); });
     el.format.addEventListener("change", () => {
       formatChosen();
