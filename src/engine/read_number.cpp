@@ -203,10 +203,10 @@ std::optional<DecimalNumber> ParseDecimalNumber(std::string_view text) {
     if (!exponent) return std::nullopt;
 
     // The digits before and after the one separator, each a run of digits.
-    const std::size_t separator = text.find_first_of(".,");
+    const auto separator = static_cast<std::size_t>(
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '.' || c == ','; }) - text.begin());
     const std::string_view whole = text.substr(0, separator);
-    const std::string_view fraction =
-        separator == std::string_view::npos ? std::string_view{} : text.substr(separator + 1);
+    const std::string_view fraction = separator == text.size() ? std::string_view{} : text.substr(separator + 1);
     const auto all_digits = [](std::string_view run) { return std::all_of(run.begin(), run.end(), is_digit); };
     if (!all_digits(whole) || !all_digits(fraction)) return std::nullopt;
     const bool any_digit = !whole.empty() || !fraction.empty();
