@@ -26,21 +26,14 @@ for (let i = 0; i < 15; ++i) {
 }
 console.log(`navigation to first result: median ${median(firsts).toFixed(1)} ms, max ${Math.max(...firsts).toFixed(1)} ms (15 loads)`);
 
-// Real keystrokes; the handler's time measured by listeners around it. The
-// inspector fills its table of every format, while out of sight, in a task
-// after the keystroke's: the time until that table is filled is measured too.
+// Real keystrokes; the handler's time measured by listeners around it.
 async function keystrokes(fragment, field, texts) {
   const page = await openPage(browser, pagePath, { fragment });
   await page.evaluate(() => {
     window.reactions = [];
-    window.tableFilled = [];
     let start = 0;
     window.addEventListener("input", () => { start = performance.now(); }, true);
     window.addEventListener("input", () => { window.reactions.push(performance.now() - start); }, false);
-    const table = document.getElementById("all-formats");
-    new MutationObserver(() => {
-      if (!table.hasAttribute("aria-busy")) window.tableFilled.push(performance.now() - start);
-    }).observe(table, { attributes: true, attributeFilter: ["aria-busy"] });
   });
   await page.focus(field);
   for (const text of texts) {
@@ -49,9 +42,8 @@ async function keystrokes(fragment, field, texts) {
     await page.keyboard.type(text);
   }
   const times = await page.evaluate(() => window.reactions);
-  const filled = await page.evaluate(() => window.tableFilled);
   await page.context().close();
-  return { times, filled };
+  return times;
 }
 
 const decimals = ["-98,7654321e-7", "0.1", "1.7976931348623157E308", "4.9406564584124654e-324", "123456.789"];
@@ -65,10 +57,8 @@ const runs = [
     [`inspector, ${format}`, `#view=inspect&format=${format}`, "#inspect-text", decimals]),
 ];
 for (const [name, fragment, field, texts] of runs) {
-  const { times, filled } = await keystrokes(fragment, field, [...texts, ...texts, ...texts]);
-  const later = filled.length ? `; table of every format filled ${filled.length} times, ` +
-                                `median ${(median(filled) * 1000).toFixed(0)} µs after the keystroke` : "";
+  const times = await keystrokes(fragment, field, [...texts, ...texts, ...texts]);
   console.log(`${name}: ${times.length} keystrokes, median ${(median(times) * 1000).toFixed(0)} µs, ` +
-              `p95 ${(quantile(times, 0.95) * 1000).toFixed(0)} µs, max ${(Math.max(...times) * 1000).toFixed(0)} µs` + later);
+              `p95 ${(quantile(times, 0.95) * 1000).toFixed(0)} µs, max ${(Math.max(...times) * 1000).toFixed(0)} µs`);
 }
 await browser.close();

@@ -31,9 +31,6 @@ struct Request {
     ViewChoices choices;
     bool all_formats = false;
     bool codes = false;
-    // Off: only the table of every format, for a view that fills it later
-    // than the inspection it already shows.
-    bool inspection = true;
 };
 
 InspectAnswer failure(int status, const char* code, const std::string& message) {
@@ -102,10 +99,10 @@ std::optional<InspectAnswer> read_request(std::string_view fields, Request& r) {
         } else if (key == "separator") {
             if (value != "." && value != ",") return bad_request("the separator is '.' or ','", value);
             r.choices.decimal_point = value.front();
-        } else if (key == "all_formats" || key == "codes" || key == "inspection") {
+        } else if (key == "all_formats" || key == "codes") {
             const std::optional<bool> on = switch_named(value);
             if (!on) return bad_request(std::string(key) + " is 0 or 1", value);
-            (key == "codes" ? r.codes : key == "inspection" ? r.inspection : r.all_formats) = *on;
+            (key == "codes" ? r.codes : r.all_formats) = *on;
         } else {
             return bad_request("unknown key", key);
         }
@@ -199,16 +196,6 @@ std::string codes_json(const FloatFormat& format, const Inspection* in) {
 // An object's members without its braces, to sit in a larger object.
 std::string members(const std::string& object) { return object.substr(1, object.size() - 2); }
 
-// The table of every format without the inspection: it costs as much
-// again as the rest, and a view whose table is out of sight fills it after
-// the keystroke.
-InspectAnswer formats_only(const InspectorInput& input, const Request& r) {
-    JsonObject object;
-    object.add_bool("accepted", true);
-    if (r.all_formats) object.add("formats", formats_json(input, r));
-    return {0, object.text()};
-}
-
 }  // namespace
 
 namespace {
@@ -276,7 +263,6 @@ InspectAnswer AnswerInspect(std::string_view fields) {
         if (r.codes) refused.json = "{" + members(refused.json) + ", \"codes\": " + codes_json(r.format, nullptr) + "}";
         return refused;
     }
-    if (!r.inspection) return formats_only(*input, r);
     const Inspection in = Inspect(r.format, r.rounding, *input, r.overflow);
     const std::vector<ViewItem> items = InspectionItems(in, *input, r.choices);
     const DataLinesView lines = InspectionLines(in, r.choices);

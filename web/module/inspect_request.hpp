@@ -30,9 +30,6 @@ struct InspectAnswer {
 //   separator=C          the decimal point of the main window's texts ('.' or ',')
 //   all_formats=1        with the table of every format
 //   codes=1              with the table of every code of the format
-//   inspection=0         without the inspection: the answer holds only
-//                        "accepted" and the table of every format (with
-//                        all_formats=1), or the refusal
 //   text=TEXT            the number typed; last, and everything after "text="
 //                        is the text, NULs included
 //

@@ -84,8 +84,6 @@
  * @property {string} [separator]      "." (default) or ",": of the main window's texts
  * @property {boolean} [allFormats]    with the table of every format
  * @property {boolean} [codes]         with the table of every code
- * @property {boolean} [inspection]    false: only the table of every format (`formats`, with allFormats), for a
- *                                     view that fills it after the inspection it shows
  */
 
 const encoder = new TextEncoder();
@@ -126,11 +124,11 @@ function ask(request) {
  */
 export function inspect({ text, format = "binary64", rounding = "nearest-even", overflow = "format", read = "any",
                           patternFormat = "", dialect = "", order = "", separator = ".", allFormats = false,
-                          codes = false, inspection = true }) {
+                          codes = false }) {
   const fields = ["inspect", "format=" + format, "rounding=" + rounding, "overflow=" + overflow, "read=" + read,
                   "pattern_format=" + patternFormat, "dialect=" + dialect, "order=" + order,
                   "separator=" + separator, "all_formats=" + (allFormats ? "1" : "0"), "codes=" + (codes ? "1" : "0"),
-                  "inspection=" + (inspection ? "1" : "0"), "text=" + text];  // last: the text may hold anything
+                  "text=" + text];  // last: the text may hold anything
   return JSON.parse(ask(fields.join("\0")).text);
 }
 

@@ -334,61 +334,14 @@ const InspectorView = (() => {
   const kCustom = "custom";  // the chooser's entry for a format described
   const formatName = () => (el.format.value === kCustom ? el.custom.value : el.format.value);
 
-  // The codes for their view, the table of every format where it is asked
-  // for: a keystroke asks only for what is shown.
-  function request(allFormats) {
+  // The table of every format for the inspection, the codes for their view:
+  // a keystroke asks only for what is shown.
+  function request() {
     return {
       text: el.text.value, format: formatName(), rounding: el.rounding.value, overflow: el.overflow.value,
       read: el.read.value, patternFormat, dialect: el.dialect.value, order: el.order.value, separator: separator(),
-      allFormats, codes: view === "codes",
+      allFormats: view === "inspect", codes: view === "codes",
     };
-  }
-
-  // ---- When the table of every format is filled ---------------------------------
-  // The table costs the module as much again as the rest of an inspection.
-  // In sight (or nearly), it comes with the keystroke's answer. Out of sight
-  // -- below the items, as it is while the number is typed -- the keystroke
-  // is answered without it, and the table follows in a task of its own, with
-  // aria-busy meanwhile; a newer keystroke's answer supersedes it, so that
-  // keys coming faster than the table is made only make the last text's.
-  let formatsInSight = false;
-  let formatsTimer = 0;
-
-  function formatsLater() {
-    el.allFormats.setAttribute("aria-busy", "true");
-    clearTimeout(formatsTimer);
-    formatsTimer = setTimeout(fillFormatsTable, 0);
-  }
-
-  // Nothing waits for the table: filled, or hidden with the results (their
-  // next showing asks again).
-  function formatsSettled() {
-    clearTimeout(formatsTimer);
-    formatsTimer = 0;
-    el.allFormats.removeAttribute("aria-busy");
-  }
-
-  function formatsShown(table) {
-    showFormats(table);
-    formatsSettled();
-  }
-
-  // The table alone, for the inspection shown.
-  function fillFormatsTable() {
-    formatsTimer = 0;
-    if (view !== "inspect" || el.results.hidden) return formatsSettled();
-    const table = Engine.inspect({ ...request(true), inspection: false });
-    if (table.accepted) formatsShown(table.formats);
-    else formatsSettled();
-  }
-
-  // Scrolled into sight while it waits: filled at once.
-  function watchFormats() {
-    const watcher = new IntersectionObserver(([entry]) => {
-      formatsInSight = entry.isIntersecting;
-      if (formatsInSight && formatsTimer) fillFormatsTable();
-    }, { rootMargin: "50% 0px" });
-    watcher.observe(el.allFormats);
   }
 
   function setInvalid(field, invalid) {
@@ -408,7 +361,7 @@ const InspectorView = (() => {
     // With nothing typed, the module is still asked where a description is
     // to be checked or the codes are shown.
     const asked = !empty || view === "codes" || el.format.value === kCustom;
-    answer = asked ? Engine.inspect(request(view === "inspect" && formatsInSight)) : null;
+    answer = asked ? Engine.inspect(request()) : null;
     // A request the module does not take: the format's name (the page sends
     // no other name it could refuse).
     const formatRefused = answer !== null && !answer.accepted && answer.error.code === "bad_request";
@@ -424,7 +377,6 @@ const InspectorView = (() => {
     el.results.hidden = !accepted || view !== "inspect";
     el.codesResults.hidden = view !== "codes";
     if (view === "codes") CodesView.show(formatRefused ? null : answer.codes);
-    if (!accepted || view !== "inspect") formatsSettled();
     if (!accepted) {
       el.reading.hidden = true;
       return;
@@ -435,8 +387,7 @@ const InspectorView = (() => {
     showLines(answer.lines);
     const own = answer.choices.orders[0].shown;  // the dialect's own byte order, named
     if (el.order.options[0].textContent !== own) el.order.options[0].textContent = own;
-    if (answer.formats) formatsShown(answer.formats);
-    else formatsLater();
+    showFormats(answer.formats);
   }
 
   // A text the user typed is read by its look in the format chosen.
@@ -536,7 +487,6 @@ const InspectorView = (() => {
     fill(el.dialect, choices.dialects, defaultDialect);
     fill(el.order, choices.orders, "");
     CodesView.init({ onInspect: inspectCode });
-    watchFormats();
     el.text.addEventListener("input", () => { typed(); onChange(); });
     el.format.addEventListener("change", () => {
       formatChosen();

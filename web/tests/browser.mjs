@@ -118,24 +118,21 @@ export async function inspectorShown(page) {
 }
 
 // The same after each of `sets`, in one go: its choosers and text set, and
-// the text's input event sent, as typing sends it; the table of every
-// format, filled after the keystroke where it is out of sight, waited for.
+// the text's input event sent, as typing sends it.
 export async function inspectorStates(page, sets) {
-  return page.evaluate(async (sets) => {
+  return page.evaluate((sets) => {
     const $ = (id) => document.getElementById(id);
     const shownText = (cell) => cell.querySelector("output").textContent;
     const copied = (cell) => cell.querySelector("button.copy")?.dataset.text;
     const formatCells = (text) => [...$("all-formats").querySelectorAll("tbody tr")].map((row) => [...row.cells]
       .map((cell) => (cell.querySelector("output") ? text(cell) : cell.textContent)));
-    const states = [];
-    for (const set of sets) {
+    return sets.map((set) => {
       if (set) {
         for (const [name, value] of Object.entries(set.choices)) $("inspect-" + name).value = value;
         $("inspect-text").value = set.text;
         $("inspect-text").dispatchEvent(new Event("input", { bubbles: true }));
       }
-      while ($("all-formats").hasAttribute("aria-busy")) await new Promise((resolve) => setTimeout(resolve));
-      states.push({
+      return {
         shown: !$("inspect-results").hidden,
         rejected: $("inspect-text").classList.contains("rejected"),
         error: $("inspect-error").hidden ? null : $("inspect-error").textContent,
@@ -150,9 +147,8 @@ export async function inspectorStates(page, sets) {
         formats: formatCells(shownText),
         formatsWhole: formatCells(copied),
         height: document.documentElement.scrollHeight,
-      });
-    }
-    return states;
+      };
+    });
   }, sets);
 }
 

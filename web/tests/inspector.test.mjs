@@ -200,29 +200,6 @@ describe("inspector", () => {
     assert.equal(shown.formatsWhole.find(([format]) => format === "binary64")[3], ulps);
   });
 
-  // Out of sight, the table follows the keystroke; in sight, it comes with it.
-  it("shows every format for the last text typed, out of sight and in sight", async () => {
-    const page = await open("#view=inspect&text=1");
-    const formats = (text) => cliFormatTables(["--decimal-point", "."], [text])[0];
-    await page.focus("#inspect-text");
-    await page.keyboard.press("End");
-    await page.keyboard.type("E308");
-    await page.waitForSelector("#all-formats:not([aria-busy])");
-    assert.deepEqual((await inspectorShown(page)).formats, formats("1E308"));
-    await page.locator("#all-formats").scrollIntoViewIfNeeded();
-    // The page learns it is in sight at the next frames.
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    // Typed with the table in sight: filled by the keystroke's own answer.
-    const busy = await page.evaluate(() => {
-      const field = document.getElementById("inspect-text");
-      field.value = "0.1";
-      field.dispatchEvent(new Event("input", { bubbles: true }));
-      return document.getElementById("all-formats").hasAttribute("aria-busy");
-    });
-    assert.equal(busy, false);
-    assert.deepEqual((await inspectorShown(page)).formats, formats("0.1"));
-  });
-
   it("copies the whole of a shortened text with its button", async () => {
     const page = await open("#view=inspect&text=1E308");
     await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
