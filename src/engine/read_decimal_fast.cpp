@@ -96,6 +96,7 @@ constexpr int kKeptBits = 126;
 // least 191 + bit_length(digits) - kKeptBits bits up, so the error there is
 // below 2^(-kErrorBits).
 constexpr int kErrorBits = 191 - kKeptBits - 2;
+static_assert(kErrorBits > 0 && kErrorBits < 64, "the rest's top bits are read from one word");
 
 // The leading kKeptBits of a product, from bit `shift` up: the value is
 // kept + f with f from rest / 2^shift up to less than 2^(-kErrorBits) more
@@ -148,7 +149,7 @@ std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const Deci
     const Wide320 product = TimesSignificand(digits, power);
     const int shift = BitLength(product) - kKeptBits;
     TAVOLIX_ASSERT(shift >= 64);
-    const Leading low = leading_of(product, shift, power.exact);
+    const Leading low = leading_of(product, shift, power.exact);  // of the digits as they stand
     if (low.may_carry) return std::nullopt;
     if (tail) {
         // The value lies strictly between digits * 10^k and one more in the
@@ -158,10 +159,8 @@ std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const Deci
         const int upper_shift = BitLength(upper) - kKeptBits;
         Leading high = leading_of(upper, upper_shift, power.exact);
         if (high.may_carry) return std::nullopt;
-        if (high.rest_zero) {
-            if (!power.exact) return std::nullopt;
-            high.kept = high.kept - UInt128{1};  // just below an end on the kept bits
-        }
+        // An exact end on the kept bits: the values just inside lie below it.
+        if (high.rest_zero && power.exact) high.kept = high.kept - UInt128{1};
         const auto low_end = [&](bool negative, Rounding d, RoundingFlags* f) {
             return RoundToFormat(format, negative, low.kept, power.binary_exponent + shift, true, d, overflow, f);
         };
@@ -179,19 +178,18 @@ std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const Deci
         if (low_end(false, Rounding::toward_zero, nullptr) != high_end(false, Rounding::toward_zero, nullptr)) {
             return std::nullopt;
         }
-        if (flags) *flags = low_flags;
+        if (flags) {
+            // Added to what the caller's flags hold already, as RoundToFormat does.
+            flags->overflow = flags->overflow || low_flags.overflow;
+            flags->underflow = flags->underflow || low_flags.underflow;
+            flags->inexact = flags->inexact || low_flags.inexact;
+            flags->out_of_range = flags->out_of_range || low_flags.out_of_range;
+        }
         return from_low;
     }
-    bool sticky = true;
-    if (!power.exact) {
-        // The rest below the kept bits may be 0 only when the computed one
-        // is: the value a binary fraction whose power of ten is not exact
-        // (digits * 10^k with k >= 0; with k < 0 and no 5^-k dividing the
-        // digits, it is no binary fraction).
-        if (low.rest_zero && k >= 0) return std::nullopt;
-    } else {
-        sticky = !low.rest_zero;
-    }
+    // A power that is not exact lies strictly below 10^k, so the value lies
+    // strictly above the kept bits; an exact one leaves the rest as it is.
+    const bool sticky = !power.exact || !low.rest_zero;
     return RoundToFormat(format, number.negative, low.kept, power.binary_exponent + shift, sticky, direction, overflow,
                          flags);
 }

@@ -60,11 +60,26 @@ TEST(ReadDecimalFast, AgreesWithTheExactReader) {
             }
         }
         // Declined: texts of more than 38 digits whose first 38 leave the
-        // rounding open (the generator draws many right beside ties), the
-        // integers times 10^k, k > 82, that are binary fractions, long
-        // negative texts for a format without a sign, and about one in 2^60
-        // where the truncated power leaves a doubt.
+        // rounding open (the generator draws many right beside ties, and
+        // long negative texts for a format without a sign), and about one
+        // in 2^60 where the truncated power could carry into the kept bits.
         EXPECT_GE(taken * 100, could_take * 96) << format.name;
+    }
+}
+
+// Flags add to what the caller's hold, as RoundToFormat's do: on every path,
+// the long texts' included.
+TEST(ReadDecimalFast, AddsToTheCallersFlags) {
+    for (const char* text : {"1.2345678901234567890123456789012345678901", "1.5", "0.1", "1e-5000", "7e4931"}) {
+        const auto number = ParseDecimalNumber(text);
+        ASSERT_TRUE(number);
+        RoundingFlags fast_flags{true, true, false, true}, exact_flags = fast_flags;
+        const auto fast =
+            DecimalToFormatFast(kBinary128, *number, Rounding::nearest_even, Overflow::format, &fast_flags);
+        ASSERT_TRUE(fast) << text;
+        DecimalToFormatExact(kBinary128, *number, Rounding::nearest_even, Overflow::format, &exact_flags);
+        EXPECT_TRUE(same_flags(fast_flags, exact_flags)) << text;
+        EXPECT_TRUE(fast_flags.overflow && fast_flags.underflow && fast_flags.out_of_range) << text;
     }
 }
 
