@@ -21,6 +21,7 @@ struct RoundingFlags {
     bool underflow = false;
     bool inexact = false;
     bool out_of_range = false;
+    friend bool operator==(const RoundingFlags&, const RoundingFlags&) = default;
 };
 
 // The pattern of (-1)^negative * (significand + s) * 2^exponent rounded in

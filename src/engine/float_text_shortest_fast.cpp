@@ -73,8 +73,6 @@ std::optional<int> fraction_to_half(const Quotient& q) {
     return std::nullopt;
 }
 
-constexpr std::uint64_t kTenTo19 = 10'000'000'000'000'000'000u;
-
 // The decimal digits of x < 10^38.
 constexpr int kMaxDigits = 38;
 struct Digits {
@@ -89,9 +87,11 @@ Digits digits_of(UInt128 x) {
         d.size = static_cast<int>(std::to_chars(first, first + kMaxDigits, x.lo).ptr - first);
         return d;
     }
-    // Split at 10^19: the quotient and remainder each fit in a word.
-    TAVOLIX_ASSERT(x.hi < kTenTo19);
-    const wide::DivResult parts = wide::div(x.hi, x.lo, kTenTo19);
+    // Split at 10^19 (top bit set, as wide::div asks): the quotient and
+    // remainder each fit in a word.
+    const std::uint64_t ten_to_19 = SmallPowerOfTen(19);
+    TAVOLIX_ASSERT(x.hi < ten_to_19);
+    const wide::DivResult parts = wide::div(x.hi, x.lo, ten_to_19);
     char* const middle = std::to_chars(first, first + kMaxDigits, parts.quotient).ptr;
     char low[20];
     const auto low_size = static_cast<std::size_t>(std::to_chars(low, low + 20, parts.remainder).ptr - low);
@@ -188,7 +188,9 @@ std::optional<DecimalDigits> ShortestDigitsFast(UInt128 m, int e, bool lower_gap
     d.digits.assign(value_field.data() + leading_zeros, static_cast<std::size_t>(kept - leading_zeros));
     d.point = value_digits + q;
     if (up) RoundUpLastDigit(d);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    // No trailing zero: 10^(j+1) would have read back, or j is at the
+    // leading digit; rounding up drops the nines it carries over.
+    TAVOLIX_ASSERT(d.digits.back() != '0');
     return d;
 }
 

@@ -114,11 +114,6 @@ Leading leading_of(const Wide320& product, int shift, bool power_exact) {
             !power_exact && top_of_rest == (std::uint64_t{1} << kErrorBits) - 1};
 }
 
-bool same_flags(const RoundingFlags& a, const RoundingFlags& b) {
-    return a.overflow == b.overflow && a.underflow == b.underflow && a.inexact == b.inexact &&
-           a.out_of_range == b.out_of_range;
-}
-
 }  // namespace
 
 std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
@@ -170,7 +165,7 @@ std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const Deci
         };
         RoundingFlags low_flags, high_flags;
         const UInt128 from_low = low_end(number.negative, direction, &low_flags);
-        if (from_low != high_end(number.negative, direction, &high_flags) || !same_flags(low_flags, high_flags)) {
+        if (from_low != high_end(number.negative, direction, &high_flags) || low_flags != high_flags) {
             return std::nullopt;
         }
         // Magnitudes truncated alike have no value of the format between

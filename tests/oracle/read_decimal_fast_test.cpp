@@ -26,11 +26,6 @@ std::vector<FloatFormat> formats_read() {
     return formats;
 }
 
-bool same_flags(const RoundingFlags& a, const RoundingFlags& b) {
-    return a.overflow == b.overflow && a.underflow == b.underflow && a.inexact == b.inexact &&
-           a.out_of_range == b.out_of_range;
-}
-
 TEST(ReadDecimalFast, AgreesWithTheExactReader) {
     auto rng = oracle::EngineFor("ReadDecimalFast");
     for (const FloatFormat& format : formats_read()) {
@@ -53,7 +48,7 @@ TEST(ReadDecimalFast, AgreesWithTheExactReader) {
                     if (!fast) continue;
                     ++taken;
                     const UInt128 exact = DecimalToFormatExact(format, *number, direction, overflow, &exact_flags);
-                    ASSERT_TRUE(*fast == exact && same_flags(fast_flags, exact_flags))
+                    ASSERT_TRUE(*fast == exact && fast_flags == exact_flags)
                         << format.name << ' ' << RoundingName(direction) << ' ' << oracle::Shown(w) << "\n  "
                         << FormatHex(format, *fast) << " vs " << FormatHex(format, exact);
                 }
@@ -78,7 +73,7 @@ TEST(ReadDecimalFast, AddsToTheCallersFlags) {
             DecimalToFormatFast(kBinary128, *number, Rounding::nearest_even, Overflow::format, &fast_flags);
         ASSERT_TRUE(fast) << text;
         DecimalToFormatExact(kBinary128, *number, Rounding::nearest_even, Overflow::format, &exact_flags);
-        EXPECT_TRUE(same_flags(fast_flags, exact_flags)) << text;
+        EXPECT_TRUE(fast_flags == exact_flags) << text;
         EXPECT_TRUE(fast_flags.overflow && fast_flags.underflow && fast_flags.out_of_range) << text;
     }
 }
