@@ -73,72 +73,37 @@ const InspectorView = (() => {
   // under the field.
   const isRow = (item) => item.for_people !== false && item.group !== "input";
   let itemsLayout = "";
-  // key: the row, its label and its text parts. Kept from layout to layout:
-  // a keystroke that adds or drops a row (an error, an overflow) moves the
-  // others instead of making them again.
-  let itemRows = new Map();
-  const groupBodies = new Map();  // group: its body, under its title
-
-  // A group's body as kept, unless a run of its items before took it
-  // already (each run has a body, as each group has a title row).
-  function groupBody(item, taken) {
-    const kept = groupBodies.get(item.group);
-    if (kept && !taken.has(kept) && kept.rows[0].cells[0].textContent === item.group_title) return kept;
-    const body = document.createElement("tbody");
-    body.dataset.group = item.group;
-    const head = body.insertRow();
-    head.className = "group";
-    const title = document.createElement("th");
-    title.colSpan = 3;
-    title.scope = "rowgroup";
-    title.textContent = item.group_title;
-    head.append(title);
-    if (!kept || !taken.has(kept)) groupBodies.set(item.group, body);
-    return body;
-  }
-
-  function itemRow(item, kept) {
-    const old = kept.get(item.key);
-    if (old && old.label === item.label) return old;
-    const row = document.createElement("tr");
-    row.dataset.key = item.key;
-    const head = document.createElement("th");
-    head.scope = "row";
-    head.textContent = item.label;
-    const parts = makeText(item.label);
-    const cell = row.insertCell();
-    cell.append(parts.output, parts.whole);
-    row.append(head, cell);
-    row.insertCell().append(parts.copy);
-    return { row, label: item.label, parts };
-  }
-
-  // A parent's children set to `children`, in order, touching it only
-  // where they differ.
-  function placeChildren(parent, children) {
-    const now = parent.children;
-    if (now.length === children.length && children.every((child, i) => now[i] === child)) return;
-    parent.replaceChildren(...children);
-  }
+  const itemParts = new Map();  // key: the row's text parts
 
   function makeItems(items) {
-    const kept = itemRows;
-    itemRows = new Map();
     const bodies = [];
-    const rowsOf = new Map();  // body: its rows after the title
+    itemParts.clear();
     for (const item of items) {
-      const last = bodies[bodies.length - 1];
-      const body = last?.dataset.group === item.group ? last : groupBody(item, rowsOf);
-      if (body !== last) {
+      if (!bodies.length || bodies[bodies.length - 1].dataset.group !== item.group) {
+        const body = document.createElement("tbody");
+        body.dataset.group = item.group;
+        const head = body.insertRow();
+        head.className = "group";
+        const title = document.createElement("th");
+        title.colSpan = 3;
+        title.scope = "rowgroup";
+        title.textContent = item.group_title;
+        head.append(title);
         bodies.push(body);
-        rowsOf.set(body, [body.rows[0]]);
       }
-      const row = itemRow(item, kept);
-      itemRows.set(item.key, row);
-      rowsOf.get(body).push(row.row);
+      const row = bodies[bodies.length - 1].insertRow();
+      row.dataset.key = item.key;
+      const head = document.createElement("th");
+      head.scope = "row";
+      head.textContent = item.label;
+      const parts = makeText(item.label);
+      const cell = row.insertCell();
+      cell.append(parts.output, parts.whole);
+      row.append(head, cell);
+      row.insertCell().append(parts.copy);
+      itemParts.set(item.key, parts);
     }
-    for (const body of bodies) placeChildren(body, rowsOf.get(body));
-    placeChildren(el.items, bodies);
+    el.items.replaceChildren(...bodies);
   }
 
   function showItems(items) {
@@ -149,7 +114,7 @@ const InspectorView = (() => {
       makeItems(rows);
       itemsLayout = layout;
     }
-    for (const item of rows) setText(itemRows.get(item.key).parts, item.text, item.exact, item.digits);
+    for (const item of rows) setText(itemParts.get(item.key), item.text, item.exact, item.digits);
     const reading = items.find((item) => item.key === "reading");
     el.reading.hidden = !reading;
     const words = reading ? `${reading.label}: ${reading.text}` : "";
