@@ -25,6 +25,10 @@ ScaledDecimal ScaledOf(const ExactBinary& value);
 // The same number with `places` raised to at least `places` (never lowered).
 void RaisePlaces(ScaledDecimal& d, int places);
 
+// The text PositionalText(ScaledOf(value)) gives, for a negative exponent,
+// worked out without a big division.
+std::string BinaryFractionText(const ExactBinary& value);
+
 // "INF", "-INF" or "NAN": the text of a pattern that holds no value.
 std::string NoValueText(const FloatFormat& format, UInt128 bits);
 

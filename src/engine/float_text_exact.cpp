@@ -39,6 +39,7 @@ std::string PositionalText(const ScaledDecimal& d) {
 
 std::string ExactDecimalText(const ExactBinary& value) {
     if (value.exponent < -kExactTextExponentLimit || value.exponent > kExactTextExponentLimit) return {};
+    if (value.exponent < 0) return BinaryFractionText(value);
     return PositionalText(ScaledOf(value));
 }
 

@@ -327,6 +327,29 @@ TEST(ExactDecimalText, ValuesBeyondEveryFormatGiveNoText) {
     EXPECT_EQ(ExactDecimalText(ExactBinary{false, UInt128{1}, std::numeric_limits<int>::min()}), "");
 }
 
+// Fractions written out by multiplying, against the integer m * 5^k written
+// out by division: significands of every width, and exponents at and around
+// the steps of nineteen digits as well as across the whole range.
+TEST(ExactDecimalText, FractionsByMultiplicationEqualTheScaledIntegerText) {
+    std::mt19937_64 random = seeded_engine();
+    std::vector<int> exponents;
+    for (int k = 1; k <= 80; ++k) exponents.push_back(-k);
+    for (int k : {113, 127, 128, 129, 1074, 1075, 16445, 16494, 16495, kExactTextExponentLimit})
+        exponents.push_back(-k);
+    for (int i = 0; i < 40; ++i) exponents.push_back(-1 - static_cast<int>(random() % kExactTextExponentLimit));
+    for (const int exponent : exponents) {
+        for (const int width : {1, 2, 19, 64, 65, 113, 128}) {
+            UInt128 m{random(), random()};
+            m = (m & UInt128::low_mask(width)) | (UInt128{1} << (width - 1));
+            for (const UInt128 significand : {m, m << (128 - width), UInt128{1}}) {
+                const ExactBinary value{(random() & 1) != 0, significand, exponent};
+                ASSERT_EQ(ExactDecimalText(value), PositionalText(ScaledOf(value)))
+                    << value.significand.hi << ":" << value.significand.lo << " 2^" << exponent;
+            }
+        }
+    }
+}
+
 // The general method itself: ShortestText hands these two formats to the
 // standard library.
 TEST(ShortestText, EqualsStdToCharsOnRandomDoublesAndFloats) {
