@@ -73,6 +73,16 @@ void inspect_view(benchmark::State& state, const FloatFormat& format) {
     });
 }
 
+// The side-by-side table of every format for one typed text, as the
+// inspectors fill it on every keystroke.
+void BM_AllFormatsRows(benchmark::State& state) {
+    read_all(state, [](const std::string& text) {
+        const auto input = ReadInspectorInput(kBinary64, text, InputReading::decimal);
+        return AllFormatsRows(SummarizeAllFormats(Rounding::nearest_even, *input)).size();
+    });
+}
+BENCHMARK(BM_AllFormatsRows);
+
 // Every code of a narrow format, as the code tables list them.
 void code_table(benchmark::State& state, const FloatFormat& format) {
     for (auto _ : state) benchmark::DoNotOptimize(CodeTableRows(format).size());

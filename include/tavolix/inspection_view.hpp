@@ -87,7 +87,7 @@ struct FormatRowView {
     std::array<std::string, kFormatColumnCount> exact;  // the whole text where the cell's is shortened
     FormatSummary summary;
 };
-std::vector<FormatRowView> AllFormatsRows(const std::vector<FormatSummary>& summaries);
+std::vector<FormatRowView> AllFormatsRows(std::vector<FormatSummary> summaries);
 
 // The overflow policies as every face's chooser offers them, the format's
 // own first: "The format's own: infinity or NaN", "Saturate to the largest

@@ -264,6 +264,15 @@ std::string BigUnsigned::decimal() const {
     return {reversed.rbegin(), reversed.rend()};
 }
 
+std::vector<std::uint64_t> BigUnsigned::low_words(int bits, std::size_t size) const {
+    TAVOLIX_ASSERT(bits >= 0 && size * 64 >= static_cast<std::size_t>(bits));
+    std::vector<std::uint64_t> words(size, 0);
+    const std::size_t limbs = std::min(limbs_.size(), static_cast<std::size_t>(bits + kLimbBits - 1) / kLimbBits);
+    for (std::size_t i = 0; i < limbs; ++i) words[i / 2] |= std::uint64_t{limbs_[i]} << (i % 2 * kLimbBits);
+    if (bits % 64 != 0) words[static_cast<std::size_t>(bits / 64)] &= ~std::uint64_t{0} >> (64 - bits % 64);
+    return words;
+}
+
 namespace {
 
 const BigUnsigned& power_of_five_entry(int i) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 #include "limbs.hpp"
 #include "tavolix/uint128.hpp"
 
@@ -42,6 +43,9 @@ public:
 
     // Decimal digits, "0" for zero.
     std::string decimal() const;
+    // The number's bits below `bits`, as 64-bit words, least significant
+    // first, in `size` words (enough for them: size * 64 >= bits).
+    std::vector<std::uint64_t> low_words(int bits, std::size_t size) const;
 
 private:
     void trim();

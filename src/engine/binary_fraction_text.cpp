@@ -1,4 +1,4 @@
-// Every digit of m * 2^-k without dividing: the fraction's digits come from
+// Every digit of n / 2^k without dividing: the fraction's digits come from
 // multiplying it by powers of ten, the way one writes them out by hand.
 //
 // A binary fraction f / 2^k has exactly k digits after the point, the last
@@ -37,14 +37,13 @@ void AppendPadded(std::string& text, std::uint64_t n, int width) {
     text.append(buffer, static_cast<std::size_t>(written));
 }
 
-// The k digits after the point of f / 2^k, for 0 < f < 2^k.
-void AppendFractionDigits(std::string& text, UInt128 f, int k) {
-    TAVOLIX_ASSERT(!f.is_zero() && k > 0 && f.bit_length() <= k);
-    // f as words, least significant first; it never holds more than k bits.
-    std::vector<std::uint64_t> words(static_cast<std::size_t>(k / 64 + 2), 0);
-    words[0] = f.lo;
-    words[1] = f.hi;
-    std::size_t used = f.hi != 0 ? 2 : 1;
+// The k digits after the point of f / 2^k, for 0 < f < 2^k, f given as
+// words (least significant first) with room for two more than k bits take.
+void AppendFractionDigits(std::string& text, std::vector<std::uint64_t> words, int k) {
+    TAVOLIX_ASSERT(k > 0 && words.size() >= static_cast<std::size_t>(k / 64 + 2));
+    std::size_t used = words.size();
+    while (used > 0 && words[used - 1] == 0) --used;
+    TAVOLIX_ASSERT(used > 0);
     const std::uint64_t five_to_step = SmallPowerOfFive(kStepDigits);
 
     int bits = k;
@@ -81,28 +80,35 @@ void AppendFractionDigits(std::string& text, UInt128 f, int k) {
     AppendPadded(text, rest * SmallPowerOfFive(bits), bits);
 }
 
+// The lowest set bit of a nonzero number.
+int TrailingZeroBits(const BigUnsigned& n) {
+    const std::vector<std::uint64_t> words =
+        n.low_words(n.bit_length(), static_cast<std::size_t>(n.bit_length() / 64 + 1));
+    int zeros = 0;
+    for (const std::uint64_t w : words) {
+        if (w != 0) return zeros + std::countr_zero(w);
+        zeros += 64;
+    }
+    return zeros;
+}
+
 }  // namespace
 
-std::string BinaryFractionText(const ExactBinary& value) {
-    TAVOLIX_ASSERT(value.exponent < 0);
-    UInt128 m = value.significand;
-    int k = -value.exponent;
-    // Trailing zero bits of m only lengthen the fraction with zeros.
-    if (!m.is_zero()) {
-        const int zeros = m.lo != 0 ? std::countr_zero(m.lo) : 64 + std::countr_zero(m.hi);
-        const int dropped = std::min(zeros, k);
-        m = m >> dropped;
-        k -= dropped;
+std::string ScaledBinaryText(bool negative, BigUnsigned n, int binary_places, int decimal_places) {
+    TAVOLIX_ASSERT(decimal_places >= 0);
+    if (binary_places <= 0 || n.is_zero()) {
+        if (binary_places < 0) n.shift_left(-binary_places);
+        return PositionalText(negative, n.decimal(), decimal_places);
     }
-    std::string text = value.negative ? "-" : "";
-    const UInt128 integer = m >> k;
-    text += BigUnsigned(integer).decimal();
-    if (k == 0) return text;
-    const UInt128 fraction = m & UInt128::low_mask(k);
-    if (fraction.is_zero()) return text;
-    text += '.';
-    AppendFractionDigits(text, fraction, k);
-    return text;
+    // Trailing zero bits only lengthen the fraction with zeros.
+    const int dropped = std::min(TrailingZeroBits(n), binary_places);
+    n.shift_right(dropped);
+    const int k = binary_places - dropped;
+    BigUnsigned integer = n;
+    integer.shift_right(k);
+    std::string digits = integer.is_zero() ? std::string() : integer.decimal();
+    if (k > 0) AppendFractionDigits(digits, n.low_words(k, static_cast<std::size_t>(k / 64 + 2)), k);
+    return PositionalText(negative, digits, k + decimal_places);
 }
 
 }  // namespace tavolix

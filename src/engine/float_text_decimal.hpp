@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "big_unsigned.hpp"
 #include "tavolix/float_pattern.hpp"
@@ -25,9 +26,10 @@ ScaledDecimal ScaledOf(const ExactBinary& value);
 // The same number with `places` raised to at least `places` (never lowered).
 void RaisePlaces(ScaledDecimal& d, int places);
 
-// The text PositionalText(ScaledOf(value)) gives, for a negative exponent,
-// worked out without a big division.
-std::string BinaryFractionText(const ExactBinary& value);
+// (-1)^negative * n / (2^binary_places * 10^decimal_places) in positional
+// notation, as PositionalText writes it; for a positive binary_places without
+// dividing n * 5^binary_places by powers of ten.
+std::string ScaledBinaryText(bool negative, BigUnsigned n, int binary_places, int decimal_places);
 
 // "INF", "-INF" or "NAN": the text of a pattern that holds no value.
 std::string NoValueText(const FloatFormat& format, UInt128 bits);
@@ -35,6 +37,8 @@ std::string NoValueText(const FloatFormat& format, UInt128 bits);
 // Positional notation, trailing zeros after the point dropped; "-0" only
 // when `negative` is set on a zero.
 std::string PositionalText(const ScaledDecimal& d);
+// The same for the digits of the units, leading zeros allowed.
+std::string PositionalText(bool negative, std::string_view digits, int places);
 
 // ShortestText by exact integer arithmetic for every format, binary32 and
 // binary64 included (ShortestText leaves those to the standard library; the

@@ -27,52 +27,47 @@ bool within_reach(const DecimalNumber& typed) {
     return magnitude >= -kErrorTextDecimalLimit && magnitude <= kErrorTextDecimalLimit;
 }
 
+// stored - typed exactly, as n / (2^binary_places * 10^decimal_places) with
+// the smallest such places that make both integers: the stored value's
+// binary fraction and the typed number's decimal one. Working on this
+// integer, the texts need no power of five as large as the binary places.
+struct Difference {
+    bool negative = false;  // never for zero
+    BigUnsigned n;
+    int binary_places = 0;
+    int decimal_places = 0;
+    BigUnsigned typed;  // |typed| over the same denominator
+};
+
 // Only for a number within reach: its places then stay below
 // kErrorTextDecimalLimit + kMaxSignificantDigits.
-ScaledDecimal scaled_typed(const DecimalNumber& typed) {
-    ScaledDecimal d;
-    d.negative = typed.negative;
-    d.units = IntegerOfDigits(typed.digits);
-    if (typed.exponent >= 0) {
-        d.units.multiply_by_power_of_ten(static_cast<int>(typed.exponent));
+Difference difference_of(const ExactBinary& stored, const DecimalNumber& typed) {
+    Difference d;
+    d.binary_places = std::max(0, -stored.exponent);
+    d.decimal_places = typed.exponent < 0 ? static_cast<int>(-typed.exponent) : 0;
+    BigUnsigned a(stored.significand);
+    a.shift_left(stored.exponent + d.binary_places);
+    a.multiply_by_power_of_ten(d.decimal_places);
+    d.typed = IntegerOfDigits(typed.digits);
+    d.typed.multiply_by_power_of_ten(static_cast<int>(typed.exponent) + d.decimal_places);
+    d.typed.shift_left(d.binary_places);
+    // a - b with a and b signed; a zero difference is never negative.
+    const bool a_negative = stored.negative && !stored.significand.is_zero();
+    const bool b_negative = typed.negative && !d.typed.is_zero();
+    if (a_negative != b_negative) {
+        d.n = std::move(a);
+        d.n.add(d.typed);
+        d.negative = a_negative;
+    } else if (compare(a, d.typed) >= 0) {
+        d.n = std::move(a);
+        d.n.subtract(d.typed);
+        d.negative = a_negative;
     } else {
-        d.places = static_cast<int>(-typed.exponent);
+        d.n = d.typed;
+        d.n.subtract(a);
+        d.negative = !a_negative;
     }
-    return d;
-}
-
-// a - b, exactly; a zero difference is never negative.
-ScaledDecimal difference(ScaledDecimal a, ScaledDecimal b) {
-    const int places = std::max(a.places, b.places);
-    RaisePlaces(a, places);
-    RaisePlaces(b, places);
-    ScaledDecimal d;
-    d.places = places;
-    if (a.negative != b.negative) {
-        d.units = a.units;
-        d.units.add(b.units);
-        d.negative = a.negative;
-    } else if (compare(a.units, b.units) >= 0) {
-        d.units = a.units;
-        d.units.subtract(b.units);
-        d.negative = a.negative;
-    } else {
-        d.units = b.units;
-        d.units.subtract(a.units);
-        d.negative = !a.negative;
-    }
-    if (d.units.is_zero()) d.negative = false;
-    return d;
-}
-
-// d / 2^q, exactly: a division by 2^q is a multiplication by 5^q over 10^q.
-ScaledDecimal divided_by_power_of_two(ScaledDecimal d, int q) {
-    if (q <= 0) {
-        d.units.shift_left(-q);
-    } else {
-        d.units.multiply_by_power_of_five(q);
-        d.places += q;
-    }
+    if (d.n.is_zero()) d.negative = false;
     return d;
 }
 
@@ -137,10 +132,10 @@ std::string rounded_ratio_text(const ScaledDecimal& a, const ScaledDecimal& t) {
     return ratio + ExponentText(exponent);
 }
 
-std::string relative_text(const ScaledDecimal& absolute, const ScaledDecimal& typed) {
-    if (absolute.units.is_zero()) return "0";
-    if (typed.units.is_zero()) return {};  // no relative error against zero
-    return rounded_ratio_text(absolute, typed);
+std::string relative_text(const Difference& d) {
+    if (d.n.is_zero()) return "0";
+    if (d.typed.is_zero()) return {};  // no relative error against zero
+    return rounded_ratio_text(ScaledDecimal{d.negative, d.n, 0}, ScaledDecimal{false, d.typed, 0});
 }
 
 }  // namespace
@@ -151,11 +146,11 @@ StoredError ErrorOfStored(const FloatFormat& format, UInt128 bits, const Decimal
     const auto stored = ValueOf(format, bits);
     if (!stored || !within_reach(typed)) return error;
     TAVOLIX_ASSERT(typed.digits.size() <= kMaxSignificantDigits);
-    const ScaledDecimal t = scaled_typed(typed);
-    const ScaledDecimal absolute = difference(ScaledOf(*stored), t);
-    error.absolute = PositionalText(absolute);
-    error.ulps = PositionalText(divided_by_power_of_two(absolute, UnitInLastPlace(format, bits).exponent));
-    error.relative = relative_text(absolute, t);
+    const Difference d = difference_of(*stored, typed);
+    error.absolute = ScaledBinaryText(d.negative, d.n, d.binary_places, d.decimal_places);
+    const int ulp = UnitInLastPlace(format, bits).exponent;
+    error.ulps = ScaledBinaryText(d.negative, d.n, d.binary_places + ulp, d.decimal_places);
+    error.relative = relative_text(d);
     return error;
 }
 

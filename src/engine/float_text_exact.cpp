@@ -1,4 +1,6 @@
 // The exact decimal value of a pattern: every digit, positional notation.
+#include <algorithm>
+
 #include "assert.hpp"
 #include "float_text_decimal.hpp"
 #include "tavolix/binary64.hpp"
@@ -25,21 +27,37 @@ void RaisePlaces(ScaledDecimal& d, int places) {
     d.places = places;
 }
 
-std::string PositionalText(const ScaledDecimal& d) {
-    std::string digits = d.units.decimal();
-    if (d.places > 0) {
-        const auto places = static_cast<std::size_t>(d.places);
-        if (digits.size() <= places) digits.insert(0, places - digits.size() + 1, '0');
-        digits.insert(digits.size() - places, 1, '.');
-        while (digits.back() == '0') digits.pop_back();
-        if (digits.back() == '.') digits.pop_back();
+std::string PositionalText(bool negative, std::string_view digits, int places) {
+    TAVOLIX_ASSERT(places >= 0);
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.empty()) return negative ? "-0" : "0";
+    // Zeros at the end of the fraction are not written.
+    const std::size_t trailing = digits.size() - 1 - digits.find_last_not_of('0');
+    const std::size_t dropped = std::min(trailing, static_cast<std::size_t>(places));
+    digits.remove_suffix(dropped);
+    const std::size_t fraction = static_cast<std::size_t>(places) - dropped;
+    std::string text;
+    text.reserve(digits.size() + fraction + 3);
+    if (negative) text += '-';
+    if (fraction == 0) {
+        text += digits;
+    } else if (digits.size() > fraction) {
+        text += digits.substr(0, digits.size() - fraction);
+        text += '.';
+        text += digits.substr(digits.size() - fraction);
+    } else {
+        text += "0.";
+        text.append(fraction - digits.size(), '0');
+        text += digits;
     }
-    return d.negative ? "-" + digits : digits;
+    return text;
 }
+
+std::string PositionalText(const ScaledDecimal& d) { return PositionalText(d.negative, d.units.decimal(), d.places); }
 
 std::string ExactDecimalText(const ExactBinary& value) {
     if (value.exponent < -kExactTextExponentLimit || value.exponent > kExactTextExponentLimit) return {};
-    if (value.exponent < 0) return BinaryFractionText(value);
+    if (value.exponent < 0) return ScaledBinaryText(value.negative, BigUnsigned(value.significand), -value.exponent, 0);
     return PositionalText(ScaledOf(value));
 }
 

@@ -62,12 +62,14 @@ DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) 
     return view;
 }
 
-std::vector<FormatRowView> AllFormatsRows(const std::vector<FormatSummary>& summaries) {
+std::vector<FormatRowView> AllFormatsRows(std::vector<FormatSummary> summaries) {
     enum { kFormat, kHex, kShortest, kUlps, kRelative };
     std::vector<FormatRowView> rows;
-    for (const FormatSummary& s : summaries) {
+    rows.reserve(summaries.size());
+    for (FormatSummary& summary : summaries) {
         FormatRowView row;
-        row.summary = s;
+        row.summary = std::move(summary);
+        const FormatSummary& s = row.summary;
         row.group = GroupOf(*s.format);
         row.cells[kFormat] = s.format->name;
         if (s.no_code) {

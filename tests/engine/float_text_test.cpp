@@ -566,6 +566,64 @@ TEST(ErrorOfStored, NumbersBeyondEveryFormatGiveNoTexts) {
     EXPECT_EQ(error_of(kBinary128, "1e-19999", Rounding::toward_zero).ulps.substr(0, 3), "-0.");
 }
 
+// The absolute and ulps texts against the same differences worked out the
+// long way: both numbers as units over a power of ten (the stored value's
+// m * 5^k), subtracted, and divided out by powers of ten. Every width, every
+// direction (errors of either sign), typed numbers of up to 40 digits with
+// exponents from the subnormals to the overflow of each format.
+TEST(ErrorOfStored, EqualsTheDifferenceOfScaledDecimals) {
+    auto engine = seeded_engine();
+    const auto reference = [](const FloatFormat& format, UInt128 bits, const DecimalNumber& typed) {
+        ScaledDecimal stored = ScaledOf(*ValueOf(format, bits));
+        ScaledDecimal t{typed.negative, BigUnsigned(UInt128{}), 0};
+        for (const char digit : typed.digits) t.units.multiply_add(10, static_cast<std::uint32_t>(digit - '0'));
+        if (typed.exponent >= 0)
+            t.units.multiply_by_power_of_ten(static_cast<int>(typed.exponent));
+        else
+            t.places = static_cast<int>(-typed.exponent);
+        const int places = std::max(stored.places, t.places);
+        RaisePlaces(stored, places);
+        RaisePlaces(t, places);
+        // stored - t: the larger magnitude less the smaller, with its sign.
+        const bool same_sign = stored.negative == t.negative;
+        const bool stored_larger = compare(stored.units, t.units) >= 0;
+        ScaledDecimal d{stored_larger || !same_sign ? stored.negative : !t.negative,
+                        same_sign && !stored_larger ? t.units : stored.units, places};
+        if (!same_sign)
+            d.units.add(t.units);
+        else
+            d.units.subtract(stored_larger ? t.units : stored.units);
+        if (d.units.is_zero()) d.negative = false;
+        ScaledDecimal ulps = d;
+        const int unit = UnitInLastPlace(format, bits).exponent;
+        if (unit <= 0) {
+            ulps.units.shift_left(-unit);
+        } else {  // over 2^unit: times 5^unit over 10^unit
+            ulps.units.multiply_by_power_of_five(unit);
+            ulps.places += unit;
+        }
+        return std::pair{PositionalText(d), PositionalText(ulps)};
+    };
+    for (const FloatFormat* format : {&kBinary16, &kBfloat16, &kBinary32, &kBinary64, &kX87, &kBinary128}) {
+        const int top = static_cast<int>(format->max_exponent() * 0.30103) + 2;
+        const int bottom = static_cast<int>((format->min_exponent() - format->fraction_bits) * 0.30103) - 2;
+        for (int i = 0; i < 300; ++i) {
+            std::string digits = std::to_string(1 + engine() % 9);
+            const int length = 1 + static_cast<int>(engine() % 40);
+            while (static_cast<int>(digits.size()) < length) digits += static_cast<char>('0' + engine() % 10);
+            const int exponent = bottom + static_cast<int>(engine() % static_cast<unsigned>(top - bottom + 1));
+            const std::string typed = (engine() % 2 == 0 ? "-" : "") + digits + "e" + std::to_string(exponent - length);
+            const DecimalNumber number = *ParseDecimalNumber(typed);
+            const auto direction = static_cast<Rounding>(engine() % 5);
+            const UInt128 bits = DecimalToFormat(*format, number, direction, Overflow::saturate);
+            const StoredError e = ErrorOfStored(*format, bits, number);
+            const auto [absolute, ulps] = reference(*format, bits, number);
+            ASSERT_EQ(e.absolute, absolute) << format->name << " " << typed;
+            ASSERT_EQ(e.ulps, ulps) << format->name << " " << typed;
+        }
+    }
+}
+
 // The exact texts measured against double arithmetic on short decimals: the
 // ulps of a correctly rounded value lie within a half, and absolute / ulp
 // and absolute / typed agree with the texts to double precision.
