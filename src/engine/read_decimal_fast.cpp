@@ -11,7 +11,7 @@ namespace tavolix {
 namespace {
 
 // 10^38 < 2^127: the most digits a 128-bit integer always holds.
-constexpr std::size_t kMaxDigits = 38;
+constexpr std::size_t kMaxDigits = kShortDecimalDigits;
 constexpr int kDigitsPerWord = 19;  // 10^19 < 2^64
 
 std::uint64_t word_of_digits(std::string_view digits) {
@@ -123,16 +123,24 @@ std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const Deci
     // nonzero: then the value lies strictly between those digits and one
     // more in their last place.
     std::string_view text = number.digits;
-    std::int64_t exponent = number.exponent;
-    bool tail = number.tail_nonzero;
+    ShortDecimal d{number.negative, UInt128{}, number.exponent, number.tail_nonzero};
     if (text.size() > kMaxDigits) {
-        tail = tail || text.find_first_not_of('0', kMaxDigits) != std::string_view::npos;
-        exponent += static_cast<std::int64_t>(text.size() - kMaxDigits);
+        d.tail = d.tail || text.find_first_not_of('0', kMaxDigits) != std::string_view::npos;
+        d.exponent += static_cast<std::int64_t>(text.size() - kMaxDigits);
         text = text.substr(0, kMaxDigits);
     }
-    if (exponent < -kTenPower192Limit || exponent > kTenPower192Limit) return std::nullopt;
-    const UInt128 digits = integer_of(text);
-    const int k = static_cast<int>(exponent);
+    if (d.exponent < -kTenPower192Limit || d.exponent > kTenPower192Limit) return std::nullopt;
+    d.digits = integer_of(text);
+    return ShortDecimalToFormat(format, d, direction, overflow, flags);
+}
+
+std::optional<UInt128> ShortDecimalToFormat(const FloatFormat& format, const ShortDecimal& number, Rounding direction,
+                                            Overflow overflow, RoundingFlags* flags) {
+    if (number.digits.is_zero() || number.exponent < -kTenPower192Limit || number.exponent > kTenPower192Limit)
+        return std::nullopt;
+    const UInt128 digits = number.digits;
+    const bool tail = number.tail;
+    const int k = static_cast<int>(number.exponent);
     if (!tail) {
         // digits * 10^k = digits * 5^k * 2^k: exact on 128 bits when 5^k
         // fits beside the digits, or when 5^-k divides them.

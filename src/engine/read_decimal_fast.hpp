@@ -6,6 +6,7 @@
 // fractions (100, 1.5) are worked out exactly on 128 bits.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "tavolix/float_round.hpp"
@@ -17,6 +18,21 @@ namespace tavolix {
 // of it (or the decimal exponent is beyond every format's range either way).
 std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
                                            Overflow overflow, RoundingFlags* flags);
+
+// A decimal of at most 38 significant digits, which one 128-bit integer
+// holds: (-1)^negative * digits * 10^exponent, and something more in the
+// next digit's place when `tail` (digits cut off that were not all zeros).
+struct ShortDecimal {
+    bool negative = false;
+    UInt128 digits;
+    std::int64_t exponent = 0;
+    bool tail = false;
+};
+inline constexpr std::size_t kShortDecimalDigits = 38;  // 10^38 < 2^127
+
+// The same as DecimalToFormatFast, for a number in that form.
+std::optional<UInt128> ShortDecimalToFormat(const FloatFormat& format, const ShortDecimal& number, Rounding direction,
+                                            Overflow overflow, RoundingFlags* flags);
 
 // DecimalToFormat by big integers alone: the reader the others fall back to,
 // and their tests' reference.

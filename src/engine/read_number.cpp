@@ -12,6 +12,8 @@
 #include "hex_digits.hpp"
 #include "read_decimal_fast.hpp"
 #include "tavolix/float_round.hpp"
+#include "ten_powers.hpp"
+#include "wide.hpp"
 
 namespace tavolix {
 namespace {
@@ -95,13 +97,18 @@ bool from_chars_copy(std::string_view text, char (&buffer)[kFastTextLimit], std:
     return true;
 }
 
+// Whether the whole text reads in range; `bits` the value's pattern then. (A
+// flag and a word rather than an optional 128-bit pattern: the answer stays
+// in registers on the way out, where building the optional cost a tenth of
+// the whole reading.)
 template <typename T>
-std::optional<UInt128> from_chars_bits(const char* first, const char* last) {
+bool from_chars_bits(const char* first, const char* last, std::uint64_t& bits) {
     T value{};
     const auto [end, error] = std::from_chars(first, last, value);
     // Out of range leaves the value alone: the exact path decides those.
-    if (error != std::errc{} || end != last) return std::nullopt;
-    return UInt128{std::bit_cast<std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>>(value)};
+    if (error != std::errc{} || end != last) return false;
+    bits = std::bit_cast<std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>>(value);
+    return true;
 }
 
 // binary32 or binary64 to nearest by std::from_chars, for a text in the
@@ -112,24 +119,24 @@ std::optional<UInt128> from_chars_bits(const char* first, const char* last) {
 // sign follows), ',' as the separator (made a '.' in a copy), and the words
 // "inf" and "nan" (kept out by the first character). So no pass of our own
 // over the text is needed in the common case.
-std::optional<UInt128> standard_library_reading(const FloatFormat& format, std::string_view text) {
-    if (!SameEncoding(format, kBinary64) && !SameEncoding(format, kBinary32)) return std::nullopt;
+bool standard_library_reading(const FloatFormat& format, std::string_view text, std::uint64_t& bits) {
+    // The presets themselves first: a comparison of addresses, not of fields.
+    const bool binary64 = &format == &kBinary64 || SameEncoding(format, kBinary64);
+    if (!binary64 && &format != &kBinary32 && !SameEncoding(format, kBinary32)) return false;
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '-' || text.front() == '+')) return std::nullopt;
+        if (!text.empty() && (text.front() == '-' || text.front() == '+')) return false;
     }
     const std::size_t lead = !text.empty() && text.front() == '-' ? 1 : 0;
-    if (lead >= text.size() || !(is_digit(text[lead]) || text[lead] == '.' || text[lead] == ',')) return std::nullopt;
-    const auto read = [&format](const char* first, const char* last) {
-        return SameEncoding(format, kBinary64) ? from_chars_bits<double>(first, last)
-                                               : from_chars_bits<float>(first, last);
+    if (lead >= text.size() || !(is_digit(text[lead]) || text[lead] == '.' || text[lead] == ',')) return false;
+    const auto read = [binary64, &bits](const char* first, const char* last) {
+        return binary64 ? from_chars_bits<double>(first, last, bits) : from_chars_bits<float>(first, last, bits);
     };
-    if (auto bits = read(text.data(), text.data() + text.size())) return bits;
-    if (text.find(',') == std::string_view::npos) return std::nullopt;
+    if (read(text.data(), text.data() + text.size())) return true;
+    if (text.find(',') == std::string_view::npos) return false;
     char buffer[kFastTextLimit];
     std::size_t length = 0;
-    if (!from_chars_copy(text, buffer, length)) return std::nullopt;
-    return read(buffer, buffer + length);
+    return from_chars_copy(text, buffer, length) && read(buffer, buffer + length);
 }
 
 // A decimal rounded in a format of at most 52 bits of precision through the
@@ -177,11 +184,63 @@ std::optional<UInt128> through_binary64(const FloatFormat& format, const Decimal
     return RoundToFormat(format, number.negative, significand, exponent, true, direction, overflow, flags);
 }
 #else
-std::optional<UInt128> standard_library_reading(const FloatFormat&, std::string_view) { return std::nullopt; }
+bool standard_library_reading(const FloatFormat&, std::string_view, std::uint64_t&) { return false; }
 std::optional<UInt128> through_binary64(const FloatFormat&, const DecimalNumber&, Rounding, Overflow, RoundingFlags*) {
     return std::nullopt;
 }
 #endif
+
+// The text as one integer times a power of ten, when it is a decimal of
+// ParseDecimalNumber's grammar with 1 to 38 significant digits; nothing
+// otherwise, for the general parser to decide (more digits, a zero, or no
+// number at all). One pass, and no string of the digits.
+std::optional<ShortDecimal> short_decimal_of(std::string_view text) {
+    constexpr int kWordDigits = 19;  // 10^19 < 2^64
+    ShortDecimal number;
+    number.negative = take_sign(text);
+    std::uint64_t high = 0;  // the first 19 significant digits
+    std::uint64_t low = 0;   // the ones after them
+    int significant = 0;
+    std::int64_t fraction_digits = 0;
+    bool any_digit = false;
+    std::size_t at = 0;
+    const auto take_digits = [&](bool in_fraction) {
+        for (; at < text.size() && is_digit(text[at]); ++at) {
+            any_digit = true;
+            if (in_fraction) ++fraction_digits;
+            const auto v = static_cast<std::uint64_t>(text[at] - '0');
+            if (significant == 0 && v == 0) continue;
+            if (significant == static_cast<int>(kShortDecimalDigits)) return false;
+            if (significant < kWordDigits)
+                high = high * 10 + v;
+            else
+                low = low * 10 + v;
+            ++significant;
+        }
+        return true;
+    };
+    if (!take_digits(false)) return std::nullopt;
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        ++at;
+        if (!take_digits(true)) return std::nullopt;
+    }
+    std::int64_t exponent = 0;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        const auto value = exponent_value(text.substr(at + 1));
+        if (!value) return std::nullopt;
+        exponent = *value;
+        at = text.size();
+    }
+    if (at != text.size() || !any_digit || significant == 0) return std::nullopt;
+    if (significant <= kWordDigits) {
+        number.digits = UInt128{high};
+    } else {
+        const wide::U128 scaled = wide::mul(high, SmallPowerOfTen(significant - kWordDigits));
+        number.digits = UInt128{scaled.hi, scaled.lo} + UInt128{low};
+    }
+    number.exponent = exponent - fraction_digits;
+    return number;
+}
 
 }  // namespace
 
@@ -189,7 +248,11 @@ std::optional<UInt128> ReadDecimal(const FloatFormat& format, std::string_view t
                                    Overflow overflow, RoundingFlags* flags) {
     // The standard library's reading overflows to infinity and tells no flags.
     if (direction == Rounding::nearest_even && overflow == Overflow::format && flags == nullptr) {
-        if (const auto bits = standard_library_reading(format, text)) return bits;
+        std::uint64_t bits = 0;
+        if (standard_library_reading(format, text, bits)) return UInt128{bits};
+    }
+    if (const auto number = short_decimal_of(text)) {
+        if (const auto bits = ShortDecimalToFormat(format, *number, direction, overflow, flags)) return bits;
     }
     const std::optional<DecimalNumber> number = ParseDecimalNumber(text);
     if (!number) return std::nullopt;
@@ -199,16 +262,29 @@ std::optional<UInt128> ReadDecimal(const FloatFormat& format, std::string_view t
 std::optional<DecimalNumber> ParseDecimalNumber(std::string_view text) {
     DecimalNumber number;
     number.negative = take_sign(text);
-    const auto exponent = cut_exponent(text, 'e', 'E');
-    if (!exponent) return std::nullopt;
-
-    // The digits before and after the one separator, each a run of digits.
-    const auto separator = static_cast<std::size_t>(
-        std::find_if(text.begin(), text.end(), [](char c) { return c == '.' || c == ','; }) - text.begin());
-    const std::string_view whole = text.substr(0, separator);
-    const std::string_view fraction = separator == text.size() ? std::string_view{} : text.substr(separator + 1);
-    const auto all_digits = [](std::string_view run) { return std::all_of(run.begin(), run.end(), is_digit); };
-    if (!all_digits(whole) || !all_digits(fraction)) return std::nullopt;
+    // One pass: the digits before the one separator, those after it, and
+    // the exponent after its mark, which must end the text.
+    const auto run_of_digits = [&text](std::size_t from) {
+        std::size_t to = from;
+        while (to < text.size() && is_digit(text[to])) ++to;
+        return to;
+    };
+    const std::size_t whole_end = run_of_digits(0);
+    const std::string_view whole = text.substr(0, whole_end);
+    std::size_t at = whole_end;
+    std::string_view fraction;
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        const std::size_t fraction_end = run_of_digits(at + 1);
+        fraction = text.substr(at + 1, fraction_end - at - 1);
+        at = fraction_end;
+    }
+    std::optional<std::int64_t> exponent = 0;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        exponent = exponent_value(text.substr(at + 1));
+        if (!exponent) return std::nullopt;
+        at = text.size();
+    }
+    if (at != text.size()) return std::nullopt;
     const bool any_digit = !whole.empty() || !fraction.empty();
     const auto fraction_digits = static_cast<std::int64_t>(fraction.size());
     std::int64_t dropped_digits = 0;
@@ -227,6 +303,7 @@ std::optional<DecimalNumber> ParseDecimalNumber(std::string_view text) {
             number.tail_nonzero = number.tail_nonzero || rest.find_first_not_of('0') != std::string_view::npos;
         }
     };
+    number.digits.reserve(std::min(whole.size() + fraction.size(), kMaxSignificantDigits));
     take(whole);
     take(fraction);
     if (!any_digit) return std::nullopt;

@@ -47,8 +47,9 @@ std::uint64_t SmallPowerOfFive(int n) {
 // bit_length(10^r) - 1 bits, so the result is still below by less than
 // 1 + 10^r / 2^(bit_length(10^r) - 1) < 3 units. The bits dropped are
 // zeros when 5^k fits in the 192 kept.
-TenPower192 TenPowerTo192Bits(int k) {
-    TAVOLIX_ASSERT(k >= -kTenPower192Limit && k <= kTenPower192Limit);
+namespace {
+
+TenPower192 computed_power(int k) {
     const int r = ((k % kStep) + kStep) % kStep;
     const bool exact = k >= 0 && k <= kExactTenPower192Limit;
     TenPower192 entry = kTable[(k - r) / kStep + kSteps];
@@ -74,6 +75,29 @@ TenPower192 TenPowerTo192Bits(int k) {
     }
     result.binary_exponent = entry.binary_exponent + 64 - shift;
     return result;
+}
+
+// The powers numbers as people type them need (10^-64 to 10^64), worked out
+// once on first use: a reading of "3.14159" then takes its power from memory
+// instead of a multiplication, which was an eighth of the whole reading.
+constexpr int kNearPowers = 64;
+
+const std::array<TenPower192, 2 * kNearPowers + 1>& near_powers() {
+    static const auto table = [] {
+        std::array<TenPower192, 2 * kNearPowers + 1> powers{};
+        for (int k = -kNearPowers; k <= kNearPowers; ++k)
+            powers[static_cast<std::size_t>(k + kNearPowers)] = computed_power(k);
+        return powers;
+    }();
+    return table;
+}
+
+}  // namespace
+
+TenPower192 TenPowerTo192Bits(int k) {
+    TAVOLIX_ASSERT(k >= -kTenPower192Limit && k <= kTenPower192Limit);
+    if (k >= -kNearPowers && k <= kNearPowers) return near_powers()[static_cast<std::size_t>(k + kNearPowers)];
+    return computed_power(k);
 }
 
 Wide320 TimesSignificand(UInt128 x, const TenPower192& power) {

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "oracle/oracle_cases.hpp"
 #include "oracle/random_numbers.hpp"
 #include "tavolix/float_pattern.hpp"
+#include "tavolix/read_number.hpp"
 
 namespace {
 
@@ -75,6 +79,61 @@ TEST(ReadDecimalFast, AddsToTheCallersFlags) {
         DecimalToFormatExact(kBinary128, *number, Rounding::nearest_even, Overflow::format, &exact_flags);
         EXPECT_TRUE(fast_flags == exact_flags) << text;
         EXPECT_TRUE(fast_flags.overflow && fast_flags.underflow && fast_flags.out_of_range) << text;
+    }
+}
+
+// The whole reader, with its one pass over short texts, against the exact
+// reader on the parsed text: texts in every form the grammar has (signs,
+// leading zeros, either separator, exponents of any size) and some it does
+// not, in every format, direction and policy. The same pattern and flags,
+// and the same texts refused.
+std::string RandomlyWritten(std::mt19937_64& rng) {
+    const auto chance = [&rng](int percent) { return static_cast<int>(rng() % 100) < percent; };
+    const auto digits = [&rng](std::size_t count) {
+        std::string run;
+        for (std::size_t i = 0; i < count; ++i) run += static_cast<char>('0' + rng() % 10);
+        return run;
+    };
+    std::string text = chance(20) ? "-" : chance(10) ? "+" : "";
+    text += std::string(rng() % 3, '0') + digits(rng() % 24);
+    if (chance(60)) text += (chance(70) ? "." : ",") + digits(rng() % 30);
+    if (chance(60)) {
+        text += chance(50) ? "e" : "E";
+        text += chance(40) ? "-" : chance(20) ? "+" : "";
+        text += digits(1 + rng() % 4);
+    }
+    if (chance(5)) text.insert(rng() % (text.size() + 1), 1, "x.,-+eE "[rng() % 8]);
+    return text;
+}
+
+TEST(ReadDecimalFast, TheWholeReaderAgreesWithTheExactOne) {
+    auto rng = oracle::EngineFor("TheWholeReader");
+    const std::uint64_t count = std::max<std::uint64_t>(oracle::CaseCount() / 10, 1000);
+    for (const FloatFormat& format : formats_read()) {
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const std::string text = RandomlyWritten(rng);
+            const auto number = ParseDecimalNumber(text);
+            for (const Rounding direction : oracle::kDirections) {
+                for (const Overflow overflow : {Overflow::format, Overflow::saturate}) {
+                    RoundingFlags read_flags, exact_flags;
+                    const auto read = ReadDecimal(format, text, direction, overflow, &read_flags);
+                    ASSERT_EQ(read.has_value(), number.has_value()) << text;
+                    if (!number) continue;
+                    const UInt128 exact = DecimalToFormatExact(format, *number, direction, overflow, &exact_flags);
+                    ASSERT_TRUE(*read == exact && read_flags == exact_flags)
+                        << format.name << ' ' << RoundingName(direction) << ' ' << text << "\n  "
+                        << FormatHex(format, *read) << " vs " << FormatHex(format, exact);
+                }
+            }
+            // The standard library's route: to nearest, no flags asked for.
+            const auto nearest = ReadDecimal(format, text, Rounding::nearest_even);
+            ASSERT_EQ(nearest.has_value(), number.has_value()) << text;
+            if (number) {
+                EXPECT_EQ(*nearest,
+                          DecimalToFormatExact(format, *number, Rounding::nearest_even, Overflow::format, nullptr))
+                    << text;
+            }
+        }
     }
 }
 
