@@ -4,6 +4,10 @@
   const $ = (id) => document.getElementById(id);
   // The engine compiled to WebAssembly, inside the page as base64.
   const kModule = "@WASM_BASE64@";
+  // Compiled on the browser's other threads while this one goes on: the
+  // language's number format below takes about as long to make the first
+  // time.
+  const moduleLoaded = Engine.load(moduleBytes());
 
   // The browser language's decimal separator, when it is '.' or ','.
   function languageSeparator() {
@@ -136,11 +140,19 @@
     window.addEventListener("pagehide", () => { if (fragmentTimer) writeFragment(); });
   }
 
-  async function start() {
+  // The module's bytes from their base64 text: decoded natively where the
+  // browser can, since a loop over the 400,000 characters runs before the
+  // script is warm and took a quarter of the time to the first result.
+  function moduleBytes() {
+    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(kModule);
     const binary = atob(kModule);
     const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    await Engine.load(bytes);
+    return bytes;
+  }
+
+  async function start() {
+    await moduleLoaded;
     MainView.init({ separator, onChange: saveFragment });
     InspectorView.init({ separator, onChange: saveFragment, selectView: (view) => selectView(view, true) });
     connect();
