@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assert.hpp"
+#include "wide.hpp"
 
 namespace tavolix {
 namespace {
@@ -25,6 +26,40 @@ constexpr int kFiveStride = 256;
 constexpr int kFiveEntries = 68;  // up to 5^17152
 
 const BigUnsigned& power_of_five_entry(int i);
+
+// 10^19, the largest power of ten in a word; its top bit is set, as the
+// division by a reciprocal needs.
+constexpr int kDigitsPerWord = 19;
+constexpr std::uint64_t kTenTo19 = 10'000'000'000'000'000'000u;
+static_assert(kTenTo19 >> 63 == 1);
+
+// floor((2^128 - 1) / 10^19) - 2^64: the reciprocal of Moller and Granlund's
+// "Improved division by invariant integers" (2011), worked out once.
+constexpr std::uint64_t kTenTo19Reciprocal = wide::div_portable(~kTenTo19, ~std::uint64_t{0}, kTenTo19).quotient;
+
+struct QuotientAndRemainder {
+    std::uint64_t quotient;
+    std::uint64_t remainder;
+};
+
+// (high:low) / 10^19 for high < 10^19: their algorithm 4, two
+// multiplications and at most two corrections.
+QuotientAndRemainder DivideByTenTo19(std::uint64_t high, std::uint64_t low) {
+    TAVOLIX_ASSERT(high < kTenTo19);
+    const wide::U128 product = wide::mul(kTenTo19Reciprocal, high);
+    std::uint64_t q0 = product.lo + low;
+    std::uint64_t q1 = product.hi + high + (q0 < low ? 1 : 0) + 1;
+    std::uint64_t r = low - q1 * kTenTo19;
+    if (r > q0) {
+        --q1;
+        r += kTenTo19;
+    }
+    if (r >= kTenTo19) {
+        ++q1;
+        r -= kTenTo19;
+    }
+    return {q1, r};
+}
 
 }  // namespace
 
@@ -254,14 +289,26 @@ std::string BigUnsigned::decimal() const {
         char buffer[24];
         return {buffer, std::to_chars(buffer, buffer + sizeof buffer, low_128().lo).ptr};
     }
-    BigUnsigned rest = *this;
-    std::string reversed;
-    while (!rest.is_zero()) {
-        std::uint32_t chunk = rest.divide_small(kTenTo9);
-        for (int i = 0; i < 9; ++i, chunk /= 10) reversed += static_cast<char>('0' + chunk % 10);
+    // Nineteen digits at a time from the bottom: the number as 64-bit words,
+    // divided by 10^19 again and again, each word's step a multiplication
+    // by the divisor's reciprocal rather than a hardware division.
+    std::vector<std::uint64_t> words = low_words(bit_length(), (limbs_.size() + 1) / 2);
+    std::string text((words.size() * 64 / 3 / kDigitsPerWord + 2) * kDigitsPerWord, '0');  // 10^19 > 2^63
+    std::size_t end = text.size();
+    std::size_t used = words.size();
+    while (used > 0) {
+        std::uint64_t remainder = 0;
+        for (std::size_t i = used; i-- > 0;) {
+            const QuotientAndRemainder step = DivideByTenTo19(remainder, words[i]);
+            words[i] = step.quotient;
+            remainder = step.remainder;
+        }
+        while (used > 0 && words[used - 1] == 0) --used;
+        TAVOLIX_ASSERT(end >= kDigitsPerWord);
+        for (int k = 0; k < kDigitsPerWord; ++k, remainder /= 10) text[--end] = static_cast<char>('0' + remainder % 10);
     }
-    while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
-    return {reversed.rbegin(), reversed.rend()};
+    text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
+    return text;
 }
 
 std::vector<std::uint64_t> BigUnsigned::low_words(int bits, std::size_t size) const {

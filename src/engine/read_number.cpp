@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <system_error>
 
 #include <bit>
@@ -117,26 +118,31 @@ bool from_chars_bits(const char* first, const char* last, std::uint64_t& bits) {
 // std::from_chars, asked to read the whole text, takes exactly the decimal
 // grammar but for three things: a leading '+' (dropped here, unless another
 // sign follows), ',' as the separator (made a '.' in a copy), and the words
-// "inf" and "nan" (kept out by the first character). So no pass of our own
-// over the text is needed in the common case.
-bool standard_library_reading(const FloatFormat& format, std::string_view text, std::uint64_t& bits) {
-    // The presets themselves first: a comparison of addresses, not of fields.
-    const bool binary64 = &format == &kBinary64 || SameEncoding(format, kBinary64);
-    if (!binary64 && &format != &kBinary32 && !SameEncoding(format, kBinary32)) return false;
+// "inf" and "nan" -- the only texts it reads to an infinity or a NaN, since
+// a number too large is out of its range. So the text goes to it first, as
+// it is, with no pass of our own over it.
+template <typename T>
+bool standard_reading(std::string_view text, std::uint64_t& bits) {
+    constexpr int kFractionBits = std::numeric_limits<T>::digits - 1;
+    constexpr std::uint64_t kExponentOnes = sizeof(T) == 8 ? 0x7FF : 0xFF;
+    const auto finite = [&bits] { return (bits >> kFractionBits & kExponentOnes) != kExponentOnes; };
+    if (from_chars_bits<T>(text.data(), text.data() + text.size(), bits)) return finite();
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && (text.front() == '-' || text.front() == '+')) return false;
+    } else if (text.find(',') == std::string_view::npos) {
+        return false;
     }
-    const std::size_t lead = !text.empty() && text.front() == '-' ? 1 : 0;
-    if (lead >= text.size() || !(is_digit(text[lead]) || text[lead] == '.' || text[lead] == ',')) return false;
-    const auto read = [binary64, &bits](const char* first, const char* last) {
-        return binary64 ? from_chars_bits<double>(first, last, bits) : from_chars_bits<float>(first, last, bits);
-    };
-    if (read(text.data(), text.data() + text.size())) return true;
-    if (text.find(',') == std::string_view::npos) return false;
     char buffer[kFastTextLimit];
     std::size_t length = 0;
-    return from_chars_copy(text, buffer, length) && read(buffer, buffer + length);
+    return from_chars_copy(text, buffer, length) && from_chars_bits<T>(buffer, buffer + length, bits) && finite();
+}
+
+bool standard_library_reading(const FloatFormat& format, std::string_view text, std::uint64_t& bits) {
+    // The presets themselves first: a comparison of addresses, not of fields.
+    if (&format == &kBinary64 || SameEncoding(format, kBinary64)) return standard_reading<double>(text, bits);
+    if (&format == &kBinary32 || SameEncoding(format, kBinary32)) return standard_reading<float>(text, bits);
+    return false;
 }
 
 // A decimal rounded in a format of at most 52 bits of precision through the

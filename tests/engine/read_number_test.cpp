@@ -122,8 +122,11 @@ TEST(ReadDecimal, AgreesWithTheExactPathOnRandomTexts) {
             ASSERT_EQ(hex(*format, *fast), read(*format, text)) << format->name << " " << text;
         }
     }
-    for (const char* bad : {"inf", "nan", "0x1p3", "1e", "--1", "1.2.3", ""}) {
+    // The words the standard library also reads, in every spelling it takes.
+    for (const char* bad : {"inf", "nan", "-inf", "+inf", "INF", "Infinity", "-nan", "+nan", "nan(1)", "NaN", "0x1p3",
+                            "1e", "--1", "+-1", "1.2.3", "1,2.3", " 1", ""}) {
         EXPECT_FALSE(ReadDecimal(kBinary64, bad, Rounding::nearest_even)) << bad;
+        EXPECT_FALSE(ReadDecimal(kBinary32, bad, Rounding::nearest_even)) << bad;
     }
 }
 

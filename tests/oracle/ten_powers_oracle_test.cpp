@@ -1,9 +1,16 @@
 // The 192-bit powers of ten against GMP's exact integers: for every k they
 // cover, M * 2^b <= 10^k < (M + 3) * 2^b, with equality where they are exact.
+// And the decimal texts of big integers against GMP's.
 #include "ten_powers.hpp"
 
 #include <gmp.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "big_unsigned.hpp"
 
 namespace {
 
@@ -52,3 +59,39 @@ TEST(TenPowers, BracketEveryPowerOfTenTheyCover) {
 }
 
 }  // namespace
+
+// Big integers written in decimal, nineteen digits to a division by a
+// reciprocal, against GMP's conversion: sizes from one word to beyond the
+// largest exact text (a binary128 subnormal's value scaled to an integer),
+// and the numbers next to powers of ten, where a digit run of nines or zeros
+// tests every carry of the division.
+TEST(BigUnsignedDecimal, EqualsGmpText) {
+    std::mt19937_64 rng(19);
+    const auto check = [](const BigUnsigned& n, const Z& z) {
+        std::string expected(mpz_sizeinbase(z.v, 10) + 2, '\0');
+        mpz_get_str(expected.data(), 10, z.v);
+        expected.resize(std::strlen(expected.c_str()));
+        ASSERT_EQ(n.decimal(), expected);
+    };
+    for (const int bits : {1, 63, 64, 65, 127, 128, 129, 1000, 4096, 20000, 60000}) {
+        for (int round = 0; round < 3; ++round) {
+            std::string digits(static_cast<std::size_t>(bits * 0.30103) + 1, '0');
+            for (char& c : digits) c = static_cast<char>('0' + rng() % 10);
+            digits[0] = static_cast<char>('1' + rng() % 9);
+            Z z;
+            mpz_set_str(z.v, digits.c_str(), 10);
+            check(IntegerOfDigits(digits), z);
+        }
+        // 10^d - 1 and 10^d + 1 around the same size.
+        const auto d = static_cast<unsigned long>(bits * 0.30103) + 1;
+        Z power;
+        mpz_ui_pow_ui(power.v, 10, d);
+        BigUnsigned n = IntegerOfDigits("1" + std::string(d, '0'));
+        Z below, above;
+        mpz_sub_ui(below.v, power.v, 1);
+        mpz_add_ui(above.v, power.v, 1);
+        check(IntegerOfDigits(std::string(d, '9')), below);
+        check(IntegerOfDigits("1" + std::string(d - 1, '0') + "1"), above);
+        check(n, power);
+    }
+}
