@@ -7,12 +7,14 @@
 //              fields and short texts (what typing waits for);
 //   complete   until every text is shown, the long ones from the worker
 //              thread included, and the window painted.
-// Usage: bench_inspector [rounds]
+// Usage: bench_inspector [rounds] [case]   (case: only the cases whose name
+// holds this text, for a profile of one)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QAbstractEventDispatcher>
@@ -111,11 +113,17 @@ int main(int argc, char** argv) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
 
-    print("typing, binary64 0.1", keystrokes(window, tavolix::kBinary64, QStringLiteral("1.2e-1"), rounds));
-    print("bit click, binary64 0.1", bitClicks(window, tavolix::kBinary64, QStringLiteral("0.1"), rounds));
-    print("typing, binary128 subnormal",
-          keystrokes(window, tavolix::kBinary128, QStringLiteral("1.2e-4940"), rounds / 10 + 1));
-    print("bit click, binary128 subn.",
-          bitClicks(window, tavolix::kBinary128, QStringLiteral("1.2e-4940"), rounds / 10 + 1));
+    const std::string only = argc > 2 ? argv[2] : "";
+    const auto run = [&only](const char* name, const std::function<Timings()>& measure) {
+        if (std::string(name).find(only) != std::string::npos) print(name, measure());
+    };
+    using tavolix::kBinary128;
+    using tavolix::kBinary64;
+    run("typing, binary64 0.1", [&] { return keystrokes(window, kBinary64, QStringLiteral("1.2e-1"), rounds); });
+    run("bit click, binary64 0.1", [&] { return bitClicks(window, kBinary64, QStringLiteral("0.1"), rounds); });
+    run("typing, binary128 subnormal",
+        [&] { return keystrokes(window, kBinary128, QStringLiteral("1.2e-4940"), rounds / 10 + 1); });
+    run("bit click, binary128 subn.",
+        [&] { return bitClicks(window, kBinary128, QStringLiteral("1.2e-4940"), rounds / 10 + 1); });
     return 0;
 }

@@ -54,6 +54,11 @@ BitCell::BitCell(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_Hover);
+    // Opaque, its margin in the window's colour: a click repaints the cell
+    // at once (a button's press and release do), and a cell that lets its
+    // parent show through repaints the whole group box behind it too.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

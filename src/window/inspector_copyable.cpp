@@ -104,6 +104,9 @@ int CopyableLine::fieldWidth(int digits) {
 void CopyableLine::setText(const QString& text) { setTexts(text, text); }
 
 void CopyableLine::setTexts(const QString& shown, const QString& whole) {
+    // A text laid out again costs a shaping of every character: a keystroke
+    // leaves many rows as they were.
+    if (edit_->isEnabled() && shown == shown_ && whole == whole_) return;
     edit_->setEnabled(true);
     copy_->setEnabled(true);
     edit_->setPlaceholderText(QString());
@@ -115,7 +118,8 @@ void CopyableLine::setTexts(const QString& shown, const QString& whole) {
 }
 
 void CopyableLine::showWhole(bool whole) {
-    edit_->setText(whole ? whole_ : shown_);
+    const QString& text = whole ? whole_ : shown_;
+    if (edit_->text() != text) edit_->setText(text);
     edit_->setCursorPosition(0);
 }
 
@@ -151,7 +155,7 @@ void CopyableBox::setText(const QString& text) {
     box_->setEnabled(true);
     copy_->setEnabled(true);
     box_->setPlaceholderText(QString());
-    box_->setPlainText(text);
+    if (box_->toPlainText() != text) box_->setPlainText(text);
 }
 
 void CopyableBox::setPreferredLines(int lines) {
