@@ -40,7 +40,7 @@ std::int64_t binary_magnitude(const InspectorInput& input) {
 
 }  // namespace
 
-bool TakesLong(const FloatFormat& format, const InspectorInput& input) {
+bool TakesLong(const FloatFormat& format, const InspectorInput& input, Rounding rounding, Overflow overflow) {
     if (input.kind == InspectorInput::Kind::decimal) {
         if (input.decimal.digits.size() > kQuickDigits) return true;
         const std::int64_t magnitude = binary_magnitude(input);
@@ -48,10 +48,18 @@ bool TakesLong(const FloatFormat& format, const InspectorInput& input) {
     }
     const std::int64_t magnitude = binary_magnitude(input);
     if (magnitude <= kQuickBinaryExponent && magnitude >= -kQuickBinaryExponent) return false;
-    // A decimal lands in a narrow format as zero, an infinity or a value of
-    // short exact text; a hex-float's or another pattern's own value is
-    // written out in full whatever the format.
-    return format.max_exponent() > kQuickBinaryExponent || input.kind != InspectorInput::Kind::decimal;
+    // A hex-float's or another pattern's own value is written out in full
+    // whatever the format, and so is any value of a wide format out there.
+    if (input.kind != InspectorInput::Kind::decimal || format.max_exponent() > kQuickBinaryExponent) return true;
+    // A decimal far outside a narrow format: quick when nothing of the
+    // format's is stored (zero, an infinity, NaN), as its error is then the
+    // number itself or none. A value stored against it -- the smallest or
+    // the largest, rounding up or saturating, or a format without a zero --
+    // differs from it in thousands of places.
+    const std::optional<UInt128> bits = RoundedInput(format, rounding, input, overflow);
+    if (!bits) return false;
+    const std::optional<ExactBinary> value = ValueOf(format, *bits);
+    return value && !value->significand.is_zero();
 }
 
 }  // namespace tavolix::window

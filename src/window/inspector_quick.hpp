@@ -10,9 +10,9 @@
 
 namespace tavolix::window {
 
-// Whether Inspect(format, ..., input) would take long. Only a guess from the
-// magnitudes and lengths involved: it decides where the work is done, never
-// what it gives.
-bool TakesLong(const FloatFormat& format, const InspectorInput& input);
+// Whether Inspect(format, rounding, input, overflow) would take long. Only a
+// guess from the magnitudes and lengths involved: it decides where the work
+// is done, never what it gives.
+bool TakesLong(const FloatFormat& format, const InspectorInput& input, Rounding rounding, Overflow overflow);
 
 }  // namespace tavolix::window

@@ -416,7 +416,7 @@ void InspectorWindow::refresh() {
     for (const FormatGroup& group : FormatGroups()) {
         for (const FloatFormat* f : group.formats) {
             chosenInTable = chosenInTable || f == &chosen;
-            if (TakesLong(*f, input)) {
+            if (TakesLong(*f, input, rounding(), overflow())) {
                 waiting_.push_back(f);
                 table_->setPending(*f);
                 continue;
@@ -432,7 +432,7 @@ void InspectorWindow::refresh() {
     }
     if (!chosenInTable) {
         // A format described by name has no row in the table.
-        if (TakesLong(chosen, input)) {
+        if (TakesLong(chosen, input, rounding(), overflow())) {
             waiting_.push_back(&chosen);
         } else {
             showInspection(Inspect(chosen, rounding(), input, overflow()));

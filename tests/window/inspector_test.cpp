@@ -738,6 +738,22 @@ private slots:
             << &tavolix::kBinary32 << QStringLiteral("00000001") << false;
         QTest::newRow("x87 pseudo-denormal") << &tavolix::kX87 << QStringLiteral("00008000000000000001") << true;
         QTest::newRow("x87 unnormal") << &tavolix::kX87 << QStringLiteral("40000000000000000001") << false;
+        // Far below a narrow format: zero stored is quick, its smallest value not.
+        QTest::newRow("binary16 of a tiny decimal") << &tavolix::kBinary16 << QStringLiteral("1e-4940") << false;
+        QTest::newRow("e8m0fnu of a tiny decimal, no zero") << &tavolix::kE8M0FNU << QStringLiteral("1e-4940") << true;
+    }
+
+    // Far outside a narrow format, what is stored decides: its smallest
+    // value rounding up, its largest saturating.
+    void takesLongByWhatIsStored() {
+        const auto tiny = tavolix::ReadInspectorInput(tavolix::kBinary16, "1e-4940", {});
+        const auto huge = tavolix::ReadInspectorInput(tavolix::kBinary16, "1e4940", {});
+        QVERIFY(tiny && huge);
+        using tavolix::window::TakesLong;
+        QVERIFY(!TakesLong(tavolix::kBinary16, *tiny, Rounding::down, tavolix::Overflow::format));
+        QVERIFY(TakesLong(tavolix::kBinary16, *tiny, Rounding::up, tavolix::Overflow::format));
+        QVERIFY(!TakesLong(tavolix::kBinary16, *huge, Rounding::nearest_even, tavolix::Overflow::format));
+        QVERIFY(TakesLong(tavolix::kBinary16, *huge, Rounding::nearest_even, tavolix::Overflow::saturate));
     }
     void quickPartAgreesWithInspect() {
         QFETCH(const FloatFormat*, format);
@@ -745,7 +761,8 @@ private slots:
         QFETCH(bool, takesLong);
         const auto input = tavolix::ReadInspectorInput(*format, engine(typed), {});
         QVERIFY(input);
-        QCOMPARE(tavolix::window::TakesLong(*format, *input), takesLong);
+        QCOMPARE(tavolix::window::TakesLong(*format, *input, Rounding::nearest_even, tavolix::Overflow::format),
+                 takesLong);
         for (const Rounding rounding : {Rounding::nearest_even, Rounding::up, Rounding::toward_zero}) {
             const Inspection full = tavolix::Inspect(*format, rounding, *input);
             const Inspection quick = tavolix::InspectShortTexts(*format, rounding, *input);
