@@ -27,8 +27,11 @@ for (let i = 0; i < 15; ++i) {
 console.log(`navigation to first result: median ${median(firsts).toFixed(1)} ms, max ${Math.max(...firsts).toFixed(1)} ms (15 loads)`);
 
 // Real keystrokes; the handler's time measured by listeners around it.
-async function keystrokes(fragment, field, texts) {
-  const page = await openPage(browser, pagePath, { fragment });
+// The window 1000 by 900 pixels, where the table of every format lies below
+// the number (filled once the page is idle), or tall enough to show it all
+// (filled with every keystroke).
+async function keystrokes(fragment, field, texts, height = 900) {
+  const page = await openPage(browser, pagePath, { fragment, height });
   await page.evaluate(() => {
     window.reactions = [];
     let start = 0;
@@ -55,9 +58,11 @@ const runs = [
   ["inspector, binary128", "#view=inspect&format=binary128", "#inspect-text", decimals],
   ...["binary16", "tf32", "e4m3fn", "e5m2", "e3m4", "e2m3", "e2m1", "e8m0fnu"].map((format) =>
     [`inspector, ${format}`, `#view=inspect&format=${format}`, "#inspect-text", decimals]),
+  ...["binary64", "binary128", "e4m3fn"].map((format) =>
+    [`inspector, ${format}, every format in sight`, `#view=inspect&format=${format}`, "#inspect-text", decimals, 3200]),
 ];
-for (const [name, fragment, field, texts] of runs) {
-  const times = await keystrokes(fragment, field, [...texts, ...texts, ...texts]);
+for (const [name, fragment, field, texts, height] of runs) {
+  const times = await keystrokes(fragment, field, [...texts, ...texts, ...texts], height);
   console.log(`${name}: ${times.length} keystrokes, median ${(median(times) * 1000).toFixed(0)} µs, ` +
               `p95 ${(quantile(times, 0.95) * 1000).toFixed(0)} µs, max ${(Math.max(...times) * 1000).toFixed(0)} µs`);
 }

@@ -6,7 +6,7 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { kPagePath, launch, openPage } from "../../web/tests/browser.mjs";
+import { formatsInSight, kPagePath, launch, openPage } from "../../web/tests/browser.mjs";
 
 const kCli = process.env.TAVOLIX_CLI || "tavolix-cli";
 const kWindowFace = process.env.TAVOLIX_WINDOW_FACE || "window_face";
@@ -124,6 +124,7 @@ async function pageFace({ format, overflow, text, then }) {
   await page.focus("#inspect-text");
   await page.keyboard.type(text);
   if (then) await chooseFormat(then);
+  await formatsInSight(page);
   return page.evaluate(() => {
     const $ = (id) => document.getElementById(id);
     const shown = (node) => node.querySelector("output").textContent;

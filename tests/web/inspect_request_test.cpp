@@ -32,7 +32,7 @@ const json* Item(const json& answer, const std::string& key) {
     return nullptr;
 }
 
-TEST(InspectRequest, OneAnswerHoldsTheItemsBitsLinesAndChoices) {
+TEST(InspectRequest, OneAnswerHoldsTheItemsBitsAndLines) {
     const json a = Answer(Fields({"format=binary64", "text=0.1"}));
     EXPECT_EQ(a["accepted"], true);
     EXPECT_EQ(a["format"], "binary64");
@@ -54,8 +54,8 @@ TEST(InspectRequest, OneAnswerHoldsTheItemsBitsLinesAndChoices) {
     EXPECT_EQ(a["lines"]["order"], "little");
     EXPECT_EQ(a["lines"]["lines"][0], "dq 0x3FB999999999999A ; 0.1");
     EXPECT_EQ(a["lines"]["notes"].size(), 1U);
-    EXPECT_EQ(a["choices"]["default_dialect"], "nasm");
-    EXPECT_EQ(a["choices"]["orders"][0]["name"], "");
+    EXPECT_EQ(a["lines"]["own_order"], "The dialect's own: Little-endian");
+    EXPECT_EQ(a.count("choices"), 0U);  // asked for once, on their own
     EXPECT_EQ(a.count("formats"), 0U);  // only when asked for
 }
 

@@ -138,12 +138,18 @@ std::string item_json(const ViewItem& item) {
     return object.text();
 }
 
+// The byte order chooser's first entry, which follows the dialect.
+std::string own_order_shown(Dialect dialect) {
+    return std::string("The dialect's own: ") + ByteOrderShown(DefaultByteOrder(dialect));
+}
+
 std::string lines_json(const DataLinesView& lines) {
     return JsonObject{}
         .add_string("label", kDataLinesLabel)
         .add_string("note_label", kNoteLabel)
         .add_string("dialect", DialectName(lines.dialect))
         .add_string("order", ByteOrderName(lines.order))
+        .add_string("own_order", own_order_shown(lines.dialect))
         .add("lines", json_array(lines.lines, quoted))
         .add("notes", json_array(lines.notes, quoted))
         .text();
@@ -219,8 +225,7 @@ std::string choices_json(Dialect dialect) {
         return shown(OverflowName(overflow), OverflowChoiceText(overflow));
     };
     const auto dialect_json = [&shown](const DialectChoice& d) { return shown(d.name, d.shown); };
-    std::vector<std::string> orders{
-        shown("", std::string("The dialect's own: ") + ByteOrderShown(DefaultByteOrder(dialect)))};
+    std::vector<std::string> orders{shown("", own_order_shown(dialect))};
     for (const ByteOrder order : {ByteOrder::big, ByteOrder::little})
         orders.push_back(shown(ByteOrderName(order), ByteOrderShown(order)));
     return JsonObject{}
@@ -276,7 +281,7 @@ InspectAnswer AnswerInspect(std::string_view fields) {
     std::string pattern;  // {"bits", "fields"}
     PatternBitsJson(r.format, in.hex, pattern);
     JsonObject tail;
-    tail.add("lines", lines_json(lines)).add("choices", ChoicesJson(DialectName(lines.dialect)));
+    tail.add("lines", lines_json(lines));
     if (r.all_formats) tail.add("formats", formats_json(*input, r));
     if (r.codes) tail.add("codes", codes_json(r.format, &in));
     std::string json = "{" + members(head.text()) + ", " + members(pattern) + ", " + members(tail.text()) + "}";

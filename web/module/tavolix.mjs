@@ -49,8 +49,8 @@
  * @property {Item[]} items
  * @property {string} bits            the pattern's bits, the sign's first
  * @property {{name: string, bits: number}[]} fields
- * @property {{label: string, note_label: string, dialect: string, order: string, lines: string[], notes: string[]}} lines
- * @property {Choices} choices
+ * @property {{label: string, note_label: string, dialect: string, order: string, own_order: string, lines: string[], notes: string[]}} lines
+ *   `own_order`: the byte order chooser's first entry, the dialect's own order named
  * @property {{columns: string[], groups: {name: string, title: string}[], rows: {format: string, group: string|null, chosen: boolean, cells: string[], exact: string[], digits: string[]}[]}} [formats]
  * @property {Codes} [codes]
  */

@@ -301,12 +301,54 @@ const InspectorView = (() => {
 
   // The table of every format for the inspection, the codes for their view:
   // a keystroke asks only for what is shown.
-  function request() {
+  function request(withFormats) {
     return {
       text: el.text.value, format: formatName(), rounding: el.rounding.value, overflow: el.overflow.value,
       read: el.read.value, patternFormat, dialect: el.dialect.value, order: el.order.value, separator: separator(),
-      allFormats: view === "inspect", codes: view === "codes",
+      allFormats: view === "inspect" && withFormats, codes: view === "codes",
     };
+  }
+
+  // ---- The table of every format: with the keystroke while it is in sight,
+  // else when the browser is next idle. Its eighteen rows took half of every
+  // keystroke, mostly spent on a table a screen or more below the number.
+  // Until the browser says where it is, and while it is hidden with the
+  // results (nowhere to be seen, but shown with the next number), it counts
+  // as in sight.
+  let formatsInSight = true;
+  let formatsLater = null;  // the idle callback that fills it, when one waits
+  const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 50));
+  const cancelIdle = window.cancelIdleCallback ?? clearTimeout;
+
+  function setFormatsBusy(busy) {
+    if (formatsLater !== null) cancelIdle(formatsLater);
+    formatsLater = null;
+    el.allFormats.setAttribute("aria-busy", String(busy));
+    if (busy) formatsLater = whenIdle(fillFormatsNow, { timeout: 500 });
+  }
+
+  function fillFormatsNow() {
+    formatsLater = null;
+    if (!answer?.accepted || view !== "inspect") return;
+    const filled = Engine.inspect(request(true));
+    if (!filled.accepted) return;
+    showFormats(filled.formats);
+    el.allFormats.setAttribute("aria-busy", "false");
+  }
+
+  // Watched afresh whenever the results show again: an observer tells only
+  // of changes, and hidden and out of sight are alike to it.
+  let formatsWatcher = null;
+  function watchFormats() {
+    formatsWatcher?.disconnect();
+    formatsWatcher = new IntersectionObserver((entries) => {
+      const entry = entries[entries.length - 1];
+      formatsInSight = entry.isIntersecting || entry.boundingClientRect.height === 0;
+      if (!formatsInSight || el.allFormats.getAttribute("aria-busy") !== "true") return;
+      if (formatsLater !== null) cancelIdle(formatsLater);
+      fillFormatsNow();
+    });
+    formatsWatcher.observe(el.allFormats);
   }
 
   function setInvalid(field, invalid) {
@@ -326,7 +368,7 @@ const InspectorView = (() => {
     // With nothing typed, the module is still asked where a description is
     // to be checked or the codes are shown.
     const asked = !empty || view === "codes" || el.format.value === kCustom;
-    answer = asked ? Engine.inspect(request()) : null;
+    answer = asked ? Engine.inspect(request(formatsInSight)) : null;
     // A request the module does not take: the format's name (the page sends
     // no other name it could refuse).
     const formatRefused = answer !== null && !answer.accepted && answer.error.code === "bad_request";
@@ -339,7 +381,12 @@ const InspectorView = (() => {
     if (!empty && !formatRefused) textIsPattern = accepted && answer.read_as === "hex";
     setInvalid(el.text, empty || formatRefused ? null : String(textRefused));
     setMessage(el.error, textRefused ? answer.error.message : "");
+    const resultsWereHidden = el.results.hidden;
     el.results.hidden = !accepted || view !== "inspect";
+    if (resultsWereHidden && !el.results.hidden) {
+      formatsInSight = true;
+      watchFormats();
+    }
     el.codesResults.hidden = view !== "codes";
     if (view === "codes") CodesView.show(formatRefused ? null : answer.codes);
     if (!accepted) {
@@ -350,9 +397,10 @@ const InspectorView = (() => {
     if (view !== "inspect") return;
     showBits(answer);
     showLines(answer.lines);
-    const own = answer.choices.orders[0].shown;  // the dialect's own byte order, named
+    const own = answer.lines.own_order;  // the dialect's own byte order, named
     if (el.order.options[0].textContent !== own) el.order.options[0].textContent = own;
-    showFormats(answer.formats);
+    if (answer.formats) showFormats(answer.formats);
+    setFormatsBusy(!answer.formats);
   }
 
   // A text the user typed is read by its look in the format chosen.
@@ -445,6 +493,7 @@ const InspectorView = (() => {
       linesHeading: $("lines-heading"), lines: $("inspect-lines"), notes: $("inspect-notes"),
       allFormats: $("all-formats"),
     });
+    watchFormats();
     const choices = Engine.choices();
     defaultDialect = choices.default_dialect;
     fillFormats(choices.groups);

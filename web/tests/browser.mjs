@@ -117,9 +117,20 @@ export async function inspectorShown(page) {
   return (await inspectorStates(page, [null]))[0];
 }
 
+// The table of every format in sight, where the page fills it with every
+// keystroke (out of sight, it waits for the browser to be idle): scrolled to,
+// and the page's notice of it awaited.
+export async function formatsInSight(page) {
+  await page.evaluate(() => document.getElementById("all-formats").scrollIntoView());
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.waitForFunction(() => document.getElementById("all-formats").getAttribute("aria-busy") !== "true" ||
+                                   document.getElementById("inspect-results").hidden);
+}
+
 // The same after each of `sets`, in one go: its choosers and text set, and
 // the text's input event sent, as typing sends it.
 export async function inspectorStates(page, sets) {
+  await formatsInSight(page);
   return page.evaluate((sets) => {
     const $ = (id) => document.getElementById(id);
     const shownText = (cell) => cell.querySelector("output").textContent;

@@ -47,6 +47,8 @@ for (const [view, fragment, { window = false, before = null } = {}] of views) {
     for (const scheme of ["light", "dark"]) {
       const page = await openPage(browser, pagePath, { fragment, width, height, scheme });
       if (before) await before(page);
+      // The table of every format, below the fold, is filled once the page is idle.
+      await page.waitForFunction(() => document.getElementById("all-formats").getAttribute("aria-busy") !== "true");
       const path = join(outDir, `${view}-${size}-${scheme}.png`);
       await page.screenshot({ path, fullPage: !window });
       console.log(path);
