@@ -196,6 +196,10 @@ for name in sorted(n for n in formats if n.startswith("BM_CodeTable_")):
     print(f"| table of every code, {name[13:]} | {t:.3f} ms | | | <= 1 ms | {'met' if t <= 1 else 'MISSED'} |")
 for fmt in ("binary16", "bfloat16", "binary32", "binary64", "x87", "binary128"):
     t = formats[f"BM_Inspect_{fmt}"] / 1000
-    print(f"| inspect of one typed decimal, {fmt} (mean over the corpus) | {t:.1f} us | | | <= 20 us "
-          f"| {'met' if t <= 20 else 'MISSED'} |")
+    limit = 10 if fmt in ("x87", "binary128") else 5
+    print(f"| inspect of one typed decimal, {fmt} (mean over the corpus) | {t:.1f} us | | | <= {limit} us "
+          f"| {'met' if t <= limit else 'MISSED'} |")
+if "BM_AllFormatsRows" in formats:
+    print(f"| the table of every format (18 rows) for one typed decimal | {formats['BM_AllFormatsRows'] / 1000:.1f} us "
+          f"| | | | |")
 PY
