@@ -42,56 +42,111 @@ bool IsNaNClass(FloatClass c) {
            c == FloatClass::pseudo_nan;
 }
 
-FloatFields FieldsOf(const FloatFormat& format, UInt128 bits) {
-    TAVOLIX_ASSERT(bits.bit_length() <= format.width);
+namespace {
+
+// The steps below run on a pattern held in one word (every format's but
+// x87's and binary128's) or in a UInt128, alike: on one word they are plain
+// 64-bit arithmetic, without the branches of the general 128-bit shifts.
+// Bit positions are below the holder's width.
+std::uint64_t bit_at(std::uint64_t, int n) { return std::uint64_t{1} << n; }
+UInt128 bit_at(UInt128, int n) { return UInt128{1} << n; }
+std::uint64_t field_at(std::uint64_t bits, int from, int count) {
+    return (bits >> from) & ((std::uint64_t{1} << count) - 1);
+}
+UInt128 field_at(UInt128 bits, int from, int count) { return bits.field(from, count); }
+std::uint64_t low_bits(std::uint64_t, int count) { return (std::uint64_t{1} << count) - 1; }
+UInt128 low_bits(UInt128, int count) { return UInt128::low_mask(count); }
+bool is_set(std::uint64_t bits, int n) { return ((bits >> n) & 1) != 0; }
+bool is_set(UInt128 bits, int n) { return bits.bit(n); }
+std::uint64_t low_word(std::uint64_t bits) { return bits; }
+std::uint64_t low_word(UInt128 bits) { return bits.lo; }
+
+// FloatFields with the fraction in the pattern's holder.
+template <class Bits>
+struct Fields {
+    bool negative;
+    int biased_exponent;
+    bool integer_bit;
+    Bits fraction;
+};
+
+template <class Bits>
+Fields<Bits> fields_of(const FloatFormat& format, Bits bits) {
     const int low = format.padding_bits;
     const int significand_bits = format.significand_field_bits();
-    FloatFields f;
-    f.negative = format.has_sign && bits.bit(format.width - 1);
-    f.biased_exponent = static_cast<int>(bits.field(low + significand_bits, format.exponent_bits).lo);
-    f.fraction = bits.field(low, format.fraction_bits);
-    f.integer_bit = format.explicit_integer_bit ? bits.bit(low + format.fraction_bits)
-                                                : f.biased_exponent != 0 || !format.has_subnormals;
-    return f;
+    const int biased_exponent =
+        static_cast<int>(low_word(field_at(bits, low + significand_bits, format.exponent_bits)));
+    const bool integer_bit = format.explicit_integer_bit ? is_set(bits, low + format.fraction_bits)
+                                                         : biased_exponent != 0 || !format.has_subnormals;
+    return {format.has_sign && is_set(bits, format.width - 1), biased_exponent, integer_bit,
+            field_at(bits, low, format.fraction_bits)};
 }
 
-FloatClass ClassOf(const FloatFormat& format, UInt128 bits) {
-    const FloatFields f = FieldsOf(format, bits);
+template <class Bits>
+FloatClass class_of(const FloatFormat& format, Bits bits, const Fields<Bits>& f) {
     const bool top = f.biased_exponent == format.max_biased();
-    const bool fraction_all_ones = f.fraction == UInt128::low_mask(format.fraction_bits);
+    const bool fraction_zero = f.fraction == Bits{0};
     switch (format.specials) {
         case Specials::ieee: break;
         case Specials::fn:
-            if (top && fraction_all_ones) return FloatClass::nan;
+            if (top && f.fraction == low_bits(bits, format.fraction_bits)) return FloatClass::nan;
             break;
         case Specials::fnuz:
-            if (bits == negative_zero_code(format)) return FloatClass::nan;
+            // The sign alone, where -0 would be.
+            if (bits == bit_at(bits, format.width - 1)) return FloatClass::nan;
             break;
         case Specials::finite: break;
     }
     if (format.explicit_integer_bit) {
-        if (top && !f.integer_bit) return f.fraction.is_zero() ? FloatClass::pseudo_infinity : FloatClass::pseudo_nan;
+        if (top && !f.integer_bit) return fraction_zero ? FloatClass::pseudo_infinity : FloatClass::pseudo_nan;
         if (f.biased_exponent == 0 && f.integer_bit) return FloatClass::pseudo_denormal;
         if (!top && f.biased_exponent != 0 && !f.integer_bit) return FloatClass::unnormal;
     }
     if (top && format.specials == Specials::ieee) {
-        if (f.fraction.is_zero()) return FloatClass::infinity;
-        return (f.fraction & quiet_bit(format)).is_zero() ? FloatClass::signalling_nan : FloatClass::quiet_nan;
+        if (fraction_zero) return FloatClass::infinity;
+        const bool quiet = is_set(f.fraction, format.fraction_bits - 1);
+        return quiet ? FloatClass::quiet_nan : FloatClass::signalling_nan;
     }
     if (f.biased_exponent == 0 && format.has_subnormals)
-        return f.fraction.is_zero() ? FloatClass::zero : FloatClass::subnormal;
+        return fraction_zero ? FloatClass::zero : FloatClass::subnormal;
     return FloatClass::normal;
 }
 
-std::optional<ExactBinary> ValueOf(const FloatFormat& format, UInt128 bits) {
-    const FloatClass c = ClassOf(format, bits);
+template <class Bits>
+std::optional<ExactBinary> value_of(const FloatFormat& format, Bits bits) {
+    // The fields taken once, for the class and the value.
+    const Fields<Bits> f = fields_of(format, bits);
+    const FloatClass c = class_of(format, bits, f);
     if (c == FloatClass::infinity || IsNaNClass(c) || c == FloatClass::pseudo_infinity) return std::nullopt;
-    const FloatFields f = FieldsOf(format, bits);
-    ExactBinary v;
-    v.negative = f.negative;
-    v.significand = f.integer_bit ? f.fraction | (UInt128{1} << format.fraction_bits) : f.fraction;
-    v.exponent = UnbiasedExponent(format, f) - format.fraction_bits;
-    return v;
+    const Bits integer_bit = f.integer_bit ? bit_at(bits, format.fraction_bits) : Bits{0};
+    const FloatFields fields{f.negative, f.biased_exponent, f.integer_bit, UInt128{f.fraction | integer_bit}};
+    return ExactBinary{f.negative, fields.fraction, UnbiasedExponent(format, fields) - format.fraction_bits};
+}
+
+bool in_one_word(const FloatFormat& format) { return format.width <= 64; }
+
+}  // namespace
+
+FloatFields FieldsOf(const FloatFormat& format, UInt128 bits) {
+    TAVOLIX_ASSERT(bits.bit_length() <= format.width);
+    if (in_one_word(format)) {
+        const Fields<std::uint64_t> f = fields_of(format, bits.lo);
+        return {f.negative, f.biased_exponent, f.integer_bit, UInt128{f.fraction}};
+    }
+    const Fields<UInt128> f = fields_of(format, bits);
+    return {f.negative, f.biased_exponent, f.integer_bit, f.fraction};
+}
+
+FloatClass ClassOf(const FloatFormat& format, UInt128 bits) {
+    TAVOLIX_ASSERT(bits.bit_length() <= format.width);
+    if (in_one_word(format)) return class_of(format, bits.lo, fields_of(format, bits.lo));
+    return class_of(format, bits, fields_of(format, bits));
+}
+
+std::optional<ExactBinary> ValueOf(const FloatFormat& format, UInt128 bits) {
+    TAVOLIX_ASSERT(bits.bit_length() <= format.width);
+    if (in_one_word(format)) return value_of(format, bits.lo);
+    return value_of(format, bits);
 }
 
 UInt128 ComposeBits(const FloatFormat& format, const FloatFields& fields) {

@@ -5,9 +5,13 @@
 // rounded down or up, lie strictly between the halfway points -- or on one
 // of them when the significand is even, as nearest-even reading then rounds
 // back to it.
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "assert.hpp"
@@ -194,85 +198,239 @@ DecimalDigits ShortestDigitsExact(UInt128 m, int e, bool lower_gap_halved, bool 
 
 namespace {
 
-// The bounds of a nonzero value of the pattern `bits`.
-ReadBackBounds read_back_bounds(const FloatFormat& format, UInt128 bits, const ExactBinary& value) {
-    // The canonical pattern of the value: itself, except for the x87
-    // pseudo-denormals and unnormals, which no text reads back to.
-    UInt128 canonical = bits;
-    ExactBinary v = value;
-    if (format.explicit_integer_bit) {
-        canonical =
-            RoundToFormat(format, value.negative, value.significand, value.exponent, false, Rounding::nearest_even);
-        v = *ValueOf(format, canonical);
-    }
+// 2^n and bit n for n < 128, by selections rather than the branches of a
+// general shift.
+UInt128 two_to_the(int n) {
+    const std::uint64_t bit = std::uint64_t{1} << (n & 63);
+    return n < 64 ? UInt128{0, bit} : UInt128{bit, 0};
+}
+bool bit_of(UInt128 x, int n) { return ((n < 64 ? x.lo : x.hi) >> (n & 63) & 1) != 0; }
+
+// The bounds of the value m * 2^e of a canonical pattern `bits`.
+inline ReadBackBounds bounds_of(const FloatFormat& format, UInt128 bits, UInt128 m, int e) {
     // A significand of exactly the integer bit is a normal power of two.
-    const UInt128 power_of_two = UInt128{1} << format.fraction_bits;
-    const bool lower_gap_halved =
-        v.significand == power_of_two && v.exponent + format.fraction_bits > format.min_exponent();
-    return ReadBackBounds{v.significand, v.exponent, lower_gap_halved, !canonical.bit(format.padding_bits)};
+    const bool power_of_two = m == two_to_the(format.fraction_bits);
+    const bool normal = e + format.fraction_bits > format.min_exponent();
+    const bool lower_gap_halved = power_of_two && normal;
+    return ReadBackBounds{m, e, lower_gap_halved, !bit_of(bits, format.padding_bits)};
 }
 
-// The notations, each written after `text` (a sign or nothing).
-void append_scientific(std::string& text, const DecimalDigits& d) {
-    text += d.digits.front();
-    if (d.digits.size() > 1) {
-        text += '.';
-        text.append(d.digits, 1);
-    }
-    text += ExponentText(d.point - 1);
+// The bounds of a nonzero value of the pattern `bits`: those of its
+// canonical pattern, itself except for the x87 pseudo-denormals and
+// unnormals, which no text reads back to.
+inline ReadBackBounds read_back_bounds(const FloatFormat& format, UInt128 bits, const ExactBinary& value) {
+    if (!format.explicit_integer_bit) return bounds_of(format, bits, value.significand, value.exponent);
+    const UInt128 canonical =
+        RoundToFormat(format, value.negative, value.significand, value.exponent, false, Rounding::nearest_even);
+    const ExactBinary v = *ValueOf(format, canonical);
+    return bounds_of(format, canonical, v.significand, v.exponent);
 }
 
-void append_fixed(std::string& text, const DecimalDigits& d) {
-    const int n = static_cast<int>(d.digits.size());
-    if (d.point >= n) {
-        text += d.digits;
-        text.append(static_cast<std::size_t>(d.point - n), '0');
-    } else if (d.point > 0) {
-        const auto whole = static_cast<std::size_t>(d.point);
-        text.append(d.digits, 0, whole);
-        text += '.';
-        text.append(d.digits, whole);
+// The writers below store whole words and blocks of characters, which may
+// go past the end of what is written (their buffers have that room, and
+// later stores or the end of the text cover it): no call to copy a few
+// characters, and no branch on how many.
+constexpr std::size_t kBlock = 16;
+
+// 0.digits * 10^point: `size` digits in memory, with room for a block
+// beyond them. A 128-bit significand's shortest digits are at most 40.
+constexpr std::size_t kMostDigits = 40;
+struct PaddedDigits {
+    std::array<char, kMostDigits + kBlock> text{};
+    int size = 0;
+    int point = 0;
+};
+
+// 0.digits * 10^point: at most eight digits in a word, as characters, the
+// first in the byte memory holds first. Written by stores alone, with no
+// load of what was just stored (which would wait for the stores).
+constexpr int kWordCharacters = 8;
+struct WordCharacters {
+    std::uint64_t characters = 0;
+    int size = 0;
+    int point = 0;
+};
+
+// The eight bytes of a word at `out`, in the order WordCharacters holds them.
+void store_word(char* out, std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &word, sizeof word);
     } else {
-        text += "0.";
-        text.append(static_cast<std::size_t>(-d.point), '0');
-        text += d.digits;
+        for (std::size_t i = 0; i < sizeof word; ++i) out[i] = static_cast<char>(word >> (8 * i));
     }
 }
+
+// The digits from the `from`th on, `count` of them, at `out`.
+char* put_digits(char* out, const PaddedDigits& d, int from, int count) {
+    for (int i = 0; i < count; i += static_cast<int>(kBlock)) std::memcpy(out + i, d.text.data() + from + i, kBlock);
+    return out + count;
+}
+char* put_digits(char* out, const WordCharacters& d, int from, int count) {
+    // In two steps, so that all eight go (from 8, for no digit) without
+    // shifting by the word's whole width.
+    store_word(out, (d.characters >> (4 * from)) >> (4 * from));
+    return out + count;
+}
+
+// The characters of a text of at most eight, the first in the lowest byte.
+constexpr std::uint64_t word_of(const char (&text)[9]) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    return word;
+}
+
+// A decimal exponent as std::to_chars writes it, at `out`: "e+05", "e-308".
+// Two digits, the most there are in the narrow formats' texts, go with the
+// "e" and the sign in one store.
+inline char* write_exponent(char* out, int exponent) {
+    // '-' two after '+' in ASCII: no branch on the sign.
+    const std::uint64_t sign = '+' + 2 * static_cast<std::uint64_t>(exponent < 0);
+    // The magnitude unsigned, so that even the least int has one.
+    const unsigned magnitude = exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
+    if (magnitude < 100) {
+        const std::uint64_t tens = '0' + magnitude / 10, units = '0' + magnitude % 10;
+        store_word(out, 'e' | sign << 8 | tens << 16 | units << 24);
+        return out + 4;
+    }
+    out[0] = 'e';
+    out[1] = static_cast<char>(sign);
+    constexpr int kMostExponentDigits = 10;  // any int
+    return std::to_chars(out + 2, out + 2 + kMostExponentDigits, magnitude).ptr;
+}
+
+// Scientific or fixed notation at `out`, after a sign or nothing: each a
+// prefix, the digits up to `head`, a point, the digits after it, and an
+// exponent. A point after the digits writes the integer in full instead
+// (see styled()).
+//
+//   scientific           1.25e-07   no prefix, head 1, a point unless one digit
+//   fixed, within        12.5       no prefix, head at the point
+//   fixed, at the end    125        no prefix, head at the end, no point
+//   fixed, before        0.0125     "0." and zeros, head 0, no point
+//
+// Every part is written in every shape, each over what it leaves out, so
+// that there is no branch on the shape, which varies from one value to the
+// next as often as not.
+template <class Digits>
+char* write_notation(char* out, const Digits& d, bool scientific) {
+    // The parts' lengths as products of flags, not choices among them.
+    const bool zeros_first = !scientific & (d.point <= 0);
+    const bool point_within = !scientific & (d.point > 0) & (d.point < d.size);
+    // The point is at most five places before the digits in a fixed text no
+    // longer than the scientific one (its exponent has at most four digits).
+    TAVOLIX_ASSERT(!zeros_first || -d.point <= 5);
+    store_word(out, word_of("0.000000"));
+    out += static_cast<int>(zeros_first) * (2 - d.point);
+    const int head = static_cast<int>(scientific) + static_cast<int>(!scientific & !zeros_first) * d.point;
+    out = put_digits(out, d, 0, head);
+    *out = '.';
+    out += static_cast<int>((scientific & (d.size > 1)) | point_within);
+    out = put_digits(out, d, head, d.size - head);
+    char* const exponent_end = write_exponent(out, d.point - 1);
+    return scientific ? exponent_end : out;
+}
+
+// A magnitude that is an integer, when it fits in a word (every narrow
+// format's do).
+std::optional<std::uint64_t> integer_in_word(const ExactBinary& magnitude) {
+    const UInt128 m = magnitude.significand;
+    const int e = magnitude.exponent;
+    constexpr int kWordBits = 64;
+    const bool fits = m.hi == 0 && (e >= 0 ? m.bit_length() + e <= kWordBits : -e < kWordBits);
+    if (!fits) return std::nullopt;
+    TAVOLIX_ASSERT(e >= 0 || (m & UInt128::low_mask(-e)).is_zero());
+    return e >= 0 ? m.lo << e : m.lo >> -e;
+}
+
+// Room for any shortest text -- a sign, "0." and five zeros, at most 40
+// digits, a point, and an exponent of any int (written, if not kept, after
+// a fixed text) -- and for a block written past the digits.
+constexpr std::size_t kTextCapacity = 1 + 7 + kMostDigits + 1 + 12 + kBlock;
 
 // The shorter of the two notations, fixed when they are as long -- and an
-// integer in fixed notation with every digit of its exact value (`value`,
-// the magnitude), as printf's "%.0f" would write it and std::to_chars does:
-// 2199023255552, not 2199023300000.
-std::string styled(const DecimalDigits& d, const ExactBinary& value) {
+// integer in fixed notation with every digit of its exact value (the
+// magnitude m * 2^e), as printf's "%.0f" would write it and std::to_chars
+// does: 2199023255552, not 2199023300000.
+template <class Digits>
+std::string styled(const Digits& d, bool negative, UInt128 m, int e) {
     // The two lengths, counted rather than written.
-    const int n = static_cast<int>(d.digits.size()), point = d.point;
-    const int fixed_size = point >= n ? point : point > 0 ? n + 1 : 2 - point + n;
-    const int exponent = point - 1 < 0 ? 1 - point : point - 1;
+    const int n = d.size, point = d.point;
+    // Fixed: the digits and zeros up to the point, or the digits and a
+    // point within them, or "0.", zeros and the digits. Scientific: the
+    // digits, a point after the first unless alone, "e+" and two to four
+    // digits. Sums of comparisons rather than a choice among the shapes,
+    // which vary from one value to the next.
+    const int fixed_size = n + static_cast<int>(point < n) + std::max(point - n, 0) + std::max(1 - point, 0);
+    const int exponent = std::abs(point - 1);
     TAVOLIX_ASSERT(exponent < 10000);
-    const int exponent_size = 2 + (exponent >= 1000 ? 4 : exponent >= 100 ? 3 : 2);
-    const int scientific_size = (n > 1 ? n + 1 : 1) + exponent_size;
-    std::string text = value.negative ? "-" : "";
-    if (fixed_size > scientific_size) {
-        text.reserve(static_cast<std::size_t>(scientific_size) + 1);
-        append_scientific(text, d);
-    } else if (point > n) {
-        text += ExactDecimalText(ExactBinary{false, value.significand, value.exponent});
+    const int exponent_size = 4 + (exponent >= 100 ? 1 : 0) + (exponent >= 1000 ? 1 : 0);
+    const int scientific_size = n + (n > 1 ? 1 : 0) + exponent_size;
+    TAVOLIX_ASSERT(n <= static_cast<int>(kMostDigits));
+    char text[kTextCapacity];
+    // The sign written always, kept only for a negative value.
+    text[0] = '-';
+    char* const first = text + (negative ? 1 : 0);
+    char* end = nullptr;
+    if (fixed_size <= scientific_size && point > n) {
+        const ExactBinary magnitude{false, m, e};
+        const auto integer = integer_in_word(magnitude);
+        if (!integer) return std::string(text, first) + ExactDecimalText(magnitude);
+        constexpr int kWordDigits = 20;  // 2^64 has 20
+        end = std::to_chars(first, first + kWordDigits, *integer).ptr;
     } else {
-        text.reserve(static_cast<std::size_t>(fixed_size) + 1);
-        append_fixed(text, d);
+        end = write_notation(first, d, fixed_size > scientific_size);
     }
-    return text;
+    return std::string(text, end);
+}
+
+// The digits of the exact route, or of the fast route for the wide formats.
+PaddedDigits padded(const DecimalDigits& d) {
+    PaddedDigits p;
+    p.size = static_cast<int>(d.digits.size());
+    p.point = d.point;
+    TAVOLIX_ASSERT(p.size <= static_cast<int>(kMostDigits));
+    d.digits.copy(p.text.data(), d.digits.size());
+    return p;
+}
+
+// "00" to "99" as words of two characters, the first in the low byte.
+constexpr auto kPairCharacters = [] {
+    std::array<std::uint16_t, 100> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+    return pairs;
+}();
+
+// The characters of n < 10^8, eight with leading zeros, the first in the
+// lowest byte: four pairs, whose quotients by 100, 10^4 and 10^6 are all
+// taken from n at once rather than one after the other.
+std::uint64_t eight_digit_characters(std::uint64_t n) {
+    const std::uint64_t q2 = n / 100, q4 = n / 10'000, q6 = n / 1'000'000;
+    const auto pair = [](std::uint64_t k) { return std::uint64_t{kPairCharacters[static_cast<std::size_t>(k)]}; };
+    return pair(q6) | pair(q4 - 100 * q6) << 16 | pair(q2 - 100 * q4) << 32 | pair(n - 100 * q2) << 48;
+}
+
+// The digits of the narrow route, when there are at most eight.
+WordCharacters word_digits(const DecimalWord& d) {
+    TAVOLIX_ASSERT(d.size >= 1 && d.size <= kWordCharacters);
+    // The leading zeros shifted out.
+    return WordCharacters{eight_digit_characters(d.digits) >> (8 * (kWordCharacters - d.size)), d.size, d.point};
+}
+
+// The digits of the narrow route, when there are more.
+PaddedDigits padded(const DecimalWord& d) {
+    PaddedDigits p;
+    p.size = d.size;
+    p.point = d.point;
+    std::to_chars(p.text.data(), p.text.data() + p.text.size(), d.digits);
+    return p;
 }
 
 }  // namespace
 
 std::string ExponentText(int exponent) {
-    char buffer[16] = {'e', exponent < 0 ? '-' : '+', '0'};
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    // At least two digits: "e+05".
-    char* const first = buffer + (magnitude < 10 ? 3 : 2);
-    const auto end = std::to_chars(first, buffer + sizeof buffer, magnitude).ptr;
-    return std::string(buffer, end);
+    char buffer[16];
+    return std::string(buffer, write_exponent(buffer, exponent));
 }
 
 namespace {
@@ -294,6 +452,20 @@ std::optional<std::string> hardware_shortest(const FloatFormat& format, UInt128 
     return std::string(buffer, written.ptr);
 }
 
+// The text of a pattern: of a nonzero value, what `written` makes of it.
+template <class Written>
+std::string shortest_text(const FloatFormat& format, UInt128 bits, Written written) {
+    const auto value = ValueOf(format, bits);
+    if (!value) return NoValueText(format, bits);
+    if (value->significand.is_zero()) return value->negative ? "-0" : "0";
+    return written(*value);
+}
+
+// The text from the digits of the general routes.
+std::string text_of(const DecimalDigits& digits, bool negative, const ReadBackBounds& b) {
+    return styled(padded(digits), negative, b.m, b.e);
+}
+
 }  // namespace
 
 std::string ShortestText(const FloatFormat& format, UInt128 bits) {
@@ -305,11 +477,28 @@ std::string ShortestText(const FloatFormat& format, UInt128 bits) {
 }
 
 std::string ShortestTextByDigits(const FloatFormat& format, UInt128 bits) {
-    const auto value = ValueOf(format, bits);
-    if (!value) return NoValueText(format, bits);
-    if (value->significand.is_zero()) return value->negative ? "-0" : "0";
-    const ReadBackBounds b = read_back_bounds(format, bits, *value);
-    return styled(shortest_digits(b.m, b.e, b.lower_gap_halved, b.even_code), ExactBinary{value->negative, b.m, b.e});
+    return shortest_text(format, bits, [&](const ExactBinary& value) {
+        // A significand of one word taken as that word alone: read whole,
+        // as 16 bytes, it would wait for ValueOf's two 8-byte stores of it
+        // to reach the cache, longer than the rest of the decoding takes.
+        if (!format.explicit_integer_bit && value.significand.hi == 0) {
+            const ReadBackBounds b = bounds_of(format, bits, UInt128{value.significand.lo}, value.exponent);
+            const DecimalWord narrow = ShortestDigitsNarrow(b.m.lo, b.e, b.lower_gap_halved, b.even_code);
+            if (narrow.size != 0) {
+                if (narrow.size <= kWordCharacters) return styled(word_digits(narrow), value.negative, b.m, b.e);
+                return styled(padded(narrow), value.negative, b.m, b.e);
+            }
+        }
+        const ReadBackBounds b = read_back_bounds(format, bits, value);
+        return text_of(shortest_digits(b.m, b.e, b.lower_gap_halved, b.even_code), value.negative, b);
+    });
+}
+
+std::string ShortestTextByExactDigits(const FloatFormat& format, UInt128 bits) {
+    return shortest_text(format, bits, [&](const ExactBinary& value) {
+        const ReadBackBounds b = read_back_bounds(format, bits, value);
+        return text_of(ShortestDigitsExact(b.m, b.e, b.lower_gap_halved, b.even_code), value.negative, b);
+    });
 }
 
 std::optional<ReadBackBounds> ReadBackBoundsOf(const FloatFormat& format, UInt128 bits) {

@@ -62,4 +62,24 @@ DecimalDigits ShortestDigitsExact(UInt128 m, int e, bool lower_gap_halved, bool 
 // then ShortestDigitsExact decides. m below 2^113.
 std::optional<DecimalDigits> ShortestDigitsFast(UInt128 m, int e, bool lower_gap_halved, bool even_code);
 
+// The digits as one integer: digits * 10^(point - size), `size` digits and
+// no trailing zero.
+struct DecimalWord {
+    std::uint64_t digits = 0;
+    int size = 0;
+    int point = 0;
+};
+
+// The same digits again for the values of the narrow formats, on one machine
+// word: m below 2^24 and e from -149 to 127 (binary32's range, which holds
+// binary16, bfloat16 and the 8-, 6- and 4-bit formats). No digits (size 0)
+// outside that domain, and in the rare cases where the value or a halfway
+// point lies too close to a decimal boundary for 64-bit powers of ten to
+// tell. The digits come back in two registers, not through memory.
+DecimalWord ShortestDigitsNarrow(std::uint64_t m, int e, bool lower_gap_halved, bool even_code);
+
+// ShortestText written from ShortestDigitsExact's digits alone: the
+// reference the faster routes are held to.
+std::string ShortestTextByExactDigits(const FloatFormat& format, UInt128 bits);
+
 }  // namespace tavolix

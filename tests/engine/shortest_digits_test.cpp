@@ -11,6 +11,7 @@
 
 #include "support/random_cases.hpp"
 #include "tavolix/float_pattern.hpp"
+#include "tavolix/float_text.hpp"
 #include "tavolix/read_number.hpp"
 
 namespace {
@@ -61,6 +62,47 @@ TEST(ShortestDigitsFast, AgreesOnEveryCodeOfTheNarrowFormats) {
     // formats, large ones such as 57344 in E5M2, whose bounds are integers at
     // a scale of 10^1), not for whole families of codes.
     EXPECT_LE(tally.declined * 100, tally.taken);
+}
+
+// The one-word route, whose error bounds hold for significands below 2^24
+// and exponents within binary32's range, on every code of the formats in
+// that domain, TF32 too: the exact route's digits, and its text from
+// ShortestText. Two formats put bfloat16's codes at either end of the
+// domain's exponents (down to 2^-149, up past 2^128, where the route
+// declines).
+TEST(ShortestDigitsNarrow, AgreesOnEveryCodeOfTheNarrowFormats) {
+    std::vector<FloatFormat> formats = narrow_formats();
+    formats.push_back(kTF32);
+    for (const char* name : {"e8m7,bias=143", "e8m7,bias=111"}) formats.push_back(*ParseFormat(name).format);
+    for (const FloatFormat& format : formats) {
+        Tally tally;
+        const std::uint64_t codes = std::uint64_t{1} << format.code_bits();
+        for (std::uint64_t code = 0; code < codes; ++code) {
+            const UInt128 bits = UInt128{code} << format.padding_bits;
+            ASSERT_EQ(ShortestText(format, bits), ShortestTextByExactDigits(format, bits))
+                << format.name << ' ' << FormatHex(format, bits);
+            const auto b = ReadBackBoundsOf(format, bits);
+            if (!b) continue;
+            const DecimalWord narrow = ShortestDigitsNarrow(b->m.lo, b->e, b->lower_gap_halved, b->even_code);
+            if (b->e < -149 || b->e > 127) {
+                EXPECT_EQ(narrow.size, 0) << format.name << ' ' << FormatHex(format, bits);
+                continue;
+            }
+            if (narrow.size == 0) {
+                ++tally.declined;
+                continue;
+            }
+            ++tally.taken;
+            const DecimalDigits exact = ShortestDigitsExact(b->m, b->e, b->lower_gap_halved, b->even_code);
+            ASSERT_TRUE(std::to_string(narrow.digits) == exact.digits &&
+                        narrow.size == static_cast<int>(exact.digits.size()) && narrow.point == exact.point)
+                << format.name << ' ' << FormatHex(format, bits) << ": " << narrow.digits << "e" << narrow.point
+                << " vs 0." << exact.digits << "e" << exact.point;
+        }
+        // The coarse grid of the quotients at 10^1 to 10^14 settles every
+        // integer bound, and no other quotient comes that near one.
+        EXPECT_EQ(tally.declined, 0u) << format.name;
+    }
 }
 
 TEST(ShortestDigitsFast, AgreesOnRandomPatternsOfTheWideFormats) {
