@@ -468,8 +468,17 @@ std::string text_of(const DecimalDigits& digits, bool negative, const ReadBackBo
 
 }  // namespace
 
+// In WebAssembly the standard library's conversion would bring its
+// fixed-notation printer's tables along (some 130 KB of a module the page
+// must keep small): there the engine's own digits write the same texts.
+#if defined(__wasm__)
+constexpr bool kStandardShortest = false;
+#else
+constexpr bool kStandardShortest = true;
+#endif
+
 std::string ShortestText(const FloatFormat& format, UInt128 bits) {
-    const bool hardware = SameEncoding(format, kBinary64) || SameEncoding(format, kBinary32);
+    const bool hardware = kStandardShortest && (SameEncoding(format, kBinary64) || SameEncoding(format, kBinary32));
     if (hardware && ValueOf(format, bits)) {
         if (auto text = hardware_shortest(format, bits)) return *text;
     }
