@@ -44,6 +44,9 @@ const char* ItemGroupTitle(ItemGroup group);  // "Input", "Pattern", ...
 enum class ItemValue { text, number, null, boolean };
 
 struct ViewItem {
+    // Provided, so that a new item is not zeroed whole before its members
+    // are set (a fifth of laying out a narrow format's inspection).
+    ViewItem() {}            // NOLINT(modernize-use-equals-default)
     const char* key = "";    // stable; the JSON key
     const char* label = "";  // the same words in every face
     ItemGroup group = ItemGroup::value;

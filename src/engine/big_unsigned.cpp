@@ -312,12 +312,24 @@ std::string BigUnsigned::decimal() const {
 }
 
 std::vector<std::uint64_t> BigUnsigned::low_words(int bits, std::size_t size) const {
+    std::vector<std::uint64_t> words(size);
+    low_words(bits, size, words.data());
+    return words;
+}
+
+void BigUnsigned::low_words(int bits, std::size_t size, std::uint64_t* words) const {
     TAVOLIX_ASSERT(bits >= 0 && size * 64 >= static_cast<std::size_t>(bits));
-    std::vector<std::uint64_t> words(size, 0);
+    std::fill_n(words, size, 0);
     const std::size_t limbs = std::min(limbs_.size(), static_cast<std::size_t>(bits + kLimbBits - 1) / kLimbBits);
     for (std::size_t i = 0; i < limbs; ++i) words[i / 2] |= std::uint64_t{limbs_[i]} << (i % 2 * kLimbBits);
     if (bits % 64 != 0) words[static_cast<std::size_t>(bits / 64)] &= ~std::uint64_t{0} >> (64 - bits % 64);
-    return words;
+}
+
+int BigUnsigned::trailing_zero_bits() const {
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        if (limbs_[i] != 0) return static_cast<int>(i) * kLimbBits + std::countr_zero(limbs_[i]);
+    }
+    return 0;
 }
 
 namespace {

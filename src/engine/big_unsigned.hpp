@@ -46,6 +46,10 @@ public:
     // The number's bits below `bits`, as 64-bit words, least significant
     // first, in `size` words (enough for them: size * 64 >= bits).
     std::vector<std::uint64_t> low_words(int bits, std::size_t size) const;
+    // The same into `words`, which must hold at least `size` of them.
+    void low_words(int bits, std::size_t size, std::uint64_t* words) const;
+    // The lowest set bit's place; 0 for zero.
+    int trailing_zero_bits() const;
 
 private:
     void trim();

@@ -38,10 +38,11 @@ void AppendPadded(std::string& text, std::uint64_t n, int width) {
 }
 
 // The k digits after the point of f / 2^k, for 0 < f < 2^k, f given as
-// words (least significant first) with room for two more than k bits take.
-void AppendFractionDigits(std::string& text, std::vector<std::uint64_t> words, int k) {
-    TAVOLIX_ASSERT(k > 0 && words.size() >= static_cast<std::size_t>(k / 64 + 2));
-    std::size_t used = words.size();
+// `size` words (least significant first, worked on in place) with room for
+// two more than k bits take.
+void AppendFractionDigits(std::string& text, std::uint64_t* words, std::size_t size, int k) {
+    TAVOLIX_ASSERT(k > 0 && size >= static_cast<std::size_t>(k / 64 + 2));
+    std::size_t used = size;
     while (used > 0 && words[used - 1] == 0) --used;
     TAVOLIX_ASSERT(used > 0);
     const std::uint64_t five_to_step = SmallPowerOfFive(kStepDigits);
@@ -81,17 +82,6 @@ void AppendFractionDigits(std::string& text, std::vector<std::uint64_t> words, i
 }
 
 // The lowest set bit of a nonzero number.
-int TrailingZeroBits(const BigUnsigned& n) {
-    const std::vector<std::uint64_t> words =
-        n.low_words(n.bit_length(), static_cast<std::size_t>(n.bit_length() / 64 + 1));
-    int zeros = 0;
-    for (const std::uint64_t w : words) {
-        if (w != 0) return zeros + std::countr_zero(w);
-        zeros += 64;
-    }
-    return zeros;
-}
-
 }  // namespace
 
 std::string ScaledBinaryText(bool negative, BigUnsigned n, int binary_places, int decimal_places) {
@@ -101,13 +91,22 @@ std::string ScaledBinaryText(bool negative, BigUnsigned n, int binary_places, in
         return PositionalText(negative, n.decimal(), decimal_places);
     }
     // Trailing zero bits only lengthen the fraction with zeros.
-    const int dropped = std::min(TrailingZeroBits(n), binary_places);
+    const int dropped = std::min(n.trailing_zero_bits(), binary_places);
     n.shift_right(dropped);
     const int k = binary_places - dropped;
     BigUnsigned integer = n;
     integer.shift_right(k);
     std::string digits = integer.is_zero() ? std::string() : integer.decimal();
-    if (k > 0) AppendFractionDigits(digits, n.low_words(k, static_cast<std::size_t>(k / 64 + 2)), k);
+    if (k > 0) {
+        // The fraction's words: on the stack for the narrow formats' values.
+        constexpr std::size_t kWordsOnStack = 8;
+        const auto size = static_cast<std::size_t>(k / 64 + 2);
+        std::uint64_t on_stack[kWordsOnStack];
+        std::vector<std::uint64_t> on_heap(size > kWordsOnStack ? size : 0);
+        std::uint64_t* const words = size > kWordsOnStack ? on_heap.data() : on_stack;
+        n.low_words(k, size, words);
+        AppendFractionDigits(digits, words, size, k);
+    }
     return PositionalText(negative, digits, k + decimal_places);
 }
 
