@@ -100,7 +100,7 @@ std::string ScaledBinaryText(bool negative, BigUnsigned n, int binary_places, in
     if (k > 0) {
         // The fraction's words: on the stack for the narrow formats' values.
         constexpr std::size_t kWordsOnStack = 8;
-        const auto size = static_cast<std::size_t>(k / 64 + 2);
+        const std::size_t size = static_cast<std::size_t>(k / 64) + 2;
         std::uint64_t on_stack[kWordsOnStack];
         std::vector<std::uint64_t> on_heap(size > kWordsOnStack ? size : 0);
         std::uint64_t* const words = size > kWordsOnStack ? on_heap.data() : on_stack;

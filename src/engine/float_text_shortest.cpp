@@ -394,12 +394,13 @@ PaddedDigits padded(const DecimalDigits& d) {
 }
 
 // "00" to "99" as words of two characters, the first in the low byte.
-constexpr auto kPairCharacters = [] {
+constexpr std::array<std::uint16_t, 100> pair_characters() {
     std::array<std::uint16_t, 100> pairs{};
     for (std::size_t i = 0; i < pairs.size(); ++i)
         pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
     return pairs;
-}();
+}
+constexpr auto kPairCharacters = pair_characters();
 
 // The characters of n < 10^8, eight with leading zeros, the first in the
 // lowest byte: four pairs, whose quotients by 100, 10^4 and 10^6 are all

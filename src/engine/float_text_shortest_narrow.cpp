@@ -83,7 +83,7 @@ struct TenPower64 {
 // something.
 constexpr TenPower64 ten_to_the(int k) {
     const UInt128 five = power_of_five(k);
-    const int length = five.bit_length();
+    const int length = five.bit_length() > 0 ? five.bit_length() : 1;  // 5^k >= 1: a shift below 64
     if (length <= 64) return {five.lo << (64 - length), k - (64 - length), true};
     return {(five >> (length - 64)).lo, k + length - 64, false};
 }

@@ -85,8 +85,7 @@ constexpr int kNearPowers = 64;
 const std::array<TenPower192, 2 * kNearPowers + 1>& near_powers() {
     static const auto table = [] {
         std::array<TenPower192, 2 * kNearPowers + 1> powers{};
-        for (int k = -kNearPowers; k <= kNearPowers; ++k)
-            powers[static_cast<std::size_t>(k + kNearPowers)] = computed_power(k);
+        for (std::size_t i = 0; i < powers.size(); ++i) powers[i] = computed_power(static_cast<int>(i) - kNearPowers);
         return powers;
     }();
     return table;
@@ -96,7 +95,8 @@ const std::array<TenPower192, 2 * kNearPowers + 1>& near_powers() {
 
 TenPower192 TenPowerTo192Bits(int k) {
     TAVOLIX_ASSERT(k >= -kTenPower192Limit && k <= kTenPower192Limit);
-    if (k >= -kNearPowers && k <= kNearPowers) return near_powers()[static_cast<std::size_t>(k + kNearPowers)];
+    const int near = k + kNearPowers;
+    if (near >= 0 && near <= 2 * kNearPowers) return near_powers()[static_cast<std::size_t>(near)];
     return computed_power(k);
 }
 
