@@ -81,7 +81,6 @@ void AppendFractionDigits(std::string& text, std::uint64_t* words, std::size_t s
     AppendPadded(text, rest * SmallPowerOfFive(bits), bits);
 }
 
-// The lowest set bit of a nonzero number.
 }  // namespace
 
 std::string ScaledBinaryText(bool negative, BigUnsigned n, int binary_places, int decimal_places) {

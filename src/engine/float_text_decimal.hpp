@@ -1,5 +1,5 @@
-// Exact decimal fractions for the texts of float_text.hpp: a signed integer
-// over a power of ten, which holds every value of every format and every
+// Exact decimal texts for float_text.hpp: a signed integer over a power of
+// two and a power of ten, which holds every value of every format and every
 // decimal typed, and their differences exactly.
 #pragma once
 
@@ -12,20 +12,6 @@
 
 namespace tavolix {
 
-// (-1)^negative * units / 10^places.
-struct ScaledDecimal {
-    bool negative = false;
-    BigUnsigned units;
-    int places = 0;
-};
-
-// m * 2^e as units over 10^places: m * 2^e when e >= 0, else m * 5^-e over
-// 10^-e. The exponent must be within +-kExactTextExponentLimit.
-ScaledDecimal ScaledOf(const ExactBinary& value);
-
-// The same number with `places` raised to at least `places` (never lowered).
-void RaisePlaces(ScaledDecimal& d, int places);
-
 // (-1)^negative * n / (2^binary_places * 10^decimal_places) in positional
 // notation, as PositionalText writes it; for a positive binary_places without
 // dividing n * 5^binary_places by powers of ten.
@@ -34,10 +20,9 @@ std::string ScaledBinaryText(bool negative, BigUnsigned n, int binary_places, in
 // "INF", "-INF" or "NAN": the text of a pattern that holds no value.
 std::string NoValueText(const FloatFormat& format, UInt128 bits);
 
-// Positional notation, trailing zeros after the point dropped; "-0" only
+// (-1)^negative * digits / 10^places in positional notation, leading zeros
+// of the digits allowed, trailing zeros after the point dropped; "-0" only
 // when `negative` is set on a zero.
-std::string PositionalText(const ScaledDecimal& d);
-// The same for the digits of the units, leading zeros allowed.
 std::string PositionalText(bool negative, std::string_view digits, int places);
 
 // ShortestText by exact integer arithmetic for every format, binary32 and

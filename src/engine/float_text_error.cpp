@@ -102,22 +102,20 @@ Attempt seventeen_digits(const BigUnsigned& n, const BigUnsigned& m, int w) {
     return {0, q};
 }
 
-// |a| / |t| rounded to 17 significant digits, "d.dddddddddddddddde-xx",
-// with the sign of a; a and t not zero.
-std::string rounded_ratio_text(const ScaledDecimal& a, const ScaledDecimal& t) {
-    // |a| / |t| = (a.units / t.units) * 10^(t.places - a.places).
-    const int shift = t.places - a.places;
-    // log10(a.units / t.units) within two: the difference of the binary
-    // lengths times log10(2) (1233 / 4096 just below it).
-    const int estimate = (a.units.bit_length() - t.units.bit_length()) * 1233 / 4096;
-    // The power of ten that brings a.units / t.units to 17 digits; a miss
+// n / m rounded to 17 significant digits, "d.dddddddddddddddde-xx", with a
+// minus sign when `negative`; n and m not zero.
+std::string rounded_ratio_text(bool negative, const BigUnsigned& n, const BigUnsigned& m) {
+    // log10(n / m) within two: the difference of the binary lengths times
+    // log10(2) (1233 / 4096 just below it).
+    const int estimate = (n.bit_length() - m.bit_length()) * 1233 / 4096;
+    // The power of ten that brings n / m to 17 digits; a miss
     // moves it one step toward them, and never back (a tenth of a quotient at
     // or above 10^17 is at least 10^16, ten times one below 10^16 is below
     // 10^17), so that the estimate's error bounds the steps.
     int power = kSeventeenDigitsPower - estimate;
     Attempt attempt;
-    while ((attempt = seventeen_digits(a.units, t.units, power)).miss != 0) power -= attempt.miss;
-    int exponent = kSeventeenDigitsPower - power + shift;
+    while ((attempt = seventeen_digits(n, m, power)).miss != 0) power -= attempt.miss;
+    int exponent = kSeventeenDigitsPower - power;
     std::uint64_t digits = attempt.digits;
     if (digits == kSeventeenDigitsHigh) {  // rounded up to the next power of ten
         digits = kSeventeenDigitsLow;
@@ -125,7 +123,7 @@ std::string rounded_ratio_text(const ScaledDecimal& a, const ScaledDecimal& t) {
     }
     char buffer[24];
     const std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, digits).ptr);
-    std::string ratio = a.negative ? "-" : "";
+    std::string ratio = negative ? "-" : "";
     ratio += text.front();
     ratio += '.';
     ratio.append(text, 1);
@@ -135,7 +133,7 @@ std::string rounded_ratio_text(const ScaledDecimal& a, const ScaledDecimal& t) {
 std::string relative_text(const Difference& d) {
     if (d.n.is_zero()) return "0";
     if (d.typed.is_zero()) return {};  // no relative error against zero
-    return rounded_ratio_text(ScaledDecimal{d.negative, d.n, 0}, ScaledDecimal{false, d.typed, 0});
+    return rounded_ratio_text(d.negative, d.n, d.typed);
 }
 
 }  // namespace

@@ -8,25 +8,6 @@
 
 namespace tavolix {
 
-ScaledDecimal ScaledOf(const ExactBinary& value) {
-    TAVOLIX_ASSERT(value.exponent >= -kExactTextExponentLimit && value.exponent <= kExactTextExponentLimit);
-    ScaledDecimal d{value.negative, BigUnsigned(value.significand), 0};
-    if (value.exponent >= 0) {
-        d.units.shift_left(value.exponent);
-    } else {
-        // m * 2^-k = m * 5^k / 10^k: the point k places from the right.
-        d.units.multiply_by_power_of_five(-value.exponent);
-        d.places = -value.exponent;
-    }
-    return d;
-}
-
-void RaisePlaces(ScaledDecimal& d, int places) {
-    if (places <= d.places) return;
-    d.units.multiply_by_power_of_ten(places - d.places);
-    d.places = places;
-}
-
 std::string PositionalText(bool negative, std::string_view digits, int places) {
     TAVOLIX_ASSERT(places >= 0);
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
@@ -53,12 +34,9 @@ std::string PositionalText(bool negative, std::string_view digits, int places) {
     return text;
 }
 
-std::string PositionalText(const ScaledDecimal& d) { return PositionalText(d.negative, d.units.decimal(), d.places); }
-
 std::string ExactDecimalText(const ExactBinary& value) {
     if (value.exponent < -kExactTextExponentLimit || value.exponent > kExactTextExponentLimit) return {};
-    if (value.exponent < 0) return ScaledBinaryText(value.negative, BigUnsigned(value.significand), -value.exponent, 0);
-    return PositionalText(ScaledOf(value));
+    return ScaledBinaryText(value.negative, BigUnsigned(value.significand), -value.exponent, 0);
 }
 
 std::string NoValueText(const FloatFormat& format, UInt128 bits) {

@@ -15,6 +15,7 @@
 #include "float_text_decimal.hpp"
 #include "support/exact_decimal.hpp"
 #include "support/random_cases.hpp"
+#include "support/scaled_decimal.hpp"
 #include "support/to_chars_texts.hpp"
 #include "tavolix/float_round.hpp"
 #include "tavolix/read_number.hpp"
@@ -24,8 +25,11 @@ namespace {
 using namespace tavolix;
 using tavolix::testing::ExactDecimal;
 using tavolix::testing::ExpectSameTextsAsStandard;
+using tavolix::testing::RaisePlaces;
 using tavolix::testing::SameTextAsStandard;
 using tavolix::testing::scaled_case_count;
+using tavolix::testing::ScaledDecimal;
+using tavolix::testing::ScaledOf;
 using tavolix::testing::seeded_engine;
 using tavolix::testing::ToCharsHexLiteral;
 using tavolix::testing::ToCharsShortest;
