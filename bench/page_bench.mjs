@@ -5,6 +5,7 @@
 // Usage: node bench/page_bench.mjs PAGE.html   (from the repository; needs
 // web/node_modules, as scripts/install-deps.sh installs it)
 import { readFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { gzipSync } from "node:zlib";
 import { launch, openPage } from "../web/tests/browser.mjs";
 
@@ -14,6 +15,15 @@ const quantile = (values, q) => { const s = [...values].sort((a, b) => a - b); r
 
 const bytes = readFileSync(pagePath);
 console.log(`page: ${(bytes.length / 1024).toFixed(1)} KiB, gzip -9: ${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} KiB`);
+
+// Served from localhost isolated from other origins: only there does the
+// browser's clock step by 5 µs rather than 100, fine enough for a keystroke.
+const server = createServer((request, response) => {
+  response.writeHead(200, { "content-type": "text/html; charset=utf-8", "cross-origin-opener-policy": "same-origin",
+                            "cross-origin-embedder-policy": "require-corp" }).end(bytes);
+});
+await new Promise((done) => server.listen(0, "127.0.0.1", done));
+const base = `http://127.0.0.1:${server.address().port}/`;
 
 const browser = await launch();
 
@@ -31,7 +41,8 @@ console.log(`navigation to first result: median ${median(firsts).toFixed(1)} ms,
 // the number (filled once the page is idle), or tall enough to show it all
 // (filled with every keystroke).
 async function keystrokes(fragment, field, texts, height = 900) {
-  const page = await openPage(browser, pagePath, { fragment, height });
+  const page = await openPage(browser, pagePath, { fragment, height, base });
+  if (!(await page.evaluate(() => crossOriginIsolated))) throw new Error("the page is not isolated: its clock is coarse");
   await page.evaluate(() => {
     window.reactions = [];
     let start = 0;
@@ -67,3 +78,4 @@ for (const [name, fragment, field, texts, height] of runs) {
               `p95 ${(quantile(times, 0.95) * 1000).toFixed(0)} µs, max ${(Math.max(...times) * 1000).toFixed(0)} µs`);
 }
 await browser.close();
+server.close();

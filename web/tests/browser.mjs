@@ -20,13 +20,14 @@ export function pageUrl(path, fragment = "") {
 }
 
 // A new page on the file, ready for typing: the module loaded and started.
-export async function openPage(browser, path, { fragment = "", width = 1000, height = 900, scheme = "light", locale = "en-US" } = {}) {
+// A base address (such as a local server's) in place of the file's own.
+export async function openPage(browser, path, { fragment = "", width = 1000, height = 900, scheme = "light", locale = "en-US", base = "" } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, colorScheme: scheme, locale });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
-  await page.goto(pageUrl(path, fragment));
+  await page.goto(base ? base + fragment : pageUrl(path, fragment));
   await page.waitForSelector("body[data-ready=true]");
   page.errors = errors;
   return page;
@@ -134,7 +135,7 @@ export async function inspectorStates(page, sets) {
   return page.evaluate((sets) => {
     const $ = (id) => document.getElementById(id);
     const shownText = (cell) => cell.querySelector("output").textContent;
-    const copied = (cell) => cell.querySelector("button.copy")?.dataset.text;
+    const copied = (cell) => cell.querySelector("button.copy")?.copyText;
     const formatCells = (text) => [...$("all-formats").querySelectorAll("tbody tr")].map((row) => [...row.cells]
       .map((cell) => (cell.querySelector("output") ? text(cell) : cell.textContent)));
     return sets.map((set) => {
