@@ -105,7 +105,7 @@ std::string_view Substitute(unsigned char c, char (&buffer)[6]) {
 std::string JsonString(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + 2);
-    EmitJsonString(bytes, [&out](std::string_view piece) { out += piece; });
+    AppendJsonString(out, bytes);
     return out;
 }
 

@@ -41,4 +41,16 @@ void EmitJsonString(std::string_view bytes, Emit&& emit) {
     emit(std::string_view("\""));
 }
 
+// The literal appended to `out`: in one piece where the text needs no
+// escape, as the keys and most values do.
+inline void AppendJsonString(std::string& out, std::string_view bytes) {
+    if (PassingPrefix(bytes) == bytes.size()) {
+        out += '"';
+        out += bytes;
+        out += '"';
+        return;
+    }
+    EmitJsonString(bytes, [&out](std::string_view piece) { out += piece; });
+}
+
 }  // namespace tavolix::cli

@@ -2,7 +2,9 @@
 // one-line JSON objects for programs.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "json.hpp"
 #include "tavolix/describe.hpp"
@@ -11,30 +13,49 @@ namespace tavolix::cli {
 
 class JsonObject {
 public:
+    JsonObject() = default;
+    // An object written straight onto the end of `out`, closed there by
+    // end(): one buffer for a whole answer, with no object copied into the
+    // one around it.
+    explicit JsonObject(std::string& out) : out_(&out), start_(out.size()) {}
+    JsonObject(const JsonObject&) = delete;
+    JsonObject& operator=(const JsonObject&) = delete;
+
     // Every piece written in place: the objects of long texts (every digit
     // of an exact value) are built at each keystroke of the page.
-    JsonObject& add(const char* key, const std::string& raw_value) {
+    JsonObject& add(const char* key, std::string_view raw_value) {
         add_key(key);
-        text_ += raw_value;
+        *out_ += raw_value;
         return *this;
     }
-    JsonObject& add_string(const char* key, const std::string& value) {
+    JsonObject& add_string(const char* key, std::string_view value) {
         add_key(key);
-        EmitJsonString(value, [this](std::string_view piece) { text_ += piece; });
+        AppendJsonString(*out_, value);
         return *this;
     }
     JsonObject& add_bool(const char* key, bool value) { return add(key, value ? "true" : "false"); }
-    std::string text() const { return text_ + "}"; }
+    // A member whose value `write` appends to the text it is given.
+    template <class Write>
+    JsonObject& add_written(const char* key, Write&& write) {
+        add_key(key);
+        write(*out_);
+        return *this;
+    }
+    // The object closed where it was written.
+    void end() { *out_ += out_->size() == start_ ? "{}" : "}"; }
+    std::string text() const { return own_.empty() ? "{}" : own_ + "}"; }
     std::string line() const { return text() + "\n"; }
 
 private:
     void add_key(const char* key) {
-        text_ += text_.empty() ? "{" : ", ";
-        EmitJsonString(key, [this](std::string_view piece) { text_ += piece; });
-        text_ += ": ";
+        *out_ += out_->size() == start_ ? "{" : ", ";
+        AppendJsonString(*out_, key);
+        *out_ += ": ";
     }
 
-    std::string text_;
+    std::string own_;
+    std::string* out_ = &own_;
+    std::size_t start_ = 0;
 };
 
 // Where `inspect` starts its values: past its longest label.

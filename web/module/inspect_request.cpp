@@ -120,6 +120,19 @@ std::string json_array(const Items& items, Write write) {
     return out + "]";
 }
 
+// The same written onto the end of `out`, each element by write(out, element).
+template <class Items, class Write>
+void write_array(std::string& out, const Items& items, Write write) {
+    out += '[';
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first) out += ", ";
+        first = false;
+        write(out, item);
+    }
+    out += ']';
+}
+
 std::string quoted(const std::string& text) { return JsonString(text); }
 
 // How many digits a whole text holds, for the view's "show all" choice.
@@ -127,15 +140,15 @@ std::string digit_count(const std::string& whole) {
     return DecimalText(std::count_if(whole.begin(), whole.end(), [](char c) { return c >= '0' && c <= '9'; }));
 }
 
-std::string item_json(const ViewItem& item) {
-    JsonObject object;
+void write_item(std::string& out, const ViewItem& item) {
+    JsonObject object(out);
     object.add_string("key", item.key).add_string("label", item.label);
     object.add_string("group", ItemGroupName(item.group)).add_string("group_title", ItemGroupTitle(item.group));
     object.add_string("text", item.text);
     if (!item.exact.empty()) object.add_string("exact", item.exact).add_string("digits", digit_count(item.exact));
     if (item.kind != ItemValue::text || !item.value.empty()) object.add("value", cli::InspectionItemJson(item));
     if (!item.for_people) object.add_bool("for_people", false);
-    return object.text();
+    object.end();
 }
 
 // The byte order chooser's first entry, which follows the dialect.
@@ -143,41 +156,49 @@ std::string own_order_shown(Dialect dialect) {
     return std::string("The dialect's own: ") + ByteOrderShown(DefaultByteOrder(dialect));
 }
 
-std::string lines_json(const DataLinesView& lines) {
-    return JsonObject{}
-        .add_string("label", kDataLinesLabel)
+void write_text(std::string& out, std::string_view text) { cli::AppendJsonString(out, text); }
+
+void write_lines(std::string& out, const DataLinesView& lines) {
+    JsonObject object(out);
+    object.add_string("label", kDataLinesLabel)
         .add_string("note_label", kNoteLabel)
         .add_string("dialect", DialectName(lines.dialect))
         .add_string("order", ByteOrderName(lines.order))
         .add_string("own_order", own_order_shown(lines.dialect))
-        .add("lines", json_array(lines.lines, quoted))
-        .add("notes", json_array(lines.notes, quoted))
-        .text();
+        .add_written("lines", [&](std::string& to) { write_array(to, lines.lines, write_text); })
+        .add_written("notes", [&](std::string& to) { write_array(to, lines.notes, write_text); })
+        .end();
 }
 
-std::string formats_json(const InspectorInput& input, const Request& r) {
+void write_formats(std::string& out, const InspectorInput& input, const Request& r) {
     const std::vector<FormatRowView> rows = AllFormatsRows(SummarizeAllFormats(r.rounding, input, r.overflow));
-    const auto row_json = [&r](const FormatRowView& row) {
+    const auto write_row = [&r](std::string& to, const FormatRowView& row) {
         std::array<std::string, kFormatColumnCount> digits;
         for (std::size_t c = 0; c < digits.size(); ++c)
             digits[c] = row.exact[c].empty() ? "" : digit_count(row.exact[c]);
-        return JsonObject{}
-            .add_string("format", row.summary.format->name)
-            .add("group", row.group != nullptr ? JsonString(row.group->name) : "null")
+        JsonObject object(to);
+        object.add_string("format", row.summary.format->name)
+            .add_written("group",
+                         [&row](std::string& at) {
+                             if (row.group != nullptr)
+                                 write_text(at, row.group->name);
+                             else
+                                 at += "null";
+                         })
             .add_bool("chosen", SameEncoding(*row.summary.format, r.format))
-            .add("cells", json_array(row.cells, quoted))
-            .add("exact", json_array(row.exact, quoted))
-            .add("digits", json_array(digits, quoted))
-            .text();
+            .add_written("cells", [&row](std::string& at) { write_array(at, row.cells, write_text); })
+            .add_written("exact", [&row](std::string& at) { write_array(at, row.exact, write_text); })
+            .add_written("digits", [&digits](std::string& at) { write_array(at, digits, write_text); })
+            .end();
     };
-    const auto group_json = [](const FormatGroup& group) {
-        return JsonObject{}.add_string("name", group.name).add_string("title", group.title).text();
+    const auto write_group = [](std::string& to, const FormatGroup& group) {
+        JsonObject(to).add_string("name", group.name).add_string("title", group.title).end();
     };
-    return JsonObject{}
-        .add("columns", json_array(kFormatColumns, [](const char* column) { return JsonString(column); }))
-        .add("groups", json_array(FormatGroups(), group_json))
-        .add("rows", json_array(rows, row_json))
-        .text();
+    JsonObject(out)
+        .add_written("columns", [](std::string& to) { write_array(to, kFormatColumns, write_text); })
+        .add_written("groups", [&](std::string& to) { write_array(to, FormatGroups(), write_group); })
+        .add_written("rows", [&](std::string& to) { write_array(to, rows, write_row); })
+        .end();
 }
 
 // Every code of a narrow format, each with the text that inspects it; the
@@ -271,20 +292,26 @@ InspectAnswer AnswerInspect(std::string_view fields) {
     const Inspection in = Inspect(r.format, r.rounding, *input, r.overflow);
     const std::vector<ViewItem> items = InspectionItems(in, *input, r.choices);
     const DataLinesView lines = InspectionLines(in, r.choices);
-    JsonObject head;
-    head.add_bool("accepted", true)
+    std::string pattern;  // {"bits", "fields"}
+    PatternBitsJson(r.format, in.hex, pattern);
+    // Room for the answer of the widest format with its longest texts
+    // shortened, written in one buffer.
+    constexpr std::size_t kTypicalAnswer = 8192;
+    std::string json;
+    json.reserve(kTypicalAnswer);
+    JsonObject answer(json);
+    answer.add_bool("accepted", true)
         .add_string("format", r.format.name)
         .add_string("pattern_format", pattern_format.name)
         .add_string("read_as", ReadAsName(input->kind))
         .add_string("hex", in.hex)
-        .add("items", json_array(items, item_json));
-    std::string pattern;  // {"bits", "fields"}
-    PatternBitsJson(r.format, in.hex, pattern);
-    JsonObject tail;
-    tail.add("lines", lines_json(lines));
-    if (r.all_formats) tail.add("formats", formats_json(*input, r));
-    if (r.codes) tail.add("codes", codes_json(r.format, &in));
-    std::string json = "{" + members(head.text()) + ", " + members(pattern) + ", " + members(tail.text()) + "}";
+        .add_written("items", [&items](std::string& out) { write_array(out, items, write_item); });
+    json += ", ";
+    json += members(pattern);
+    answer.add_written("lines", [&lines](std::string& out) { write_lines(out, lines); });
+    if (r.all_formats) answer.add_written("formats", [&](std::string& out) { write_formats(out, *input, r); });
+    if (r.codes) answer.add("codes", codes_json(r.format, &in));
+    answer.end();
     return {0, std::move(json)};
 }
 
