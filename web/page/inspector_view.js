@@ -54,15 +54,25 @@ const InspectorView = (() => {
     return parts;
   }
 
+  // A text node's data is changed in place: cheaper than the new node that
+  // setting textContent makes, at dozens of texts a keystroke.
+  function setContent(node, text) {
+    const shown = node.firstChild;
+    if (shown && text !== "") shown.data = text;
+    else node.textContent = text;
+  }
+
+  // What a copy button copies, kept on it as a property rather than an
+  // attribute: nothing in the document changes with it.
   function setText(parts, text, exact = "", digits = "") {
     if (parts.text !== text) {
       parts.text = text;
-      parts.output.textContent = text;
-      if (!exact) parts.copy.dataset.text = text;
+      setContent(parts.output, text);
+      if (!exact) parts.copy.copyText = text;
     }
     if (parts.exact === exact) return;
     parts.exact = exact;
-    parts.copy.dataset.text = exact || text;
+    parts.copy.copyText = exact || text;
     parts.whole.hidden = !exact;
     parts.whole.open = false;
     if (exact) parts.summary.textContent = `Show all ${digits} digits`;
@@ -72,38 +82,68 @@ const InspectorView = (() => {
   // The input's own items are the field and the choosers, and the reading
   // under the field.
   const isRow = (item) => item.for_people !== false && item.group !== "input";
+  // Rows and group bodies are kept once made: the items of a number differ
+  // from its neighbour's by a few rows (an exact value has no error), and
+  // typing goes back and forth between them.
   let itemsLayout = "";
-  const itemParts = new Map();  // key: the row's text parts
+  const itemRows = new Map();  // key: { row, label, parts }
+  const groupBodies = new Map();  // group and title: its tbody
+  const itemParts = new Map();  // key: the text parts of a row shown
 
-  function makeItems(items) {
-    const bodies = [];
-    itemParts.clear();
-    for (const item of items) {
-      if (!bodies.length || bodies[bodies.length - 1].dataset.group !== item.group) {
-        const body = document.createElement("tbody");
-        body.dataset.group = item.group;
-        const head = body.insertRow();
-        head.className = "group";
-        const title = document.createElement("th");
-        title.colSpan = 3;
-        title.scope = "rowgroup";
-        title.textContent = item.group_title;
-        head.append(title);
-        bodies.push(body);
-      }
-      const row = bodies[bodies.length - 1].insertRow();
+  function itemRow(item) {
+    let made = itemRows.get(item.key);
+    if (!made) {
+      const row = document.createElement("tr");
       row.dataset.key = item.key;
       const head = document.createElement("th");
       head.scope = "row";
-      head.textContent = item.label;
       const parts = makeText(item.label);
       const cell = row.insertCell();
       cell.append(parts.output, parts.whole);
-      row.append(head, cell);
+      row.prepend(head);
       row.insertCell().append(parts.copy);
-      itemParts.set(item.key, parts);
+      made = { row, head, label: null, parts };
+      itemRows.set(item.key, made);
     }
-    el.items.replaceChildren(...bodies);
+    if (made.label !== item.label) {
+      made.label = item.label;
+      made.head.textContent = item.label;
+      made.parts.copy.setAttribute("aria-label", "Copy " + item.label);
+    }
+    return made;
+  }
+
+  function groupBody(item) {
+    const name = item.group + "\n" + item.group_title;
+    let body = groupBodies.get(name);
+    if (!body) {
+      body = document.createElement("tbody");
+      body.dataset.group = item.group;
+      const head = body.insertRow();
+      head.className = "group";
+      const title = document.createElement("th");
+      title.colSpan = 3;
+      title.scope = "rowgroup";
+      title.textContent = item.group_title;
+      head.append(title);
+      groupBodies.set(name, body);
+    }
+    return body;
+  }
+
+  // The engine lists each group's items together: a body a group.
+  function makeItems(items) {
+    const groups = new Map();  // tbody: its rows
+    itemParts.clear();
+    for (const item of items) {
+      const body = groupBody(item);
+      if (!groups.has(body)) groups.set(body, []);
+      const made = itemRow(item);
+      groups.get(body).push(made.row);
+      itemParts.set(item.key, made.parts);
+    }
+    for (const [body, rows] of groups) body.replaceChildren(body.rows[0], ...rows);
+    el.items.replaceChildren(...groups.keys());
   }
 
   function showItems(items) {
@@ -181,18 +221,18 @@ const InspectorView = (() => {
           nibble.className = "nibble";
           row.append(nibble);
         }
+        // A toggle button: its name stays, its state is whether it is
+        // pressed, a one.
         const bit = document.createElement("button");
         bit.type = "button";
         bit.className = "bit";
         bit.dataset.index = String(index);
-        bit.dataset.name = `bit ${pattern.bits.length - 1 - index}, ${field.name}`;
+        bit.setAttribute("aria-label", `bit ${pattern.bits.length - 1 - index}, ${field.name}`);
         bit.tabIndex = -1;
+        bit.append(pattern.bits[index]);
         // Padding holds no part of the code: always zero, never flipped.
-        if (field.name === "padding") {
-          bit.disabled = true;
-          bit.textContent = pattern.bits[index];
-          bit.setAttribute("aria-label", `${bit.dataset.name}, ${bit.textContent}`);
-        }
+        if (field.name === "padding") bit.disabled = true;
+        else bit.setAttribute("aria-pressed", String(pattern.bits[index] === "1"));
         nibble.append(bit);
       }
       group.append(name, row);
@@ -200,7 +240,7 @@ const InspectorView = (() => {
     }
     el.bits.replaceChildren(...groups);
     bitButtons = [...el.bits.querySelectorAll(".bit:enabled")];
-    shownBits = "";
+    shownBits = pattern.bits;
     tabStop = null;
     focusedBit = Math.min(focusedBit, index - 1);
   }
@@ -216,8 +256,7 @@ const InspectorView = (() => {
       const digit = pattern.bits[index];
       if (shownBits[index] === digit) continue;
       const bit = bitButtons[index];
-      bit.textContent = digit;
-      bit.setAttribute("aria-label", `${bit.dataset.name}, ${digit}`);
+      bit.firstChild.data = digit;
       bit.setAttribute("aria-pressed", String(digit === "1"));
     }
     shownBits = pattern.bits;

@@ -90,7 +90,7 @@
 
   // ---- Copy -------------------------------------------------------------------
   async function copy(button) {
-    const text = button.dataset.copy ? $(button.dataset.copy).textContent : button.dataset.text;
+    const text = button.dataset.copy ? $(button.dataset.copy).textContent : button.copyText;
     try {
       await navigator.clipboard.writeText(text);
       button.textContent = "Copied";

@@ -123,7 +123,10 @@ describe("inspector", () => {
     const page = await open("#hex=3FF0000000000000&format=binary64");
     const stops = await page.evaluate(() => [...document.querySelectorAll("#bits .bit")].filter((b) => b.tabIndex === 0).length);
     assert.equal(stops, 1);
-    assert.equal(await page.getAttribute('#bits .bit[data-index="0"]', "aria-label"), "bit 63, sign, 0");
+    assert.deepEqual(await page.evaluate(() => [0, 2].map((index) => {
+      const bit = document.querySelector(`#bits .bit[data-index="${index}"]`);
+      return [bit.getAttribute("aria-label"), bit.getAttribute("aria-pressed")];
+    })), [["bit 63, sign", "false"], ["bit 61, exponent", "true"]]);
     const hues = await page.evaluate(() => ["sign", "exponent", "fraction"].map((field) =>
       getComputedStyle(document.querySelector(".field-" + field)).getPropertyValue("--hue").trim()));
     assert.deepEqual(hues, ["#d93f3f", "#3a7bd5", "#2e9e5b"]);
