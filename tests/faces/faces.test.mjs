@@ -132,7 +132,7 @@ async function pageFace({ format, overflow, text, then }) {
     return {
       accepted: true,
       reading: $("inspect-reading").textContent.replace(/^Read as: /, ""),
-      rows: [...$("inspect-items").querySelectorAll("tr[data-key]")]
+      rows: [...$("inspect-items").querySelectorAll("tr[data-key]:not([hidden])")]
         .map((row) => [row.querySelector("th").textContent, shown(row.querySelector("td"))]),
       lines: [...$("inspect-lines").tBodies[0].rows].map((row) => shown(row.cells[0])),
       notes: [...$("inspect-notes").querySelectorAll("li")]

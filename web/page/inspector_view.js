@@ -102,7 +102,7 @@ const InspectorView = (() => {
       cell.append(parts.output, parts.whole);
       row.prepend(head);
       row.insertCell().append(parts.copy);
-      made = { row, head, label: null, parts };
+      made = { row, head, label: null, parts, place: -1 };
       itemRows.set(item.key, made);
     }
     if (made.label !== item.label) {
@@ -131,19 +131,60 @@ const InspectorView = (() => {
     return body;
   }
 
-  // The engine lists each group's items together: a body a group.
-  function makeItems(items) {
+  // The engine lists each group's items together, and in one order: an
+  // exact value's items are its neighbour's without the error's. Rows of
+  // earlier numbers stay in their places, hidden, so that typing from one
+  // to the other only shows and hides rows.
+  function rowsInPlace(items) {
+    let last = -1;
+    for (const item of items) {
+      const made = itemRows.get(item.key);
+      if (!made || made.place <= last || made.row.parentNode !== groupBody(item)) return false;
+      last = made.place;
+    }
+    return true;
+  }
+
+  // The rows of `items` in their order, each group's others hidden after them.
+  function placeRows(items) {
     const groups = new Map();  // tbody: its rows
-    itemParts.clear();
     for (const item of items) {
       const body = groupBody(item);
       if (!groups.has(body)) groups.set(body, []);
-      const made = itemRow(item);
-      groups.get(body).push(made.row);
-      itemParts.set(item.key, made.parts);
+      groups.get(body).push(itemRow(item).row);
     }
-    for (const [body, rows] of groups) body.replaceChildren(body.rows[0], ...rows);
+    for (const body of groupBodies.values()) if (!groups.has(body)) groups.set(body, []);
+    for (const made of itemRows.values()) {
+      const rows = groups.get(made.row.parentNode);
+      if (rows && !rows.includes(made.row)) rows.push(made.row);
+    }
+    let place = 0;
+    for (const [body, rows] of groups) {
+      body.replaceChildren(body.rows[0], ...rows);
+      for (const row of rows) itemRows.get(row.dataset.key).place = place++;
+    }
     el.items.replaceChildren(...groups.keys());
+  }
+
+  function makeItems(items) {
+    if (!rowsInPlace(items)) placeRows(items);
+    itemParts.clear();
+    const shown = new Set();
+    for (const item of items) {
+      const made = itemRow(item);
+      itemParts.set(item.key, made.parts);
+      shown.add(made.row);
+    }
+    const bodiesShown = new Set();
+    for (const made of itemRows.values()) {
+      const hidden = !shown.has(made.row);
+      if (made.row.hidden !== hidden) made.row.hidden = hidden;
+      if (!hidden) bodiesShown.add(made.row.parentNode);
+    }
+    for (const body of groupBodies.values()) {
+      const hidden = !bodiesShown.has(body);
+      if (body.hidden !== hidden) body.hidden = hidden;
+    }
   }
 
   function showItems(items) {
@@ -229,7 +270,6 @@ const InspectorView = (() => {
         bit.dataset.index = String(index);
         bit.setAttribute("aria-label", `bit ${pattern.bits.length - 1 - index}, ${field.name}`);
         bit.tabIndex = -1;
-        bit.append(pattern.bits[index]);
         // Padding holds no part of the code: always zero, never flipped.
         if (field.name === "padding") bit.disabled = true;
         else bit.setAttribute("aria-pressed", String(pattern.bits[index] === "1"));
@@ -255,9 +295,7 @@ const InspectorView = (() => {
       // The bits of the code lead the pattern; padding stays as made, zero.
       const digit = pattern.bits[index];
       if (shownBits[index] === digit) continue;
-      const bit = bitButtons[index];
-      bit.firstChild.data = digit;
-      bit.setAttribute("aria-pressed", String(digit === "1"));
+      bitButtons[index].setAttribute("aria-pressed", String(digit === "1"));
     }
     shownBits = pattern.bits;
     moveTabStop(bitButtons[focusedBit]);

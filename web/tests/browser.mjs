@@ -150,12 +150,12 @@ export async function inspectorStates(page, sets) {
         error: $("inspect-error").hidden ? null : $("inspect-error").textContent,
         reading: $("inspect-reading").hidden ? null : $("inspect-reading").textContent,
         read: $("inspect-read").value,
-        rows: [...document.querySelectorAll("#inspect-items tr[data-key]")].map((row) => ({
+        rows: [...document.querySelectorAll("#inspect-items tr[data-key]:not([hidden])")].map((row) => ({
           key: row.dataset.key, label: row.cells[0].textContent, text: shownText(row.cells[1]), whole: copied(row.cells[2]),
         })),
         lines: [...$("inspect-lines").rows].map((row) => shownText(row.cells[0])),
         notes: [...$("inspect-notes").children].map((note) => note.textContent),
-        bits: [...document.querySelectorAll("#bits .bit")].map((bit) => bit.textContent).join(""),
+        bits: [...document.querySelectorAll("#bits .bit")].map((bit) => getComputedStyle(bit, "::after").content.replaceAll('"', "")).join(""),
         formats: formatCells(shownText),
         formatsWhole: formatCells(copied),
         height: document.documentElement.scrollHeight,
