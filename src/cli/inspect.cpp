@@ -38,7 +38,7 @@ std::string human(const std::vector<ViewItem>& items, const DataLinesView& lines
         if (!shown.empty()) shown.append("\n").append(indent);
         shown += line;
     }
-    out += Labelled((std::string(kDataLinesLabel) + ":").c_str(), shown, column);
+    if (!lines.lines.empty()) out += Labelled((std::string(kDataLinesLabel) + ":").c_str(), shown, column);
     for (const auto& note : lines.notes) out += Labelled((std::string(kNoteLabel) + ":").c_str(), note, column);
     return out;
 }

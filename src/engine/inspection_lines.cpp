@@ -41,6 +41,9 @@ DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) 
         view.dialect = kDefaultDialect;
     }
     view.order = choices.order.value_or(DefaultByteOrder(view.dialect));
+    // A number the format has no code for (a NaN where it has none) has no
+    // bits to lay down: any line would be another number's.
+    if (in.no_code) return view;
     if (view.dialect == Dialect::window) {
         // The main window's line, with its pieces and its own comment.
         const std::string comment = FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point);

@@ -150,6 +150,11 @@ TEST(InspectionLines, DefaultsToTheTargetsMemoryOrder) {
     const Shown u = show(kX87, "DDB23ED1C2FAD14E29D6");
     EXPECT_EQ(u.lines.lines.size(), 1u);
     EXPECT_EQ(u.lines.notes.size(), 2u);
+    // A NaN converted to a format without one has no code, and no line.
+    const auto nan = ReadInspectorInput(kBinary64, "7FF8000000000000", InputReading::any);
+    const Inspection none = Inspect(kE2M1, Rounding::nearest_even, *nan);
+    ASSERT_TRUE(none.no_code);
+    EXPECT_TRUE(InspectionLines(none, {}).lines.empty());
 }
 
 TEST(ShortDecimalText, CutsOnlyWhatRunsLong) {
