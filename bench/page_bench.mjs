@@ -69,6 +69,8 @@ const runs = [
   ["inspector, binary128", "#view=inspect&format=binary128", "#inspect-text", decimals],
   ...["binary16", "tf32", "e4m3fn", "e5m2", "e3m4", "e2m3", "e2m1", "e8m0fnu"].map((format) =>
     [`inspector, ${format}`, `#view=inspect&format=${format}`, "#inspect-text", decimals]),
+  ...["e4m3fn", "e2m1", "binary64"].map((format) =>
+    [`codes, ${format}`, `#view=codes&format=${format}`, "#inspect-text", decimals]),
   ...["binary64", "binary128", "e4m3fn"].map((format) =>
     [`inspector, ${format}, every format in sight`, `#view=inspect&format=${format}`, "#inspect-text", decimals, 3200]),
 ];

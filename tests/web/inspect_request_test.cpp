@@ -106,7 +106,7 @@ TEST(InspectRequest, RefusalsAndBadRequestsAnswerWithACodeAndAMessage) {
         {Fields({"pattern_format=e0m3", "text=1"}), 2, "bad_request", "the exponent must have 1 to 15 bits"},
         {Fields({"overflow=wrap", "text=1"}), 2, "bad_request",
          "unknown overflow policy (format or saturate): \"wrap\""},
-        {Fields({"codes=yes", "text=1"}), 2, "bad_request", "codes is 0 or 1: \"yes\""},
+        {Fields({"codes=yes", "text=1"}), 2, "bad_request", "codes is 0, 1 or chosen: \"yes\""},
         {Fields({"rounding=sideways", "text=1"}), 2, "bad_request", "unknown rounding: \"sideways\""},
         {Fields({"dialect=fortran", "text=1"}), 2, "bad_request", "unknown dialect: \"fortran\""},
         {Fields({"colour=red", "text=1"}), 2, "bad_request", "unknown key: \"colour\""},
@@ -191,6 +191,14 @@ TEST(InspectRequest, TheCodesOfANarrowFormatEachWithTheTextThatInspectsIt) {
     EXPECT_EQ(refused["codes"]["rows"].size(), 16U);
     EXPECT_EQ(refused["codes"]["rows"][15]["input"], "0xF");
     EXPECT_EQ(Answer(Fields({"format=e2m1", "text=1"})).count("codes"), 0U);  // only when asked for
+    // The code inspected by its index, with the rows or alone; none for a
+    // text refused or a number the format has no code for.
+    EXPECT_EQ(codes["chosen"], 0x7E);
+    EXPECT_EQ(Answer(Fields({"format=e4m3fn", "codes=chosen", "text=448"}))["codes"], json({{"chosen", 0x7E}}));
+    EXPECT_EQ(Answer(Fields({"format=e2m1", "codes=chosen", "text="}), 1)["codes"], json({{"chosen", nullptr}}));
+    EXPECT_EQ(
+        Answer(Fields({"format=e2m1", "pattern_format=binary64", "codes=chosen", "text=7FF8000000000000"}))["codes"],
+        json({{"chosen", nullptr}}));
 }
 
 TEST(InspectRequest, TheTableOfEveryFormatKeepsLongTextsWholeBesideTheShortOnes) {

@@ -19,6 +19,10 @@ namespace {
 using cli::JsonObject;
 using cli::JsonString;
 
+// The table of every code: not asked for, whole, or only which of its
+// codes is inspected (for a view that has the table already).
+enum class Codes { none, whole, chosen };
+
 // The formats are kept here by value: a description ("e4m3,bias=8") is no
 // preset to point at, and the input read keeps a pointer to its format.
 struct Request {
@@ -30,7 +34,7 @@ struct Request {
     InputReading reading = InputReading::any;
     ViewChoices choices;
     bool all_formats = false;
-    bool codes = false;
+    Codes codes = Codes::none;
 };
 
 InspectAnswer failure(int status, const char* code, const std::string& message) {
@@ -99,10 +103,14 @@ std::optional<InspectAnswer> read_request(std::string_view fields, Request& r) {
         } else if (key == "separator") {
             if (value != "." && value != ",") return bad_request("the separator is '.' or ','", value);
             r.choices.decimal_point = value.front();
-        } else if (key == "all_formats" || key == "codes") {
+        } else if (key == "all_formats") {
             const std::optional<bool> on = switch_named(value);
-            if (!on) return bad_request(std::string(key) + " is 0 or 1", value);
-            (key == "codes" ? r.codes : r.all_formats) = *on;
+            if (!on) return bad_request("all_formats is 0 or 1", value);
+            r.all_formats = *on;
+        } else if (key == "codes") {
+            const std::optional<bool> on = switch_named(value);
+            if (!on && value != "chosen") return bad_request("codes is 0, 1 or chosen", value);
+            r.codes = !on ? Codes::chosen : *on ? Codes::whole : Codes::none;
         } else {
             return bad_request("unknown key", key);
         }
@@ -201,11 +209,15 @@ void write_formats(std::string& out, const InspectorInput& input, const Request&
         .end();
 }
 
-// Every code of a narrow format, each with the text that inspects it; the
-// code inspected, where there is one, marked.
-std::string codes_json(const FloatFormat& format, const Inspection* in) {
+// Every code of a narrow format, each with the text that inspects it, and
+// the code inspected, where there is one: its index, and its row marked.
+// Only the index where the view has the rows already.
+std::string codes_json(const FloatFormat& format, const Inspection* in, Codes codes) {
     if (!HasCodeTable(format)) return JsonObject{}.add_string("none", NoCodeTableText(format)).text();
     const bool marked = in != nullptr && !in->no_code;
+    JsonObject object;
+    object.add("chosen", marked ? DecimalText(static_cast<std::int64_t>(in->bits.lo)) : "null");
+    if (codes == Codes::chosen) return object.text();
     const auto row_json = [&](const CodeRow& row) {
         JsonObject object;
         object.add("cells", json_array(row.cells, quoted));
@@ -214,8 +226,7 @@ std::string codes_json(const FloatFormat& format, const Inspection* in) {
         if (marked && row.code == in->bits) object.add_bool("chosen", true);
         return object.text();
     };
-    return JsonObject{}
-        .add("columns", json_array(kCodeColumns, [](const char* column) { return JsonString(column); }))
+    return object.add("columns", json_array(kCodeColumns, [](const char* column) { return JsonString(column); }))
         .add("rows", json_array(CodeTableRows(format), row_json))
         .text();
 }
@@ -286,14 +297,16 @@ InspectAnswer AnswerInspect(std::string_view fields) {
         // while the number is being typed.
         const Refusal refusal = RefusalOf(pattern_format, r.text, r.reading);
         InspectAnswer refused = failure(1, refusal.code, refusal.message);
-        if (r.codes) refused.json = "{" + members(refused.json) + ", \"codes\": " + codes_json(r.format, nullptr) + "}";
+        if (r.codes != Codes::none)
+            refused.json = "{" + members(refused.json) + ", \"codes\": " + codes_json(r.format, nullptr, r.codes) + "}";
         return refused;
     }
     const Inspection in = Inspect(r.format, r.rounding, *input, r.overflow);
     const std::vector<ViewItem> items = InspectionItems(in, *input, r.choices);
     const DataLinesView lines = InspectionLines(in, r.choices);
+    // A number the format has no code for (a NaN where it has none) has no bits.
     std::string pattern;  // {"bits", "fields"}
-    PatternBitsJson(r.format, in.hex, pattern);
+    if (!PatternBitsJson(r.format, in.hex, pattern)) pattern = R"({"bits": "", "fields": []})";
     // Room for the answer of the widest format with its longest texts
     // shortened, written in one buffer.
     constexpr std::size_t kTypicalAnswer = 8192;
@@ -310,7 +323,7 @@ InspectAnswer AnswerInspect(std::string_view fields) {
     json += members(pattern);
     answer.add_written("lines", [&lines](std::string& out) { write_lines(out, lines); });
     if (r.all_formats) answer.add_written("formats", [&](std::string& out) { write_formats(out, *input, r); });
-    if (r.codes) answer.add("codes", codes_json(r.format, &in));
+    if (r.codes != Codes::none) answer.add("codes", codes_json(r.format, &in, r.codes));
     answer.end();
     return {0, std::move(json)};
 }

@@ -58,7 +58,8 @@
 /**
  * Every code of a format of at most 8 bits, or why a wider one has none.
  * @typedef {object} Codes
- * @property {string[]} [columns]
+ * @property {number|null} [chosen]  the code inspected (its row's index), or null where none is
+ * @property {string[]} [columns]    not where only the code inspected was asked for
  * @property {{cells: string[], exact_value?: string, input: string, chosen?: true}[]} [rows]
  *   `input`: the text that inspects the code; `chosen`: the code inspected
  * @property {string} [none]
@@ -83,7 +84,7 @@
  * @property {string} [order]          big or little ("": the dialect's own)
  * @property {string} [separator]      "." (default) or ",": of the main window's texts
  * @property {boolean} [allFormats]    with the table of every format
- * @property {boolean} [codes]         with the table of every code
+ * @property {boolean|"chosen"} [codes]  with the table of every code; "chosen": only which code is inspected
  */
 
 const encoder = new TextEncoder();
@@ -127,7 +128,7 @@ export function inspect({ text, format = "binary64", rounding = "nearest-even", 
                           codes = false }) {
   const fields = ["inspect", "format=" + format, "rounding=" + rounding, "overflow=" + overflow, "read=" + read,
                   "pattern_format=" + patternFormat, "dialect=" + dialect, "order=" + order,
-                  "separator=" + separator, "all_formats=" + (allFormats ? "1" : "0"), "codes=" + (codes ? "1" : "0"),
+                  "separator=" + separator, "all_formats=" + (allFormats ? "1" : "0"), "codes=" + (codes === "chosen" ? codes : codes ? "1" : "0"),
                   "text=" + text];  // last: the text may hold anything
   return JSON.parse(ask(fields.join("\0")).text);
 }

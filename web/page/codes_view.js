@@ -7,8 +7,9 @@ const CodesView = (() => {
   const $ = (id) => document.getElementById(id);
   const el = {};
   let onInspect = () => {};
-  let layout = "";
+  let rowsFormat = null;  // the format (by the name asked for) whose rows are made
   let rows = [];
+  let chosenRow = null;  // the row of the code inspected
   let tabStop = null;  // the one row in the tab order
 
   function moveTabStop(row) {
@@ -39,36 +40,58 @@ const CodesView = (() => {
     });
     el.table.tBodies[0].replaceChildren(...rows);
     tabStop = null;
+    chosenRow = null;
     moveTabStop(rows[0]);
   }
 
+  // Whether the rows of the format so named are made: a keystroke then asks
+  // only which code is inspected, not for the whole table again.
+  function hasCodesOf(format) {
+    return format === rowsFormat;
+  }
+
+  function markChosen(row) {
+    if (row === chosenRow) return;
+    if (chosenRow) {
+      chosenRow.classList.remove("chosen");
+      chosenRow.removeAttribute("aria-current");
+    }
+    chosenRow = row;
+    if (!row) return;
+    row.classList.add("chosen");
+    row.setAttribute("aria-current", "true");
+  }
+
   // `codes`: the module's answer's codes, or nothing while it has none (a
-  // format name it refused).
-  function show(codes) {
+  // format name it refused); `format`: the name they were asked for by.
+  function show(codes, format) {
     el.none.hidden = !codes?.none;
     el.none.textContent = codes?.none ?? "";
-    el.table.hidden = !codes?.rows;
-    el.hint.hidden = el.table.hidden;
-    if (!codes?.rows) return;
-    const shown = codes.columns.join("\t") + "\n" + codes.rows.map((code) => code.cells.join("\t")).join("\n");
-    if (shown !== layout) {
+    if (codes?.rows) {
       make(codes);
-      layout = shown;
+      rowsFormat = format;
     }
-    codes.rows.forEach((code, i) => {
-      const chosen = code.chosen === true;
-      if (rows[i].classList.contains("chosen") === chosen) return;
-      rows[i].classList.toggle("chosen", chosen);
-      if (chosen) rows[i].setAttribute("aria-current", "true");
-      else rows[i].removeAttribute("aria-current");
-    });
+    el.table.hidden = !codes || codes.none !== undefined || rowsFormat !== format;
+    el.hint.hidden = el.table.hidden;
+    if (el.table.hidden) return;
+    markChosen(codes.chosen === null ? null : rows[codes.chosen]);
     // Tabbing in lands on the code inspected, unless a row was focused
-    // last; a new mark is brought into sight.
-    const chosen = rows.find((row) => row.classList.contains("chosen"));
-    if (chosen && !el.table.contains(document.activeElement) && chosen !== tabStop) {
-      moveTabStop(chosen);
-      reveal();
+    // last; a new mark is brought into sight, once the page is laid out
+    // for the frame anyway.
+    if (chosenRow && !el.table.contains(document.activeElement) && chosenRow !== tabStop) {
+      moveTabStop(chosenRow);
+      revealSoon();
     }
+  }
+
+  let revealing = false;
+  function revealSoon() {
+    if (revealing) return;
+    revealing = true;
+    requestAnimationFrame(() => {
+      revealing = false;
+      reveal();
+    });
   }
 
   // The code of the tab stop in sight: in the middle of the box where it lay
@@ -118,5 +141,5 @@ const CodesView = (() => {
     el.table.tBodies[0].addEventListener("keydown", keys);
   }
 
-  return { init, show, reveal };
+  return { init, show, reveal, hasCodesOf };
 })();

@@ -196,6 +196,10 @@ const InspectorView = (() => {
       itemsLayout = layout;
     }
     for (const item of rows) setText(itemParts.get(item.key), item.text, item.exact, item.digits);
+  }
+
+  // How the text was read, under the field: in either view.
+  function showReading(items) {
     const reading = items.find((item) => item.key === "reading");
     el.reading.hidden = !reading;
     const words = reading ? `${reading.label}: ${reading.text}` : "";
@@ -282,10 +286,13 @@ const InspectorView = (() => {
     bitButtons = [...el.bits.querySelectorAll(".bit:enabled")];
     shownBits = pattern.bits;
     tabStop = null;
-    focusedBit = Math.min(focusedBit, index - 1);
+    focusedBit = Math.max(0, Math.min(focusedBit, index - 1));
   }
 
+  // A number the format has no code for (a NaN where it has none) has no bits.
   function showBits(pattern) {
+    const none = pattern.bits === "";
+    if (el.bits.hidden !== none) el.bits.hidden = el.bitsHeading.hidden = none;
     const layout = JSON.stringify(pattern.fields);
     if (layout !== bitsLayout) {
       makeBits(pattern);
@@ -302,7 +309,7 @@ const InspectorView = (() => {
   }
 
   function moveTabStop(bit) {
-    if (bit === tabStop) return;
+    if (bit === tabStop || !bit) return;
     if (tabStop) tabStop.tabIndex = -1;
     bit.tabIndex = 0;
     tabStop = bit;
@@ -382,7 +389,10 @@ const InspectorView = (() => {
     return {
       text: el.text.value, format: formatName(), rounding: el.rounding.value, overflow: el.overflow.value,
       read: el.read.value, patternFormat, dialect: el.dialect.value, order: el.order.value, separator: separator(),
-      allFormats: view === "inspect" && withFormats, codes: view === "codes",
+      allFormats: view === "inspect" && withFormats,
+      // The table of every code is asked for once a format: then only which
+      // of its codes is inspected.
+      codes: view !== "codes" ? false : CodesView.hasCodesOf(formatName()) ? "chosen" : true,
     };
   }
 
@@ -465,13 +475,14 @@ const InspectorView = (() => {
       watchFormats();
     }
     el.codesResults.hidden = view !== "codes";
-    if (view === "codes") CodesView.show(formatRefused ? null : answer.codes);
+    if (view === "codes") CodesView.show(formatRefused ? null : answer.codes, formatName());
     if (!accepted) {
       el.reading.hidden = true;
       return;
     }
-    showItems(answer.items);
+    showReading(answer.items);
     if (view !== "inspect") return;
+    showItems(answer.items);
     showBits(answer);
     showLines(answer.lines);
     const own = answer.lines.own_order;  // the dialect's own byte order, named
@@ -565,7 +576,7 @@ const InspectorView = (() => {
       text: $("inspect-text"), error: $("inspect-error"), reading: $("inspect-reading"), format: $("inspect-format"),
       custom: $("inspect-custom"), customChoice: $("custom-choice"), formatError: $("inspect-format-error"),
       rounding: $("inspect-rounding"), overflow: $("inspect-overflow"), read: $("inspect-read"),
-      results: $("inspect-results"), codesResults: $("codes-results"), bits: $("bits"),
+      results: $("inspect-results"), codesResults: $("codes-results"), bits: $("bits"), bitsHeading: $("bits-heading"),
       items: $("inspect-items"), dialect: $("inspect-dialect"), order: $("inspect-order"),
       linesHeading: $("lines-heading"), lines: $("inspect-lines"), notes: $("inspect-notes"),
       allFormats: $("all-formats"),

@@ -151,6 +151,29 @@
     return bytes;
   }
 
+  // The module's code runs first as the browser compiled it to start
+  // quickly, and is compiled again, optimised, once it has run a while: a
+  // hundred answers of the kinds a keystroke asks for, given while the page
+  // is idle, spare the first keystrokes the slower code (0.4 ms rather than
+  // 0.1 at binary128). A keystroke in between waits for one answer at most.
+  const kWarmUpAnswers = 100;
+  const kWarmUpTexts = ["0.1", "-1.5e-300", "3FB999999999999A", "123456.789", "1e-4960", "0x1.8p3", "65504", "nan"];
+  const kWarmUpFormats = ["binary64", "binary128", "binary32", "binary16", "e4m3fn", "x87"];
+  // Every so many answers with the table of every format as well.
+  const kWarmUpTableEvery = 7;
+  const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(() => work({ timeRemaining: () => 5 }), 50));
+  let warmUpAnswers = 0;
+  function warmUp(deadline) {
+    // Each answer takes up to a millisecond before the code is optimised.
+    const kAnswerMs = 1;
+    while (warmUpAnswers < kWarmUpAnswers && deadline.timeRemaining() > kAnswerMs) {
+      const i = warmUpAnswers++;
+      Engine.inspect({ text: kWarmUpTexts[i % kWarmUpTexts.length], format: kWarmUpFormats[i % kWarmUpFormats.length],
+                       allFormats: i % kWarmUpTableEvery === 0 });
+    }
+    if (warmUpAnswers < kWarmUpAnswers) whenIdle(warmUp);
+  }
+
   async function start() {
     await moduleLoaded;
     MainView.init({ separator, onChange: saveFragment });
@@ -161,6 +184,7 @@
     document.body.dataset.ready = "true";
     // From navigation to the first result shown (the benchmark reads it).
     performance.mark("tavolix-first-result");
+    whenIdle(warmUp);
   }
 
   start().catch((error) => {

@@ -346,6 +346,25 @@ describe("formats of every width, the overflow policy and the codes", () => {
     shown = await codesShown(page);
     assert.deepEqual([shown.rows.length, shown.chosen], [64, []]);
     await addressMatching(page, /#view=codes&text=abc&format=e3m2$/);
+    // Back to the last format, whose rows are made: the mark moves as typed.
+    await page.selectOption("#inspect-format", "e2m1");
+    await page.fill("#inspect-text", "-2");
+    assert.deepEqual((await codesShown(page)).chosen, ["C"]);
+    assert.deepEqual(page.errors, []);
+  });
+
+  it("a NaN in a format without one: no code, no bits, no data line, and no mark in the codes", async () => {
+    const page = await open("#view=inspect&text=7FF8000000000000&format=e2m1&pattern=binary64");
+    const shown = await inspectorShown(page);
+    assert.deepEqual([shown.rows.map((r) => [r.key, r.text]), shown.bits, shown.lines],
+                     [[["no_code", "e2m1 has no NaN"]], "", []]);
+    assert.equal(await page.isVisible("#bits-heading"), false);
+    await page.click("#tab-codes");
+    assert.deepEqual((await codesShown(page)).chosen, []);
+    await page.click("#tab-inspect");
+    await page.selectOption("#inspect-format", "binary32");
+    assert.equal(row(await inspectorShown(page), "hex").text, "7FC00000");
+    assert.equal(await page.isVisible("#bits-heading"), true);
     assert.deepEqual(page.errors, []);
   });
 });
