@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "hex_digits.hpp"
 #include "tavolix/c_literals.hpp"
 #include "tavolix/describe.hpp"
 #include "tavolix/float_pattern.hpp"
@@ -12,12 +13,16 @@
 namespace tavolix {
 namespace {
 
-// The byte values of a list, each as prefix + two hex digits + suffix.
-std::string byte_list(const std::vector<std::uint8_t>& bytes, const char* prefix, const char* suffix) {
+// "0x3F, 0xB9": the byte values of a list, written in place (a line of
+// them is laid out at every keystroke).
+std::string byte_list(const std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t kPerByte = 6;  // "0x3F, "
     std::string list;
+    list.reserve(bytes.size() * kPerByte);
     for (const std::uint8_t b : bytes) {
         if (!list.empty()) list += ", ";
-        list += prefix + HexText(b, 2) + suffix;
+        const char digits[] = {'0', 'x', kUpperHexDigits[b >> 4], kUpperHexDigits[b & 0xF]};
+        list.append(digits, sizeof digits);
     }
     return list;
 }
@@ -43,6 +48,7 @@ std::vector<std::string> nasm_lines(const FloatFormat& format, UInt128 bits, con
                                     const std::string& comment) {
     const std::string tail = " ; " + comment;
     std::vector<std::string> lines;
+    lines.reserve(2);  // the directive's line where there is one, and the bytes'
     switch (format.width) {
         case 16: lines.push_back("dw 0x" + FormatHex(format, bits) + tail); break;
         case 32: lines.push_back("dd 0x" + FormatHex(format, bits) + tail); break;
@@ -57,7 +63,7 @@ std::vector<std::string> nasm_lines(const FloatFormat& format, UInt128 bits, con
             break;
         default: break;
     }
-    lines.push_back("db " + byte_list(bytes, "0x", "") + tail);
+    lines.push_back("db " + byte_list(bytes) + tail);
     return lines;
 }
 
@@ -72,7 +78,7 @@ std::vector<std::string> gas_lines(const FloatFormat& format, UInt128 bits, cons
                             : format.width == 128 ? ".octa"
                                                   : nullptr;  // no 80-bit integer directive
     if (directive != nullptr) lines.push_back(std::string(directive) + " 0x" + FormatHex(format, bits) + tail);
-    lines.push_back(".byte " + byte_list(bytes, "0x", "") + tail);
+    lines.push_back(".byte " + byte_list(bytes) + tail);
     return lines;
 }
 
@@ -107,7 +113,7 @@ std::string c_bits_line(const FloatFormat& format, UInt128 bits, const std::vect
                         const std::string& tail) {
     if (format.width > 64) {
         return "static const uint8_t bytes[" + DecimalText(static_cast<std::int64_t>(bytes.size())) + "] = {" +
-               byte_list(bytes, "0x", "") + "};" + tail;
+               byte_list(bytes) + "};" + tail;
     }
     // The narrowest standard unsigned type that holds the pattern.
     const int container = format.width <= 8 ? 8 : format.width <= 16 ? 16 : format.width <= 32 ? 32 : 64;
@@ -163,7 +169,7 @@ std::vector<std::string> FormatDataLines(const FloatFormat& format, UInt128 bits
         case Dialect::nasm: return nasm_lines(format, bits, bytes, comment_text);
         case Dialect::gas: return gas_lines(format, bits, bytes, comment_text);
         case Dialect::masm: return masm_lines(format, bits, bytes, comment_text);
-        case Dialect::avr: return {".db " + byte_list(bytes, "0x", "") + " ; " + comment_text};
+        case Dialect::avr: return {".db " + byte_list(bytes) + " ; " + comment_text};
         case Dialect::c: return c_lines(format, bits, bytes, comment_text);
     }
     return {};

@@ -143,11 +143,16 @@ void add_stochastic(ItemList& items, const FloatFormat& format, const Stochastic
     constexpr std::size_t kChanceLength = 10;
     const auto outcome = [&](const char* key, const char* label, UInt128 bits, const std::string& shortest,
                              const std::string& probability) {
-        const std::string head = shortest + ", chance ";
+        constexpr std::string_view kChance = ", chance ", kCut = "\u2026";
         const bool cut = probability.size() > kChanceLength;
-        ViewItem& item =
-            items.text(key, label, head + (cut ? probability.substr(0, kChanceLength) + "\u2026" : probability));
-        if (cut) item.exact = head + probability;
+        // Written in place: a narrow format's inspection is a few
+        // microseconds, and these two items were a tenth of its strings.
+        std::string text;
+        text.reserve(shortest.size() + kChance.size() + kChanceLength + kCut.size());
+        text.append(shortest).append(kChance).append(probability, 0, kChanceLength);
+        if (cut) text += kCut;
+        ViewItem& item = items.text(key, label, std::move(text));
+        if (cut) item.exact.append(shortest).append(kChance).append(probability);
         item.value = FormatHex(format, bits);  // what machines take: the pattern, and the chance apart
     };
     outcome("stochastic_below", "Stochastic, below", s.below, s.below_shortest, s.below_probability);
