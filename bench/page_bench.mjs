@@ -79,5 +79,32 @@ for (const [name, fragment, field, texts, height] of runs) {
   console.log(`${name}: ${times.length} keystrokes, median ${(median(times) * 1000).toFixed(0)} µs, ` +
               `p95 ${(quantile(times, 0.95) * 1000).toFixed(0)} µs, max ${(Math.max(...times) * 1000).toFixed(0)} µs`);
 }
+// A megabyte of digits pasted into a field (inserted as a paste inserts
+// it), from the insertion's start to the first frame drawn after the
+// page's answer; and the same into a page with nothing but one field, the
+// browser's own share.
+async function pasted(fragment, field, bare) {
+  const page = bare ? await (await browser.newContext()).newPage() : await openPage(browser, pagePath, { fragment, base });
+  if (bare) await page.setContent(`<input id="field" autocomplete="off" spellcheck="false">`);
+  await page.focus(field);
+  await page.evaluate(() => {
+    window.answered = new Promise((resolve) => {
+      let start = 0;
+      window.addEventListener("beforeinput", () => { start = performance.now(); }, true);
+      window.addEventListener("input", () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start))));
+    });
+  });
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.insertText", { text: "1." + "2".repeat(1 << 20) });
+  const time = await page.evaluate(() => window.answered);
+  await page.context().close();
+  return time;
+}
+for (const [name, bare] of [["page", false], ["bare page with one field", true]]) {
+  const times = [];
+  for (let i = 0; i < 3; ++i) times.push(await pasted("#sep=.", bare ? "#field" : "#Edit_DEC", bare));
+  console.log(`a megabyte pasted, ${name}: median ${median(times).toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(", ")})`);
+}
+
 await browser.close();
 server.close();
