@@ -45,9 +45,10 @@ void EmitJsonString(std::string_view bytes, Emit&& emit) {
 // escape, as the keys and most values do.
 inline void AppendJsonString(std::string& out, std::string_view bytes) {
     if (PassingPrefix(bytes) == bytes.size()) {
-        out += '"';
-        out += bytes;
-        out += '"';
+        // Quotes around the text, laid down with it and the text copied in.
+        const std::size_t at = out.size();
+        out.append(bytes.size() + 2, '"');
+        bytes.copy(out.data() + at + 1, bytes.size());
         return;
     }
     EmitJsonString(bytes, [&out](std::string_view piece) { out += piece; });

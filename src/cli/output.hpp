@@ -47,8 +47,27 @@ public:
     std::string line() const { return text() + "\n"; }
 
 private:
-    void add_key(const char* key) {
-        *out_ += out_->size() == start_ ? "{" : ", ";
+    // `{"key": ` or `, "key": `, in one piece where the key needs no escape
+    // (the program's own keys never do): a few hundred keys are written at
+    // every keystroke of the page.
+    void add_key(std::string_view key) {
+        const bool first = out_->size() == start_;
+        constexpr std::size_t kShortKey = 48;
+        if (key.size() <= kShortKey && PassingPrefix(key) == key.size()) {
+            char piece[kShortKey + 6];
+            std::size_t n = 0;
+            piece[n++] = first ? '{' : ',';
+            if (!first) piece[n++] = ' ';
+            piece[n++] = '"';
+            key.copy(piece + n, key.size());
+            n += key.size();
+            piece[n++] = '"';
+            piece[n++] = ':';
+            piece[n++] = ' ';
+            out_->append(piece, n);
+            return;
+        }
+        *out_ += first ? "{" : ", ";
         AppendJsonString(*out_, key);
         *out_ += ": ";
     }
