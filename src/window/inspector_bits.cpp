@@ -1,7 +1,6 @@
 #include "inspector_bits.hpp"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "inspector_text.hpp"
+#include "number_font.hpp"
 #include "tavolix/describe.hpp"
 
 namespace tavolix::window {
@@ -59,7 +59,7 @@ BitCell::BitCell(QWidget* parent) : QAbstractButton(parent) {
     // parent show through repaints the whole group box behind it too.
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(NumberFont());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

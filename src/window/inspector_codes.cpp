@@ -1,6 +1,5 @@
 #include "inspector_codes.hpp"
 
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "inspector_text.hpp"
+#include "number_font.hpp"
 
 namespace tavolix::window {
 namespace {
@@ -70,7 +70,7 @@ CodesPanel::CodesPanel(QWidget* parent)
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
-    table_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    table_->setFont(NumberFont());
     table_->setToolTip(tr("Click a code, or press Enter on it, to inspect it"));
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -4,13 +4,14 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+
+#include "number_font.hpp"
 
 namespace tavolix::window {
 namespace {
@@ -79,7 +80,7 @@ CopyableLine::CopyableLine(const QString& name, const QString& spoken, QWidget* 
     setObjectName(name + QStringLiteral("Row"));
     nameText(edit_, name, spoken);
     edit_->setReadOnly(true);
-    edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit_->setFont(NumberFont());
     whole_button_->setObjectName(name + QStringLiteral("Whole"));
     whole_button_->setText(tr("All digits"));
     whole_button_->setCheckable(true);
@@ -97,8 +98,7 @@ CopyableLine::CopyableLine(const QString& name, const QString& spoken, QWidget* 
 }
 
 int CopyableLine::fieldWidth(int digits) {
-    return QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont))
-        .horizontalAdvance(QString(digits, QLatin1Char('0')));
+    return QFontMetrics(NumberFont()).horizontalAdvance(QString(digits, QLatin1Char('0')));
 }
 
 void CopyableLine::setText(const QString& text) { setTexts(text, text); }
@@ -140,7 +140,7 @@ CopyableBox::CopyableBox(const QString& name, const QString& spoken, QWidget* pa
     nameText(box_, name, spoken);
     box_->setReadOnly(true);
     box_->setTabChangesFocus(true);
-    box_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    box_->setFont(NumberFont());
     // Digits have no spaces: a long number wraps anywhere.
     box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box_->setWordWrapMode(QTextOption::WrapAnywhere);

@@ -1,7 +1,6 @@
 #include "inspector_table.hpp"
 
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -9,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "inspector_text.hpp"
+#include "number_font.hpp"
 
 namespace tavolix::window {
 namespace {
@@ -33,7 +33,7 @@ AllFormatsTable::AllFormatsTable(QWidget* parent) : QWidget(parent), table_(new 
     table_->setSelectionBehavior(QAbstractItemView::SelectItems);
     table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
-    table_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    table_->setFont(NumberFont());
     // The engine shortens long errors; a cell's tooltip and the Copy button
     // give them whole. Every column as wide as its texts, the last too: a
     // table too wide for the window scrolls rather than cut an exponent off.

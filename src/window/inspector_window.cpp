@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +30,7 @@
 #include "inspector_text.hpp"
 #include "inspector_value_panel.hpp"
 #include "inspector_worker.hpp"
+#include "number_font.hpp"
 
 namespace tavolix::window {
 namespace {
@@ -94,7 +94,7 @@ InspectorWindow::~InspectorWindow() {
 // Built in reading order: the Tab chain follows the order of creation.
 void InspectorWindow::createControls() {
     input_ = named(new QLineEdit(this), "numberInput", tr("Number"));
-    input_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    input_->setFont(NumberFont());
     input_->setClearButtonEnabled(true);
     input_->setPlaceholderText(tr("0.1, 3FB999999999999A, 0x1.8p+3, 1.5f"));
     format_ = named(new QComboBox(this), "formatChooser", tr("Format"));
@@ -116,7 +116,7 @@ void InspectorWindow::createControls() {
     format_->insertSeparator(format_->count());
     format_->addItem(tr("Custom\u2026"), kCustomEntry);
     custom_ = named(new QLineEdit(this), "customFormatInput", tr("Custom format"));
-    custom_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    custom_->setFont(NumberFont());
     custom_->setPlaceholderText(tr("e5m10, e4m3,bias=8,nan=negzero"));
     custom_->setToolTip(
         tr("eXmY, with fn, fnu or fnuz, then bias=N, nan=ieee|allones|negzero|none, "
