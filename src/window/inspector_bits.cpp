@@ -1,5 +1,6 @@
 #include "inspector_bits.hpp"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -133,9 +134,15 @@ BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
         highLabels_[row]->setObjectName(QStringLiteral("bitRowHigh%1").arg(row));
         lowLabels_[row]->setObjectName(QStringLiteral("bitRowLow%1").arg(row));
     }
+    // A cell without a group looks through all its parent's children for
+    // the one checked each time it is unchecked: in a group that lets any
+    // number of them be checked, a new pattern's cells change at once.
+    auto* cells = new QButtonGroup(this);
+    cells->setExclusive(false);
     // Created in reading order, so that the Tab chain meets the cells in it.
     for (int k = 0; k < kMaxBits; ++k) {
         auto* cell = new BitCell(this);
+        cells->addButton(cell);
         cell->setObjectName(QStringLiteral("unusedBit"));  // named for its bit when a format uses it
         cell->setAccessibleName(tr("unused bit"));
         cells_[k] = cell;
