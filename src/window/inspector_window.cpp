@@ -412,30 +412,33 @@ void InspectorWindow::refresh() {
     pages_->setCurrentWidget(results_);
 
     const InspectorInput& input = *typed_;
+    // Read from the choosers once: each format below is asked with them.
+    const Rounding rounding = this->rounding();
+    const Overflow overflow = this->overflow();
     bool chosenInTable = false;
     for (const FormatGroup& group : FormatGroups()) {
         for (const FloatFormat* f : group.formats) {
             chosenInTable = chosenInTable || f == &chosen;
-            if (TakesLong(*f, input, rounding(), overflow())) {
+            if (TakesLong(*f, input, rounding, overflow)) {
                 waiting_.push_back(f);
                 table_->setPending(*f);
                 continue;
             }
             if (f == &chosen) {
-                const Inspection in = Inspect(*f, rounding(), input, overflow());
+                const Inspection in = Inspect(*f, rounding, input, overflow);
                 table_->setRow(AllFormatsRows({SummaryOf(in)}).front());
                 showInspection(in);
             } else {
-                table_->setRow(AllFormatsRows({SummarizeFormat(*f, rounding(), input, overflow())}).front());
+                table_->setRow(AllFormatsRows({SummarizeFormat(*f, rounding, input, overflow)}).front());
             }
         }
     }
     if (!chosenInTable) {
         // A format described by name has no row in the table.
-        if (TakesLong(chosen, input, rounding(), overflow())) {
+        if (TakesLong(chosen, input, rounding, overflow)) {
             waiting_.push_back(&chosen);
         } else {
-            showInspection(Inspect(chosen, rounding(), input, overflow()));
+            showInspection(Inspect(chosen, rounding, input, overflow));
         }
     }
     if (waiting_.empty()) {
@@ -444,10 +447,10 @@ void InspectorWindow::refresh() {
     }
     const auto slow = std::find(waiting_.begin(), waiting_.end(), &chosen);
     if (slow != waiting_.end()) {
-        showInspection(InspectShortTexts(chosen, rounding(), input, overflow()));
+        showInspection(InspectShortTexts(chosen, rounding, input, overflow));
         std::rotate(waiting_.begin(), slow, slow + 1);  // the chosen format's first
     }
-    worker_->start({generation_, rounding(), overflow(), input, waiting_});
+    worker_->start({generation_, rounding, overflow, input, waiting_});
 }
 
 void InspectorWindow::inspected(quint64 generation, const Inspection& in) {
