@@ -19,6 +19,15 @@ static_assert(kColumns == static_cast<int>(kFormatColumnCount));
 // Where a cell keeps its whole text, when it shows a shortened one.
 constexpr int kWholeRole = Qt::UserRole;
 
+// A cell whose tooltip is its whole text: each change of a cell's data
+// tells the table's views, and a new number would change both.
+class NumberCell : public QTableWidgetItem {
+public:
+    QVariant data(int role) const override {
+        return QTableWidgetItem::data(role == Qt::ToolTipRole ? kWholeRole : role);
+    }
+};
+
 }  // namespace
 
 AllFormatsTable::AllFormatsTable(QWidget* parent) : QWidget(parent), table_(new QTableWidget(0, kColumns, this)) {
@@ -55,7 +64,7 @@ AllFormatsTable::AllFormatsTable(QWidget* parent) : QWidget(parent), table_(new 
         for (const FloatFormat* format : group.formats) {
             const int row = table_->rowCount();
             table_->insertRow(row);
-            for (int column = 0; column < kColumns; ++column) table_->setItem(row, column, new QTableWidgetItem);
+            for (int column = 0; column < kColumns; ++column) table_->setItem(row, column, new NumberCell);
             table_->item(row, kFormat)->setText(QString::fromLatin1(format->name));
             formats_.push_back(format);
         }
@@ -85,11 +94,9 @@ void AllFormatsTable::setCells(int row, const QStringList& cells, const QStringL
     if (row < 0) return;
     for (int column = kHex; column < kColumns; ++column) {
         QTableWidgetItem* item = table_->item(row, column);
-        const QString& text = cells[column - kHex];
         const QString& all = whole[column - kHex];
-        item->setText(text);
+        item->setText(cells[column - kHex]);
         item->setData(kWholeRole, all.isEmpty() ? QVariant() : QVariant(all));
-        item->setToolTip(all);
     }
 }
 
