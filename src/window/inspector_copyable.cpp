@@ -155,7 +155,14 @@ void CopyableBox::setText(const QString& text) {
     box_->setEnabled(true);
     copy_->setEnabled(true);
     box_->setPlaceholderText(QString());
-    if (box_->toPlainText() != text) box_->setPlainText(text);
+    if (box_->toPlainText() != text) {
+        // The document's own setter: the box's also gives every character
+        // the cursor's format, the plain one here, through a selection of
+        // the whole text that lays its first line out. The cursor goes back
+        // to the start, where the box's setter leaves it.
+        box_->document()->setPlainText(text);
+        box_->setTextCursor(QTextCursor(box_->document()));
+    }
 }
 
 void CopyableBox::setPreferredLines(int lines) {
