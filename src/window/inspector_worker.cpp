@@ -1,6 +1,27 @@
 #include "inspector_worker.hpp"
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace tavolix::window {
+namespace {
+
+// A keystroke wakes the worker while the window's thread still handles it,
+// and lays out and paints what changed after. Where the two share a core
+// (the other one busy), a woken thread of the usual kind takes the core at
+// once, for a millisecond and more of that keystroke. A batch thread waits
+// until the window's thread sleeps or the next tick, and has its fair share
+// of the core all the same; with a core to itself it starts as soon.
+void GiveWayToTheWindow() {
+#ifdef __linux__
+    const sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);  // if refused, as before
+#endif
+}
+
+}  // namespace
 
 InspectorWorker::InspectorWorker(QObject* parent) : QObject(parent) {}
 
@@ -29,6 +50,7 @@ bool InspectorWorker::superseded() {
 }
 
 void InspectorWorker::run() {
+    GiveWayToTheWindow();
     for (;;) {
         InspectorJob job;
         {
