@@ -6,7 +6,9 @@
 # Usage: scripts/inspector-screenshot.sh [build-dir] [format] [number] [light.png] [dark.png]
 # The window starts with its default size and choices: its remembered
 # settings are kept in a temporary folder, not yours. A dark.png of "-"
-# saves the light picture only. Two variables change the picture:
+# saves the light picture only. Three variables change the picture:
+#   INSPECTOR_SCREEN=1280x1024  the screen's size (default a common desktop's,
+#                            1920x1080; the window takes at most 9/10 of it)
 #   INSPECTOR_SIZE=800x600   the window resized to that, as a person drags it
 #   INSPECTOR_KEYS="alt+a"   keys pressed in the window first (xdotool's
 #                            names; alt+a shows the All formats page)
@@ -26,7 +28,7 @@ done
 n=97
 while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 display=:$n
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
+Xvfb "$display" -screen 0 ${INSPECTOR_SCREEN:-1920x1080}x24 -nolisten tcp &
 xvfb=$!
 app=""
 settings=$(mktemp -d)

@@ -38,12 +38,12 @@ QToolButton* newCopyButton(const QString& name, const QString& spoken, QWidget* 
     return button;
 }
 
-// Wide enough by preference for the longest short text, a binary128
-// hex-float literal with its suffix; never narrower than kLeastDigits.
+// Wide enough by preference for the longest text a row shows; never
+// narrower than kLeastDigits.
 class TextLine : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
-    QSize sizeHint() const override { return widened(QLineEdit::sizeHint(), 44); }
+    QSize sizeHint() const override { return widened(QLineEdit::sizeHint(), CopyableLine::kWholeDigits); }
     QSize minimumSizeHint() const override { return widened(QLineEdit::minimumSizeHint(), CopyableLine::kLeastDigits); }
 
 private:

@@ -36,6 +36,11 @@ public:
     // A text field is never narrower than this many digits: a layout short
     // of room scrolls rather than squeeze it.
     static constexpr int kLeastDigits = 24;
+    // Where there is room, a field shows every character of the longest
+    // text a row shows: a stochastic neighbour of binary128, 44 characters
+    // of shortest text and ", chance 0.12345678…" (texts of up to 60 stay
+    // whole, longer ones are shortened to fewer).
+    static constexpr int kWholeDigits = 64;
     // The width of that many digits in the fields' font.
     static int fieldWidth(int digits);
 

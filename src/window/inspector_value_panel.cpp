@@ -21,8 +21,9 @@ namespace {
 // value on the left, what is said about them on the right.
 constexpr int kColumnOf[] = {0, 0, 0, 1, 1, 1};
 
-// In two columns every text field is still this many digits wide.
-constexpr int kTwoColumnDigits = 32;
+// Two columns only where every text field in them shows its text whole;
+// else one, its fields the width of the window.
+constexpr int kTwoColumnDigits = CopyableLine::kWholeDigits;
 
 bool isShown(const ViewItem& item) { return item.for_people && item.group != ItemGroup::input; }
 
@@ -82,8 +83,8 @@ void ValuePanel::orderTabs() {
     }
 }
 
-// What two columns take: each as wide as its widest box, with text fields
-// of kTwoColumnDigits.
+// What two columns take: they share the width equally, each as wide as the
+// widest box of either, with text fields of kTwoColumnDigits.
 int ValuePanel::twoColumnWidth() const {
     const int wider = CopyableLine::fieldWidth(kTwoColumnDigits) - CopyableLine::fieldWidth(CopyableLine::kLeastDigits);
     std::array<int, 2> column{};
@@ -93,7 +94,7 @@ int ValuePanel::twoColumnWidth() const {
         width = std::max(width, boxes_[g]->minimumSizeHint().width() + wider);
     }
     const QMargins margins = layout()->contentsMargins();
-    return column[0] + layout()->spacing() + column[1] + margins.left() + margins.right();
+    return 2 * std::max(column[0], column[1]) + layout()->spacing() + margins.left() + margins.right();
 }
 
 void ValuePanel::arrange() {
@@ -167,7 +168,9 @@ void ValuePanel::rebuild(const std::vector<const ViewItem*>& shown) {
     }
     for (std::size_t g = 1; g < kGroups; ++g) boxes_[g]->setVisible(forms_[g]->rowCount() > 0);
     orderTabs();
-    arrange();
+    // The new rows are shown, and their boxes measured with them, once the
+    // events queued by adding them are handled: arranged after those.
+    QMetaObject::invokeMethod(this, &ValuePanel::arrange, Qt::QueuedConnection);
     updateGeometry();
 }
 

@@ -24,6 +24,8 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -132,6 +134,17 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    // The text of the test's row typed in its format, the window at its size.
+    const FloatFormat* typeInAtSize() {
+        QFETCH(const FloatFormat*, format);
+        QFETCH(QString, typed);
+        QFETCH(QSize, size);
+        typeIn(*format, typed);
+        window->resize(size);
+        layOut();
+        return format;
     }
 
     // The long texts come from the worker thread.
@@ -989,12 +1002,8 @@ private slots:
             << &tavolix::kBinary64 << QStringLiteral("1e-300") << QSize(1100, 700);
     }
     void everyRowIsReachableInASmallWindow() {
-        QFETCH(const FloatFormat*, format);
-        QFETCH(QString, typed);
+        const FloatFormat* format = typeInAtSize();
         QFETCH(QSize, size);
-        typeIn(*format, typed);
-        window->resize(size);
-        layOut();
         QCOMPARE(window->size(), size);
         auto* scroll = child<QScrollArea>("valueScroll");
         QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
@@ -1024,6 +1033,36 @@ private slots:
         }
         QCOMPARE(right, panel()->contentsRect().right());
         verifyAgainstEngine(*format);
+    }
+
+    // Where the window has room (its wish on a wide screen, or a narrower
+    // one in one column), every row's text shows whole, none running past
+    // its field: the exact value and the error of 0.1, a binary128
+    // subnormal's shortened texts, a binary128 stochastic neighbour's.
+    void everyTextIsWholeWhereThereIsRoom_data() {
+        QTest::addColumn<const FloatFormat*>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1600, 1000), QSize(1150, 900)}) {
+            const QByteArray at = QByteArray::number(size.width());
+            QTest::newRow("binary64 0.1, " + at) << &tavolix::kBinary64 << QStringLiteral("0.1") << size;
+            QTest::newRow("binary128 1e-4960, " + at) << &tavolix::kBinary128 << QStringLiteral("1e-4960") << size;
+            QTest::newRow("binary128 36 digits, " + at)
+                << &tavolix::kBinary128 << QStringLiteral("-1.2345678901234567890123456789012345678e-4000") << size;
+        }
+    }
+    void everyTextIsWholeWhereThereIsRoom() {
+        typeInAtSize();
+        for (const CopyableLine* row : rowsOnScreen()) {
+            const QLineEdit* edit = row->edit();
+            QStyleOptionFrame frame;
+            frame.initFrom(edit);
+            frame.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+            const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit);
+            constexpr int kLineEditMargins = 2 * 2;  // the line edit's own margin on either side of its text
+            const int room = contents.marginsRemoved(edit->textMargins()).width() - kLineEditMargins;
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room, qPrintable(edit->text()));
+        }
     }
 
     // The table of every format at 800 by 600: every cell's text whole, none
