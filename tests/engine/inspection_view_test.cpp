@@ -171,6 +171,9 @@ TEST(ShortDecimalText, CutsOnlyWhatRunsLong) {
         {"1" + std::string(69, '0'), "1e+69"},
         {"123." + wall, "123.77777777777777777\u2026"},
         {"0." + std::string(70, '0'), "0"},
+        // A subnormal's thousands of zeros first; a digit dropped at the very end.
+        {"0." + std::string(4000, '0') + "1449", "1.449e-4001"},
+        {"-1." + std::string(69, '0') + "1", "-1.0000000000000000000\u2026"},
         {"INF", "INF"},
         {std::string(70, 'x'), std::string(70, 'x')},
     };
