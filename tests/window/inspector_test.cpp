@@ -245,8 +245,14 @@ private:
         const auto typed = tavolix::ReadInspectorInput(patternFormat, engine(input()->text()), reading);
         if (!typed) {
             QCOMPARE(shownPage(), QStringLiteral("messageLabel"));
+            // Nothing typed is no refusal: the page says what to type.
+            const QString message = child<QLabel>("messageLabel")->text();
+            if (input()->text().trimmed().isEmpty()) {
+                QVERIFY(message.startsWith(QStringLiteral("Type a decimal number")));
+                return;
+            }
             const auto refusal = tavolix::RefusalOf(format, engine(input()->text()), reading);
-            QVERIFY(child<QLabel>("messageLabel")->text().contains(qt(refusal.message)));
+            QVERIFY(message.contains(qt(refusal.message)));
             return;
         }
         QCOMPARE(shownPage(), QStringLiteral("resultsPage"));
