@@ -194,6 +194,10 @@ TEST(InspectRequest, TheCodesOfANarrowFormatEachWithTheTextThatInspectsIt) {
     // The code inspected by its index, with the rows or alone; none for a
     // text refused or a number the format has no code for.
     EXPECT_EQ(codes["chosen"], 0x7E);
+    // In a container, the code's row, not its padded pattern: -2 is E2M1's C.
+    const json padded = Answer(Fields({"format=e2m1,container=6", "codes=chosen", "text=-2"}))["codes"];
+    EXPECT_EQ(padded, json({{"chosen", 0xC}}));
+    EXPECT_EQ(Answer(Fields({"format=e2m1,container=6", "codes=1", "text=-2"}))["codes"]["rows"][0xC]["chosen"], true);
     EXPECT_EQ(Answer(Fields({"format=e4m3fn", "codes=chosen", "text=448"}))["codes"], json({{"chosen", 0x7E}}));
     EXPECT_EQ(Answer(Fields({"format=e2m1", "codes=chosen", "text="}), 1)["codes"], json({{"chosen", nullptr}}));
     EXPECT_EQ(

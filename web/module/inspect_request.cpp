@@ -216,7 +216,9 @@ std::string codes_json(const FloatFormat& format, const Inspection* in, Codes co
     if (!HasCodeTable(format)) return JsonObject{}.add_string("none", NoCodeTableText(format)).text();
     const bool marked = in != nullptr && !in->no_code;
     JsonObject object;
-    object.add("chosen", marked ? DecimalText(static_cast<std::int64_t>(in->bits.lo)) : "null");
+    // The rows count the codes, which sit above a container's padding.
+    const UInt128 code = marked ? in->bits >> format.padding_bits : UInt128{};
+    object.add("chosen", marked ? DecimalText(static_cast<std::int64_t>(code.lo)) : "null");
     if (codes == Codes::chosen) return object.text();
     const auto row_json = [&](const CodeRow& row) {
         JsonObject object;

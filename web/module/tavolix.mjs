@@ -58,7 +58,7 @@
 /**
  * Every code of a format of at most 8 bits, or why a wider one has none.
  * @typedef {object} Codes
- * @property {number|null} [chosen]  the code inspected (its row's index), or null where none is
+ * @property {number|null} [chosen]  the row of the code inspected (the code, below a container's padding), or null where none is
  * @property {string[]} [columns]    not where only the code inspected was asked for
  * @property {{cells: string[], exact_value?: string, input: string, chosen?: true}[]} [rows]
  *   `input`: the text that inspects the code; `chosen`: the code inspected

@@ -272,11 +272,17 @@ const InspectorView = (() => {
         bit.type = "button";
         bit.className = "bit";
         bit.dataset.index = String(index);
-        bit.setAttribute("aria-label", `bit ${pattern.bits.length - 1 - index}, ${field.name}`);
+        const name = `bit ${pattern.bits.length - 1 - index}, ${field.name}`;
         bit.tabIndex = -1;
-        // Padding holds no part of the code: always zero, never flipped.
-        if (field.name === "padding") bit.disabled = true;
-        else bit.setAttribute("aria-pressed", String(pattern.bits[index] === "1"));
+        // Padding holds no part of the code: always zero, never flipped,
+        // and so named.
+        if (field.name === "padding") {
+          bit.disabled = true;
+          bit.setAttribute("aria-label", name + ", always 0");
+        } else {
+          bit.setAttribute("aria-label", name);
+          bit.setAttribute("aria-pressed", String(pattern.bits[index] === "1"));
+        }
         nibble.append(bit);
       }
       group.append(name, row);

@@ -155,21 +155,33 @@
   // quickly, and is compiled again, optimised, once it has run a while: a
   // hundred answers of the kinds a keystroke asks for, given while the page
   // is idle, spare the first keystrokes the slower code (0.4 ms rather than
-  // 0.1 at binary128). A keystroke in between waits for one answer at most.
+  // 0.1 at binary128). Each is given only with time left for it in the idle
+  // period: a keystroke waits for one answer at most.
   const kWarmUpAnswers = 100;
-  const kWarmUpTexts = ["0.1", "-1.5e-300", "3FB999999999999A", "123456.789", "1e-4960", "0x1.8p3", "65504", "nan"];
+  const kWarmUpTexts = ["0.1", "-1.5e-300", "3FB999999999999A", "123456.789", "1e-40", "0x1.8p3", "65504", "nan"];
   const kWarmUpFormats = ["binary64", "binary128", "binary32", "binary16", "e4m3fn", "x87"];
-  // Every so many answers with the table of every format as well.
+  // Every so many answers with the table of every format as well, which
+  // takes up to a few milliseconds before the code is optimised; the others
+  // up to one.
   const kWarmUpTableEvery = 7;
-  const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(() => work({ timeRemaining: () => 5 }), 50));
+  const kAnswerMs = 1;
+  const kTableAnswerMs = 5;
+  // Where the browser has no idle callbacks: a while later, with a period
+  // of 5 ms.
+  const kIdlePeriodMs = 5;
+  const whenIdle = window.requestIdleCallback?.bind(window) ?? ((work) => setTimeout(() => {
+    const end = performance.now() + kIdlePeriodMs;
+    work({ timeRemaining: () => Math.max(0, end - performance.now()) });
+  }, 50));
   let warmUpAnswers = 0;
   function warmUp(deadline) {
-    // Each answer takes up to a millisecond before the code is optimised.
-    const kAnswerMs = 1;
-    while (warmUpAnswers < kWarmUpAnswers && deadline.timeRemaining() > kAnswerMs) {
-      const i = warmUpAnswers++;
+    while (warmUpAnswers < kWarmUpAnswers) {
+      const i = warmUpAnswers;
+      const table = i % kWarmUpTableEvery === 0;
+      if (deadline.timeRemaining() <= (table ? kTableAnswerMs : kAnswerMs)) break;
       Engine.inspect({ text: kWarmUpTexts[i % kWarmUpTexts.length], format: kWarmUpFormats[i % kWarmUpFormats.length],
-                       allFormats: i % kWarmUpTableEvery === 0 });
+                       allFormats: table });
+      ++warmUpAnswers;
     }
     if (warmUpAnswers < kWarmUpAnswers) whenIdle(warmUp);
   }
