@@ -118,17 +118,7 @@ std::optional<InspectAnswer> read_request(std::string_view fields, Request& r) {
     return std::nullopt;
 }
 
-template <class Items, class Write>
-std::string json_array(const Items& items, Write write) {
-    std::string out = "[";
-    for (const auto& item : items) {
-        if (out.size() > 1) out += ", ";
-        out += write(item);
-    }
-    return out + "]";
-}
-
-// The same written onto the end of `out`, each element by write(out, element).
+// Elements written onto the end of `out`, each by write(out, element).
 template <class Items, class Write>
 void write_array(std::string& out, const Items& items, Write write) {
     out += '[';
@@ -139,6 +129,14 @@ void write_array(std::string& out, const Items& items, Write write) {
         write(out, item);
     }
     out += ']';
+}
+
+// The same as a text of its own, each element's JSON given by write(element).
+template <class Items, class Write>
+std::string json_array(const Items& items, Write write) {
+    std::string out;
+    write_array(out, items, [&write](std::string& to, const auto& item) { to += write(item); });
+    return out;
 }
 
 std::string quoted(const std::string& text) { return JsonString(text); }
