@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "tavolix/describe.hpp"
-#include "tavolix/encode.hpp"
-#include "tavolix/format_dec.hpp"
-#include "tavolix/parse_dec.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/legacy/encode.hpp"
+#include "tavolix/legacy/format_dec.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
 #include "typed_corpus.hpp"
 #include "x87/models.hpp"
 

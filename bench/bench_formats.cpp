@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tavolix/code_table.hpp"
-#include "tavolix/inspection.hpp"
-#include "tavolix/inspection_view.hpp"
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/read_number.hpp"
+#include "tavolix/inspection/code_table.hpp"
+#include "tavolix/inspection/inspection.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 #include "typed_corpus.hpp"
 
 #if TAVOLIX_BENCH_HAVE_MPFR

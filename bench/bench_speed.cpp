@@ -23,10 +23,10 @@
 #include <utility>
 #include <vector>
 
-#include "tavolix/float_pattern.hpp"
-#include "tavolix/float_text.hpp"
-#include "tavolix/inspection.hpp"
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/float_text.hpp"
+#include "tavolix/exact/read_number.hpp"
+#include "tavolix/format/float_pattern.hpp"
+#include "tavolix/inspection/inspection.hpp"
 #include "typed_corpus.hpp"
 
 #if TAVOLIX_BENCH_HAVE_MPFR

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tavolix/formats.hpp"
+#include "tavolix/format/formats.hpp"
 
 class MpfrReading {
 public:

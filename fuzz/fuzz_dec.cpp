@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "check.hpp"
-#include "tavolix/encode.hpp"
-#include "tavolix/format_dec.hpp"
-#include "tavolix/parse_dec.hpp"
-#include "tavolix/progs_line.hpp"
-#include "tavolix/value_text.hpp"
+#include "tavolix/legacy/encode.hpp"
+#include "tavolix/legacy/format_dec.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
+#include "tavolix/legacy/progs_line.hpp"
+#include "tavolix/legacy/value_text.hpp"
+#include "tavolix/support/text.hpp"
 
 namespace {
 

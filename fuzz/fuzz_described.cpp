@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "check.hpp"
-#include "tavolix/code_table.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/code_table.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "check.hpp"
-#include "tavolix/format_dec.hpp"
-#include "tavolix/parse_dec.hpp"
+#include "tavolix/legacy/format_dec.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 9) return 0;

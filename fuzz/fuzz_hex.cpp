@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "check.hpp"
-#include "tavolix/describe.hpp"
-#include "tavolix/ieee_bytes.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/legacy/ieee_bytes.hpp"
 
 namespace {
 

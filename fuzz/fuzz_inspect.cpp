@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "check.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "check.hpp"
-#include "tavolix/float_pattern.hpp"
-#include "tavolix/float_round.hpp"
-#include "tavolix/float_text.hpp"
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/float_text.hpp"
+#include "tavolix/exact/read_number.hpp"
+#include "tavolix/format/float_pattern.hpp"
+#include "tavolix/format/float_round.hpp"
 
 namespace {
 

@@ -23,7 +23,7 @@ elif [ "$task" = test ]; then
   packages+=(
     pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libbenchmark-dev libmpfr-dev
     clang libclang-rt-14-dev clang-tidy clang-format cppcheck
-    locales nasm appstream desktop-file-utils
+    locales nasm appstream desktop-file-utils python3
     g++-aarch64-linux-gnu qemu-user googletest
     g++-mingw-w64-x86-64-posix wine wine64
   )

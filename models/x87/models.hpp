@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "powers.hpp"
-#include "tavolix/parse_dec.hpp"
+#include "legacy/working_powers.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
 
 namespace tavolix::models {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "tavolix/formats.hpp"
+#include "tavolix/format/formats.hpp"
 
 namespace tavolix::app {
 

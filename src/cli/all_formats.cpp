@@ -6,7 +6,7 @@
 
 #include "json.hpp"
 #include "output.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 #include "text_table.hpp"
 
 namespace tavolix::cli {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "options.hpp"
-#include "tavolix/inspection.hpp"
+#include "tavolix/inspection/inspection.hpp"
 
 namespace tavolix::cli {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "output.hpp"
-#include "tavolix/code_table.hpp"
+#include "tavolix/inspection/code_table.hpp"
 #include "text_table.hpp"
 
 namespace tavolix::cli {

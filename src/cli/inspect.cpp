@@ -7,7 +7,7 @@
 #include "all_formats.hpp"
 #include "json.hpp"
 #include "output.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 namespace tavolix::cli {
 namespace {

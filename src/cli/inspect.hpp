@@ -6,7 +6,7 @@
 
 #include "options.hpp"
 #include "report.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 namespace tavolix::cli {
 

@@ -1,7 +1,7 @@
 #include "options.hpp"
 
-#include "tavolix/code_table.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/code_table.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 #include "json.hpp"
 

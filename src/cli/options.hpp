@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tavolix/dialects.hpp"
-#include "tavolix/formats.hpp"
-#include "tavolix/progs_line.hpp"
+#include "tavolix/format/formats.hpp"
+#include "tavolix/inspection/dialects.hpp"
+#include "tavolix/legacy/progs_line.hpp"
 
 namespace tavolix::cli {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "json.hpp"
-#include "tavolix/describe.hpp"
+#include "tavolix/legacy/describe.hpp"
 
 namespace tavolix::cli {
 

@@ -2,12 +2,12 @@
 
 #include "json.hpp"
 #include "output.hpp"
-#include "tavolix/binary64.hpp"
-#include "tavolix/describe.hpp"
-#include "tavolix/encode.hpp"
-#include "tavolix/format_dec.hpp"
-#include "tavolix/parse_dec.hpp"
-#include "tavolix/value_text.hpp"
+#include "tavolix/format/binary64.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/legacy/encode.hpp"
+#include "tavolix/legacy/format_dec.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
+#include "tavolix/legacy/value_text.hpp"
 
 namespace tavolix::cli {
 namespace {
@@ -59,7 +59,7 @@ bool HexDecReporter::hex(std::string_view text) {
     texts_.describe(bits, digits);
     printer_.begin_block();
     if (printer_.json()) {
-        write_hex_json(text, hex, ClassName(binary64::class_of(bits), NanNames::one));
+        write_hex_json(text, hex, ClassName(IEEEClassOf(bits), NanNames::one));
     } else {
         write_hex_block();
     }

@@ -7,8 +7,8 @@
 #include "json_line.hpp"
 #include "options.hpp"
 #include "printer.hpp"
-#include "tavolix/ieee_describer.hpp"
-#include "tavolix/progs_line_batch.hpp"
+#include "tavolix/legacy/ieee_describer.hpp"
+#include "tavolix/legacy/progs_line_batch.hpp"
 
 namespace tavolix::cli {
 

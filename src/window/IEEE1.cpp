@@ -21,10 +21,10 @@
 #include "inspector_menu.hpp"
 #include "inspector_window.hpp"
 #include "reminder.hpp"
-#include "tavolix/describe.hpp"
-#include "tavolix/encode.hpp"
-#include "tavolix/progs_line.hpp"
-#include "tavolix/value_text.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/legacy/encode.hpp"
+#include "tavolix/legacy/progs_line.hpp"
+#include "tavolix/legacy/value_text.hpp"
 
 namespace tavolix::window {
 namespace {

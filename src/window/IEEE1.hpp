@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include "links.hpp"
-#include "tavolix/ieee_bytes.hpp"
-#include "tavolix/parse_dec.hpp"
+#include "tavolix/legacy/ieee_bytes.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
 
 class QLabel;
 class QLineEdit;

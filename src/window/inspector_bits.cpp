@@ -11,7 +11,8 @@
 
 #include "inspector_text.hpp"
 #include "number_font.hpp"
-#include "tavolix/describe.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/support/text.hpp"
 
 namespace tavolix::window {
 namespace {

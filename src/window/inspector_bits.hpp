@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include "inspector_palette.hpp"
-#include "tavolix/formats.hpp"
-#include "tavolix/uint128.hpp"
+#include "tavolix/format/formats.hpp"
+#include "tavolix/support/uint128.hpp"
 
 class QGridLayout;
 class QLabel;

@@ -9,7 +9,7 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
-#include "tavolix/code_table.hpp"
+#include "tavolix/inspection/code_table.hpp"
 
 class QLabel;
 class QStackedWidget;

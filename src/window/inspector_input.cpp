@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 
 #include "inspector_text.hpp"
-#include "tavolix/describe.hpp"
-#include "tavolix/float_pattern.hpp"
-#include "tavolix/inspection.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/format/float_pattern.hpp"
+#include "tavolix/inspection/inspection.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/support/text.hpp"
 
 namespace tavolix::window {
 

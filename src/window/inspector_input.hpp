@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "tavolix/inspection.hpp"
+#include "tavolix/inspection/inspection.hpp"
 
 namespace tavolix::window {
 

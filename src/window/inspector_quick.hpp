@@ -6,7 +6,7 @@
 // the pattern and its short texts, exactly as the full inspection gives them.
 #pragma once
 
-#include "tavolix/inspection.hpp"
+#include "tavolix/inspection/inspection.hpp"
 
 namespace tavolix::window {
 

@@ -7,7 +7,7 @@
 
 #include <QSize>
 
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 namespace tavolix::window {
 

@@ -12,7 +12,7 @@
 
 #include <QWidget>
 
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 class QFormLayout;
 class QGroupBox;

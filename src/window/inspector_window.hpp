@@ -11,7 +11,7 @@
 
 #include "inspector_input.hpp"
 #include "kept_formats.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 class QComboBox;
 class QLabel;

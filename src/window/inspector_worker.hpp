@@ -12,7 +12,7 @@
 
 #include <QObject>
 
-#include "tavolix/inspection.hpp"
+#include "tavolix/inspection/inspection.hpp"
 
 namespace tavolix::window {
 

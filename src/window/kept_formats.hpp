@@ -6,7 +6,7 @@
 #include <cstring>
 #include <deque>
 
-#include "tavolix/formats.hpp"
+#include "tavolix/format/formats.hpp"
 
 namespace tavolix::window {
 

@@ -20,11 +20,11 @@
 #include "run.hpp"
 #include "support/cli_run.hpp"
 #include "support/random_cases.hpp"
-#include "tavolix/describe.hpp"
-#include "tavolix/encode.hpp"
-#include "tavolix/parse_dec.hpp"
-#include "tavolix/progs_line.hpp"
-#include "tavolix/value_text.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/legacy/encode.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
+#include "tavolix/legacy/progs_line.hpp"
+#include "tavolix/legacy/value_text.hpp"
 
 namespace {
 

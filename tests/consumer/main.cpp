@@ -1,18 +1,17 @@
-// Reads a decimal number and prints its sixteen hex digits and its value as
-// the window shows them: "0.1" gives "3FB999999999999A 0.1".
+// Reads a decimal number into a format named on the command line and prints
+// the pattern and its shortest text: "e4m3fn 0.1" gives "1D 0.1".
 #include <cstdio>
 #include <string>
 
-#include <tavolix/encode.hpp>
-#include <tavolix/format_dec.hpp>
-#include <tavolix/ieee_bytes.hpp>
-#include <tavolix/parse_dec.hpp>
+#include <tavolix/tavolix.hpp>
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
-    const tavolix::TDECReading reading = tavolix::ParseDEC(argv[1]);
-    if (reading.invalid) return 1;
-    const std::string line =
-        tavolix::ImageHex(tavolix::EncodeIEEE(reading)) + " " + tavolix::FormatDEC(reading.value, '.') + "\n";
+    if (argc != 3) return 2;
+    const tavolix::FormatParse parsed = tavolix::ParseFormat(argv[1]);
+    if (!parsed.format) return 2;
+    const tavolix::FloatFormat& format = *parsed.format;
+    const auto bits = tavolix::ReadDecimal(format, argv[2], tavolix::Rounding::nearest_even);
+    if (!bits) return 1;
+    const std::string line = tavolix::FormatHex(format, *bits) + " " + tavolix::ShortestText(format, *bits) + "\n";
     return std::fputs(line.c_str(), stdout) < 0 ? 1 : 0;
 }

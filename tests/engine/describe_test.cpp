@@ -1,4 +1,4 @@
-#include "tavolix/describe.hpp"
+#include "tavolix/legacy/describe.hpp"
 
 #include <bit>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/random_cases.hpp"
+#include "tavolix/support/text.hpp"
 
 namespace {
 

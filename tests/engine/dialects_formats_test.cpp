@@ -1,4 +1,4 @@
-#include "tavolix/dialects.hpp"
+#include "tavolix/inspection/dialects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "support/random_cases.hpp"
-#include "tavolix/float_pattern.hpp"
-#include "tavolix/float_round.hpp"
-#include "tavolix/float_text.hpp"
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/float_text.hpp"
+#include "tavolix/exact/read_number.hpp"
+#include "tavolix/format/float_pattern.hpp"
+#include "tavolix/format/float_round.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tavolix/dialects.hpp"
+#include "tavolix/inspection/dialects.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tavolix/encode.hpp"
+#include "tavolix/legacy/encode.hpp"
 
 #include <bit>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "extended.hpp"
+#include "legacy/working_format.hpp"
 
 #include <bit>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "powers.hpp"
+#include "legacy/working_powers.hpp"
 #include "support/ext_printer.hpp"
 #include "support/random_cases.hpp"
 #include "x87/hardware.hpp"

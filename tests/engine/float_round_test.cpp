@@ -1,4 +1,4 @@
-#include "tavolix/float_round.hpp"
+#include "tavolix/format/float_round.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tavolix/float_text.hpp"
+#include "tavolix/exact/float_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "float_text_decimal.hpp"
+#include "exact/float_text_decimal.hpp"
 #include "support/exact_decimal.hpp"
 #include "support/random_cases.hpp"
 #include "support/scaled_decimal.hpp"
 #include "support/to_chars_texts.hpp"
-#include "tavolix/float_round.hpp"
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/read_number.hpp"
+#include "tavolix/format/float_round.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tavolix/format_dec.hpp"
+#include "tavolix/legacy/format_dec.hpp"
 
 #include <bit>
 #include <string>

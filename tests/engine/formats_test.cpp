@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "tavolix/code_table.hpp"
-#include "tavolix/formats.hpp"
+#include "tavolix/format/formats.hpp"
+#include "tavolix/inspection/code_table.hpp"
 
 using namespace tavolix;
 

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "support/random_cases.hpp"
-#include "tavolix/describe.hpp"
-#include "tavolix/format_dec.hpp"
-#include "tavolix/parse_dec.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/legacy/format_dec.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
 
 namespace {
 

@@ -1,6 +1,7 @@
-#include "tavolix/ieee_bytes.hpp"
+#include "tavolix/legacy/ieee_bytes.hpp"
 
 #include <gtest/gtest.h>
+#include "tavolix/support/text.hpp"
 
 namespace {
 

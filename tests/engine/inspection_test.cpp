@@ -1,5 +1,5 @@
-#include "tavolix/inspection.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/inspection.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What an inspection shows: the items of the cases people bring, how texts
 // are read, and the shortened numbers.
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 #include <set>
 

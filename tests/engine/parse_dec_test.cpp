@@ -1,4 +1,4 @@
-#include "tavolix/parse_dec.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
 
 #include <bit>
 #include <cfenv>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "extended.hpp"
+#include "legacy/working_format.hpp"
 #include "support/random_cases.hpp"
 #include "x87/models.hpp"
 

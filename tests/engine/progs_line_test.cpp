@@ -1,11 +1,12 @@
-#include "tavolix/progs_line.hpp"
+#include "tavolix/legacy/progs_line.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/random_cases.hpp"
-#include "tavolix/encode.hpp"
-#include "tavolix/parse_dec.hpp"
-#include "tavolix/progs_line_batch.hpp"
+#include "tavolix/legacy/encode.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
+#include "tavolix/legacy/progs_line_batch.hpp"
+#include "tavolix/support/text.hpp"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "support/random_cases.hpp"
-#include "tavolix/describe.hpp"
-#include "tavolix/encode.hpp"
-#include "tavolix/format_dec.hpp"
-#include "tavolix/parse_dec.hpp"
-#include "tavolix/progs_line.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/legacy/encode.hpp"
+#include "tavolix/legacy/format_dec.hpp"
+#include "tavolix/legacy/parse_dec.hpp"
+#include "tavolix/legacy/progs_line.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/read_number.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/random_cases.hpp"
-#include "tavolix/float_pattern.hpp"
+#include "tavolix/format/float_pattern.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The fast shortest digits against the exact ones: every code of the narrow
 // formats, random patterns of the wide ones, and the patterns where the
 // bounds sit on decimal boundaries (powers of two, extremes, exact decimals).
-#include "shortest_digits.hpp"
+#include "exact/shortest_digits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "support/random_cases.hpp"
-#include "tavolix/float_pattern.hpp"
-#include "tavolix/float_text.hpp"
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/float_text.hpp"
+#include "tavolix/exact/read_number.hpp"
+#include "tavolix/format/float_pattern.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wide.hpp"
+#include "support/wide.hpp"
 
 #include <gtest/gtest.h>
 

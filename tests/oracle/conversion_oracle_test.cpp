@@ -9,7 +9,7 @@
 #include "oracle/mpfr_reference.hpp"
 #include "oracle/oracle_cases.hpp"
 #include "oracle/random_numbers.hpp"
-#include "tavolix/float_round.hpp"
+#include "tavolix/format/float_round.hpp"
 
 namespace {
 

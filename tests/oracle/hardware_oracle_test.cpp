@@ -17,8 +17,8 @@
 #include "oracle/mpfr_reference.hpp"
 #include "oracle/oracle_cases.hpp"
 #include "oracle/random_numbers.hpp"
-#include "tavolix/float_round.hpp"
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/read_number.hpp"
+#include "tavolix/format/float_round.hpp"
 #include "x87/hardware.hpp"
 
 #if TAVOLIX_ORACLE_HAVE_QUADMATH

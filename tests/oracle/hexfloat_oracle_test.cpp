@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "oracle/reading_cases.hpp"
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/read_number.hpp"
 
 namespace {
 

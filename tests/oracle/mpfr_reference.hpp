@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
-#include "tavolix/formats.hpp"
-#include "tavolix/uint128.hpp"
+#include "tavolix/format/formats.hpp"
+#include "tavolix/support/uint128.hpp"
 
 namespace tavolix::oracle {
 

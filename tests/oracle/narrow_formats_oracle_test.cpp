@@ -16,9 +16,9 @@
 #include "oracle/mpfr_reference.hpp"
 #include "oracle/oracle_cases.hpp"
 #include "oracle/random_numbers.hpp"
-#include "tavolix/float_round.hpp"
-#include "tavolix/float_text.hpp"
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/float_text.hpp"
+#include "tavolix/exact/read_number.hpp"
+#include "tavolix/format/float_round.hpp"
 
 namespace {
 

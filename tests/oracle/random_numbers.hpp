@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "tavolix/formats.hpp"
-#include "tavolix/uint128.hpp"
+#include "tavolix/format/formats.hpp"
+#include "tavolix/support/uint128.hpp"
 
 namespace tavolix::oracle {
 

@@ -2,8 +2,9 @@
 // oracle tests (edges of every range, ties and their neighbours, long
 // expansions): the same pattern and flags in every direction and policy
 // wherever it answers, and an answer for nearly every text it may take.
-#include "read_decimal_fast.hpp"
-#include "ten_powers.hpp"
+#include "exact/read_decimal_fast.hpp"
+#include "exact/read_decimal_exact.hpp"
+#include "exact/ten_powers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 
 #include "oracle/oracle_cases.hpp"
 #include "oracle/random_numbers.hpp"
-#include "tavolix/float_pattern.hpp"
-#include "tavolix/read_number.hpp"
+#include "tavolix/exact/read_number.hpp"
+#include "tavolix/format/float_pattern.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The 192-bit powers of ten against GMP's exact integers: for every k they
 // cover, M * 2^b <= 10^k < (M + 3) * 2^b, with equality where they are exact.
 // And the decimal texts of big integers against GMP's.
-#include "ten_powers.hpp"
+#include "exact/ten_powers.hpp"
 
 #include <gmp.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "big_unsigned.hpp"
+#include "exact/big_unsigned.hpp"
 
 namespace {
 

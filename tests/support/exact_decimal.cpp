@@ -1,6 +1,6 @@
 #include "support/exact_decimal.hpp"
 
-#include "tavolix/binary64.hpp"
+#include "tavolix/format/binary64.hpp"
 
 #include <bit>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <ios>
 #include <ostream>
 
-#include "extended.hpp"
+#include "legacy/working_format.hpp"
 
 namespace tavolix::ext {
 

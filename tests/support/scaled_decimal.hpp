@@ -3,9 +3,9 @@
 // m * 5^k over 10^k, and the integer written out by repeated division.
 #pragma once
 
-#include "big_unsigned.hpp"
-#include "float_text_decimal.hpp"
-#include "tavolix/float_pattern.hpp"
+#include "exact/big_unsigned.hpp"
+#include "exact/float_text_decimal.hpp"
+#include "tavolix/format/float_pattern.hpp"
 
 namespace tavolix::testing {
 

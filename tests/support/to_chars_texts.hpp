@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/random_cases.hpp"
-#include "tavolix/float_pattern.hpp"
+#include "tavolix/format/float_pattern.hpp"
 
 namespace tavolix::testing {
 

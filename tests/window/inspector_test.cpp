@@ -42,10 +42,10 @@
 #include "inspector_quick.hpp"
 #include "inspector_value_panel.hpp"
 #include "inspector_window.hpp"
-#include "tavolix/code_table.hpp"
-#include "tavolix/dialects.hpp"
-#include "tavolix/float_round.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/format/float_round.hpp"
+#include "tavolix/inspection/code_table.hpp"
+#include "tavolix/inspection/dialects.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
 
 using tavolix::AllFormats;
 using tavolix::FloatFormat;

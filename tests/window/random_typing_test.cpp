@@ -12,10 +12,10 @@
 #include <QTest>
 
 #include "IEEE1.hpp"
-#include "tavolix/describe.hpp"
-#include "tavolix/encode.hpp"
-#include "tavolix/progs_line.hpp"
-#include "tavolix/value_text.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/legacy/encode.hpp"
+#include "tavolix/legacy/progs_line.hpp"
+#include "tavolix/legacy/value_text.hpp"
 
 using tavolix::window::TForm1;
 

@@ -9,9 +9,9 @@
 #include "json.hpp"
 #include "output.hpp"
 #include "pattern_bits.hpp"
-#include "tavolix/code_table.hpp"
-#include "tavolix/describe.hpp"
-#include "tavolix/inspection_view.hpp"
+#include "tavolix/inspection/code_table.hpp"
+#include "tavolix/inspection/inspection_view.hpp"
+#include "tavolix/legacy/describe.hpp"
 
 namespace tavolix::web {
 namespace {

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <optional>
 
-#include "tavolix/float_pattern.hpp"
-#include "tavolix/formats.hpp"
-#include "tavolix/inspection.hpp"
-#include "tavolix/uint128.hpp"
+#include "tavolix/format/float_pattern.hpp"
+#include "tavolix/format/formats.hpp"
+#include "tavolix/inspection/inspection.hpp"
+#include "tavolix/support/uint128.hpp"
 
 namespace tavolix::web {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tavolix/formats.hpp"
+#include "tavolix/format/formats.hpp"
 
 namespace tavolix::web {
 

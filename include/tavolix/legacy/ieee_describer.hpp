@@ -1,0 +1,60 @@
+// The texts that describe a double (DescribeIEEE's), composed in place: a
+// describer kept from one double to the next builds and drops no strings, as
+// a batch of a million inputs wants. DescribeIEEE is made with it, so the
+// texts have this one home.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include "tavolix/support/export.hpp"
+
+namespace tavolix {
+
+class TAVOLIX_API IEEEDescriber {
+public:
+    explicit IEEEDescriber(char separator);
+
+    // Describes the double with these bits, given with their sixteen hex
+    // digits (a caller that has them spares working them out again); the
+    // texts below stay valid until the next call.
+    void describe(std::uint64_t bits, const char (&hex_digits)[16]);
+    void describe(std::uint64_t bits);
+
+    std::string_view hex_description() const { return hex_description_; }
+    std::string_view decimal_description() const { return decimal_description_.view(); }
+    std::string_view value_text() const { return value_text_; }
+    // The value with ',' and '.' exchanged (SwapSeparators); empty when the
+    // value is no number or has nothing to exchange.
+    std::string_view exchanged_text() const { return exchanged_text_; }
+
+private:
+    // Room for the longest description: sign, space, a 22-character
+    // rendering, " * 2 ^ (", exponent and ")  [BIAS=1023]".
+    class ShortText {
+    public:
+        void clear() { size_ = 0; }
+        void add(char c) { chars_[size_++] = c; }
+        void add(std::string_view text) {
+            std::memcpy(chars_ + size_, text.data(), text.size());
+            size_ += text.size();
+        }
+        std::string_view view() const { return {chars_, size_}; }
+
+    private:
+        char chars_[64] = {};
+        std::size_t size_ = 0;
+    };
+
+    char separator_;
+    std::string bias_text_;                          // ")  [BIAS=1023]"
+    std::string hex_description_;                    // the same text each time but for its digits
+    std::size_t fraction_at_ = 0, exponent_at_ = 0;  // where those digits go
+    ShortText decimal_description_;
+    std::string value_text_;
+    std::string exchanged_text_;
+};
+
+}  // namespace tavolix

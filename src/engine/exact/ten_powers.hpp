@@ -1,0 +1,50 @@
+// Powers of ten to 192 bits, for the fast paths that read decimals into and
+// write them from the wide formats: a few machine words where the big
+// integers of the exact paths would take thousands of bits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "tavolix/support/uint128.hpp"
+
+namespace tavolix {
+
+// significand * 2^binary_exponent <= 10^k < (significand + 3) * 2^binary_exponent,
+// with the significand's top bit set: a truncation, below by less than three
+// units in its last place -- or exactly 10^k when `exact`.
+struct TenPower192 {
+    std::array<std::uint64_t, 3> significand;  // least significant limb first
+    int binary_exponent;
+    bool exact = false;
+};
+
+// 10^k = 5^k * 2^k is exact in 192 bits while 5^k fits: 5^82 < 2^191.
+inline constexpr int kExactTenPower192Limit = 82;
+
+// Every decimal exponent the formats need, with room: binary128 spans about
+// 10^-4966 to 10^4932, and a reading adds the digits of a text's significand.
+inline constexpr int kTenPower192Limit = 5120;
+
+// 10^0 to 10^19, every power of ten in one word, and 5^0 to 5^27, every
+// power of five.
+std::uint64_t SmallPowerOfTen(int n);
+std::uint64_t SmallPowerOfFive(int n);
+
+// 10^k for |k| <= kTenPower192Limit: an entry of a table of every twentieth
+// power times 10^(k mod 20), which fits in one word.
+TenPower192 TenPowerTo192Bits(int k);
+
+// x * significand: 320 bits, lowest word first.
+using Wide320 = std::array<std::uint64_t, 5>;
+Wide320 TimesSignificand(UInt128 x, const TenPower192& power);
+
+// The 64 bits of w from bit `from` up (zeros above the top); from >= 0.
+std::uint64_t WordAt(const Wide320& w, int from);
+
+// Whether the bits of w below bit `end` are all zero.
+bool ZeroBelow(const Wide320& w, int end);
+
+int BitLength(const Wide320& w);
+
+}  // namespace tavolix

@@ -1,0 +1,307 @@
+// The items of an inspection: their order, labels and texts, for every face.
+#include "tavolix/inspection/inspection_view.hpp"
+
+#include "tavolix/format/binary64.hpp"
+#include "tavolix/inspection/c_literals.hpp"
+#include "tavolix/legacy/describe.hpp"
+#include "tavolix/legacy/format_dec.hpp"
+#include "tavolix/support/text.hpp"
+
+namespace tavolix {
+namespace {
+
+constexpr const char* kPendingText = "\u2026";
+
+class ItemList {
+public:
+    ItemList(ItemGroup group, std::vector<ViewItem>& items) : group_(group), items_(items) {}
+    void group(ItemGroup group) { group_ = group; }
+
+    // A text that may run long: shortened for people, whole beside it.
+    ViewItem& number(const char* key, const char* label, const std::string& whole,
+                     std::size_t digits = kShortErrorDigits) {
+        ViewItem& item = text(key, label, ShortDecimalText(whole, digits));
+        if (item.text != whole) item.exact = whole;
+        return item;
+    }
+    ViewItem& text(const char* key, const char* label, std::string text) {
+        ViewItem& item = items_.emplace_back();
+        item.key = key;
+        item.label = label;
+        item.group = group_;
+        item.text = std::move(text);
+        return item;
+    }
+    // A text the number may have none of: null for machines, `absent` for people.
+    ViewItem& optional(const char* key, const char* label, const std::string& whole, const char* absent = "none") {
+        if (!whole.empty()) return number(key, label, whole);
+        ViewItem& item = text(key, label, absent);
+        item.kind = ItemValue::null;
+        return item;
+    }
+    ViewItem& integer(const char* key, const char* label, std::string value, std::string shown) {
+        ViewItem& item = text(key, label, std::move(shown));
+        item.kind = ItemValue::number;
+        item.value = std::move(value);
+        return item;
+    }
+    void pending(const char* key, const char* label) {
+        ViewItem& item = text(key, label, kPendingText);
+        item.pending = true;
+    }
+
+private:
+    ItemGroup group_;
+    std::vector<ViewItem>& items_;
+};
+
+bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
+    return input.kind == InspectorInput::Kind::pattern && SameEncoding(*input.source, format);
+}
+
+std::string legacy_reader_text(const LegacyReading& legacy) {
+    const std::string& units = legacy.ulps_from_correct;
+    if (units == "0") return legacy.hex + ", the same";
+    const bool below = units.front() == '-';
+    const std::string count = below ? units.substr(1) : units;
+    return legacy.hex + ", " + count + (count == "1" ? " unit " : " units ") + (below ? "below" : "above");
+}
+
+// The pattern's bytes as they lie in memory on a target of that order.
+std::string byte_text(const FloatFormat& format, UInt128 bits, ByteOrder order) {
+    std::string text;
+    for (const std::uint8_t b : PatternBytes(format, bits, order)) {
+        if (!text.empty()) text += ' ';
+        text += HexText(b, 2);
+    }
+    return text;
+}
+
+void add_input(ItemList& items, const Inspection& in, const InspectorInput& input) {
+    items.text("input", "Input", input.text);
+    ViewItem& accepted = items.text("accepted", "Accepted", "yes");
+    accepted.kind = ItemValue::boolean;
+    accepted.value = "true";
+    accepted.for_people = false;
+    items.text("read_as", "Read as", ReadAsName(input.kind)).for_people = false;
+    items.text("reading", "Read as", ReadingText(input, *in.format, in.rounding));
+    items.text("format", "Format", in.format->name);
+    items.text("rounding", "Rounding", RoundingName(in.rounding));
+    // Said only when chosen: the format's own policy is every format's default.
+    if (in.overflow_policy == Overflow::saturate)
+        items.text("overflow_policy", "Overflow policy", "saturate to the largest finite value");
+}
+
+void add_pattern(ItemList& items, const Inspection& in) {
+    const FloatFormat& format = *in.format;
+    const FloatFields& f = in.fields;
+    items.text("hex", "Hex", in.hex);
+    items.text("class", "Class", FloatClassName(in.kind));
+    items.integer("sign", "Sign", f.negative ? "1" : "0", f.negative ? "1 (-)" : "0 (+)");
+    const std::string biased = DecimalText(f.biased_exponent);
+    const int exponent_digits = (format.exponent_bits + 3) / 4;
+    items.integer("biased_exponent", "Biased exponent", biased,
+                  biased + " (0x" + HexText(static_cast<std::uint64_t>(f.biased_exponent), exponent_digits) + ")");
+    if (in.unbiased_exponent.empty()) {
+        items.optional("unbiased_exponent", "Unbiased exponent", "");
+    } else {
+        items.integer("unbiased_exponent", "Unbiased exponent", in.unbiased_exponent, in.unbiased_exponent);
+    }
+    if (format.explicit_integer_bit)
+        items.integer("integer_bit", "Integer bit", f.integer_bit ? "1" : "0", f.integer_bit ? "1" : "0");
+    const int fraction_digits = (format.fraction_bits + 3) / 4;
+    if (format.fraction_bits == 0) {
+        items.optional("fraction", "Fraction", "", "none: no fraction bits");
+    } else {
+        items.text("fraction", "Fraction", "0x" + HexDigits(f.fraction, fraction_digits));
+    }
+    // Only IEEE-style NaNs carry a payload; the other formats have one NaN code.
+    if (IsNaNClass(in.kind) && format.specials == Specials::ieee) {
+        const UInt128 payload = f.fraction & UInt128::low_mask(format.fraction_bits - 1);
+        items.text("nan_payload", "NaN payload", "0x" + HexDigits(payload, fraction_digits));
+    }
+}
+
+void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices) {
+    items.text("shortest", "Shortest", in.shortest);
+    if (in.complete) {
+        items.number("exact", "Exact value", in.exact, kShortValueDigits);
+    } else {
+        items.pending("exact", "Exact value");
+    }
+    items.optional("hex_float", "Hex-float", in.hex_float);
+    if (SameEncoding(*in.format, kBinary64)) {
+        items.text("legacy_text", "Main window's text",
+                   FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point));
+    }
+}
+
+// Stochastic rounding's two outcomes, each with its chance: the neighbour's
+// shortest text (its pattern is the stored one's or a neighbour's, shown
+// with them), then the exact probability, cut to a few digits for people.
+void add_stochastic(ItemList& items, const FloatFormat& format, const StochasticRounding& s) {
+    // "0.12345678…": eight digits tell chances apart well enough to read.
+    constexpr std::size_t kChanceLength = 10;
+    const auto outcome = [&](const char* key, const char* label, UInt128 bits, const std::string& shortest,
+                             const std::string& probability) {
+        constexpr std::string_view kChance = ", chance ", kCut = "\u2026";
+        const bool cut = probability.size() > kChanceLength;
+        // Written in place: a narrow format's inspection is a few
+        // microseconds, and these two items were a tenth of its strings.
+        std::string text;
+        text.reserve(shortest.size() + kChance.size() + kChanceLength + kCut.size());
+        text.append(shortest).append(kChance).append(probability, 0, kChanceLength);
+        if (cut) text += kCut;
+        ViewItem& item = items.text(key, label, std::move(text));
+        if (cut) item.exact.append(shortest).append(kChance).append(probability);
+        item.value = FormatHex(format, bits);  // what machines take: the pattern, and the chance apart
+    };
+    outcome("stochastic_below", "Stochastic, below", s.below, s.below_shortest, s.below_probability);
+    outcome("stochastic_above", "Stochastic, above", s.above, s.above_shortest, s.above_probability);
+    items.text("stochastic_below_chance", "Stochastic, chance below", s.below_probability).for_people = false;
+    items.text("stochastic_above_chance", "Stochastic, chance above", s.above_probability).for_people = false;
+}
+
+// The error of the stored value against the number typed, or what kept it
+// from having one.
+void add_error(ItemList& items, const Inspection& in, const InspectorInput& input) {
+    const FloatFormat& format = *in.format;
+    if (in.overflow || in.saturated) {
+        const std::string beyond = "beyond the largest finite " + ShortestText(format, MaxFiniteBits(format, false));
+        items.text("overflow", "Overflow", in.saturated ? beyond + ", held as it" : beyond);
+    }
+    if (in.other_policy_bits) {
+        // The other policy's result, side by side with the one shown.
+        const bool saturating = in.overflow_policy == Overflow::format;
+        items.text(saturating ? "saturated" : "format_policy", saturating ? "Saturated" : "Format's own policy",
+                   ShortestText(format, *in.other_policy_bits) + " (" + FormatHex(format, *in.other_policy_bits) + ")");
+    }
+    if (in.underflow) {
+        items.text(
+            "underflow", "Underflow",
+            "rounded to zero, below the smallest subnormal " + ShortestText(format, MinPositiveBits(format, false)));
+    }
+    const bool legacy = SameEncoding(format, kBinary64) && input.kind == InspectorInput::Kind::decimal;
+    if (!in.complete) {
+        if (!is_own_pattern(format, input) && !in.overflow) {
+            items.pending("error_absolute", "Error");
+            items.pending("error_relative", "Relative error");
+            items.pending("error_ulps", "Error in ulps");
+            items.pending("stochastic_below", "Stochastic, below");
+            items.pending("stochastic_above", "Stochastic, above");
+        }
+        if (legacy) items.pending("legacy_reader_hex", "Main window's reader");
+        return;
+    }
+    // An infinity after an overflow has no error: the overflow says it.
+    if (in.error && !in.error->absolute.empty()) {
+        items.number("error_absolute", "Error", in.error->absolute);
+        items.optional("error_relative", "Relative error", in.error->relative, "not defined");
+        items.number("error_ulps", "Error in ulps", in.error->ulps);
+        if (!in.error->exact) {
+            ViewItem& from = items.text(
+                "error_exact", "Error from",
+                "the first " + DecimalText(static_cast<std::int64_t>(kMaxSignificantDigits)) + " digits typed only");
+            from.kind = ItemValue::boolean;
+            from.value = "false";
+        }
+    }
+    if (in.stochastic) add_stochastic(items, format, *in.stochastic);
+    if (in.legacy) {
+        ViewItem& reader = items.text("legacy_reader_hex", "Main window's reader", legacy_reader_text(*in.legacy));
+        reader.value = in.legacy->hex;  // what machines take: the pattern
+        ViewItem& units = items.integer("legacy_reader_ulps", "Main window's reader, units off",
+                                        in.legacy->ulps_from_correct, in.legacy->ulps_from_correct);
+        units.for_people = false;
+    }
+}
+
+void add_neighbours(ItemList& items, const Inspection& in) {
+    const FloatFormat& format = *in.format;
+    if (in.complete) {
+        items.text("next_up", "Next up", in.next_up_shortest);
+    } else {
+        items.pending("next_up", "Next up");
+    }
+    items.text("next_up_hex", "Next up, pattern", FormatHex(format, in.next_up));
+    if (in.complete) {
+        items.text("next_down", "Next down", in.next_down_shortest);
+    } else {
+        items.pending("next_down", "Next down");
+    }
+    items.text("next_down_hex", "Next down, pattern", FormatHex(format, in.next_down));
+    if (in.complete) {
+        items.optional("ulp", "Ulp", in.ulp);
+    } else {
+        items.pending("ulp", "Ulp");
+    }
+}
+
+void add_code(ItemList& items, const Inspection& in) {
+    const FloatFormat& format = *in.format;
+    items.text("bytes_little_endian", "Bytes, little-endian", byte_text(format, in.bits, ByteOrder::little));
+    items.text("bytes_big_endian", "Bytes, big-endian", byte_text(format, in.bits, ByteOrder::big));
+    if (format.width <= 64) items.text("c_bits", "C bits", CBitsLiteral(format, in.bits));
+    if (!HasCType(format)) return;
+    if (IsNoncanonicalClass(in.kind)) {
+        // Its literal would compile to the canonical pattern of the value.
+        const std::string name = FloatClassName(in.kind);
+        items.optional("c_hex_float", "C hex-float", "",
+                       ("none: no literal gives " + std::string(IndefiniteArticle(name)) + " " + name).c_str());
+        return;
+    }
+    items.optional("c_hex_float", "C hex-float", CHexFloatLiteral(format, in.hex_float));
+}
+
+}  // namespace
+
+const char* ItemGroupName(ItemGroup group) {
+    switch (group) {
+        case ItemGroup::input: return "input";
+        case ItemGroup::pattern: return "pattern";
+        case ItemGroup::value: return "value";
+        case ItemGroup::error: return "error";
+        case ItemGroup::neighbours: return "neighbours";
+        case ItemGroup::code: return "code";
+    }
+    return "value";
+}
+
+const char* ItemGroupTitle(ItemGroup group) {
+    switch (group) {
+        case ItemGroup::input: return "Input";
+        case ItemGroup::pattern: return "Pattern";
+        case ItemGroup::value: return "Value";
+        case ItemGroup::error: return "Error";
+        case ItemGroup::neighbours: return "Neighbours";
+        case ItemGroup::code: return "Code";
+    }
+    return "Value";
+}
+
+std::vector<ViewItem> InspectionItems(const Inspection& in, const InspectorInput& input, const ViewChoices& choices) {
+    // Room for the most items any inspection has (40 or so), made once.
+    constexpr std::size_t kMostItems = 48;
+    std::vector<ViewItem> list;
+    list.reserve(kMostItems);
+    ItemList items(ItemGroup::input, list);
+    add_input(items, in, input);
+    if (in.no_code) {
+        items.group(ItemGroup::value);
+        items.text("no_code", "No code", std::string(in.format->name) + " has no NaN");
+        return list;
+    }
+    items.group(ItemGroup::pattern);
+    add_pattern(items, in);
+    items.group(ItemGroup::value);
+    add_value(items, in, choices);
+    items.group(ItemGroup::error);
+    add_error(items, in, input);
+    items.group(ItemGroup::neighbours);
+    add_neighbours(items, in);
+    items.group(ItemGroup::code);
+    add_code(items, in);
+    return list;
+}
+
+}  // namespace tavolix

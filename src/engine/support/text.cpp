@@ -1,0 +1,41 @@
+#include "tavolix/support/text.hpp"
+
+#include "support/hex_digits.hpp"
+
+namespace tavolix {
+
+std::string DecimalText(std::int64_t n) {
+    // Work on the negative side so that the most negative value needs no care.
+    const bool negative = n < 0;
+    if (!negative) n = -n;
+    char reversed[20];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' - n % 10);
+        n /= 10;
+    } while (n != 0);
+    std::string text = negative ? "-" : "";
+    while (count > 0) text += reversed[--count];
+    return text;
+}
+
+std::string HexText(std::uint64_t value, int min_digits) {
+    char buffer[16];
+    int n = 0;
+    do {
+        buffer[n++] = kUpperHexDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    std::string text;
+    if (min_digits > n) text.assign(static_cast<std::size_t>(min_digits - n), '0');
+    while (n > 0) text += buffer[--n];
+    return text;
+}
+
+const char* IndefiniteArticle(std::string_view word) {
+    // The class names and formats read their vowels as vowels ("an
+    // unnormal", "an x87" is not among them).
+    return !word.empty() && std::string_view("aeiouAEIOU").find(word.front()) != std::string_view::npos ? "an" : "a";
+}
+
+}  // namespace tavolix
