@@ -142,6 +142,15 @@ TAVOLIX_API FormatParse ParseFormat(std::string_view name);
 // The directions a value that the format cannot hold is rounded in.
 enum class Rounding { nearest_even, nearest_away, toward_zero, up, down };
 
+// Each direction's name, for machines and the command line, and its title,
+// for choosers (UTF-8), in the order views list them.
+struct RoundingChoice {
+    Rounding rounding;
+    const char* name;   // "nearest-even", "nearest-away", "toward-zero", "up", "down"
+    const char* shown;  // "To nearest, ties to even", ...
+};
+TAVOLIX_API std::span<const RoundingChoice> Roundings();
+
 TAVOLIX_API std::optional<Rounding> RoundingNamed(std::string_view name);  // "nearest-even", ...
 TAVOLIX_API const char* RoundingName(Rounding rounding);
 

@@ -24,16 +24,12 @@ constexpr std::array<FormatGroup, 4> kGroups{{
     {"scales", "Scales", kScaleGroup},
 }};
 
-struct RoundingEntry {
-    Rounding rounding;
-    const char* name;
-};
-constexpr std::array<RoundingEntry, 5> kRoundings{{
-    {Rounding::nearest_even, "nearest-even"},
-    {Rounding::nearest_away, "nearest-away"},
-    {Rounding::toward_zero, "toward-zero"},
-    {Rounding::up, "up"},
-    {Rounding::down, "down"},
+constexpr std::array<RoundingChoice, 5> kRoundings{{
+    {Rounding::nearest_even, "nearest-even", "To nearest, ties to even"},
+    {Rounding::nearest_away, "nearest-away", "To nearest, ties away from zero"},
+    {Rounding::toward_zero, "toward-zero", "Toward zero"},
+    {Rounding::up, "up", "Up, toward +\u221E"},
+    {Rounding::down, "down", "Down, toward \u2212\u221E"},
 }};
 
 // Patterns are held in 128 bits; exponents beyond 15 bits would overflow the
@@ -250,6 +246,8 @@ FormatParse ParseFormat(std::string_view name) {
     if (f.fraction_bits == 0) f.has_subnormals = false;
     return parse_settings(f, f, base, rest);
 }
+
+std::span<const RoundingChoice> Roundings() { return kRoundings; }
 
 std::optional<Rounding> RoundingNamed(std::string_view name) {
     for (const auto& entry : kRoundings) {
