@@ -106,7 +106,7 @@ void register_per_format() {
                 benchmark::RegisterBenchmark(("BM_CodeTable_" + name).c_str(), code_table, std::cref(*format));
         }
     }
-    for (const FloatFormat* format : AllFormats()) {
+    for (const FloatFormat* format : ProcessorFormats()) {
         const std::string name = format->name;
         benchmark::RegisterBenchmark(("BM_Read_" + name).c_str(), read_decimal, std::cref(*format));
         benchmark::RegisterBenchmark(("BM_Inspect_" + name).c_str(), inspect, std::cref(*format));

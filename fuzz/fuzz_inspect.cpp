@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   Rounding::up, Rounding::down};
     constexpr std::array<InputReading, 3> kReadings{InputReading::any, InputReading::pattern, InputReading::decimal};
     const std::uint8_t choice = data[0];
-    const FloatFormat& format = *AllFormats()[choice % AllFormats().size()];
+    const FloatFormat& format = *ProcessorFormats()[choice % ProcessorFormats().size()];
     const Rounding rounding = kDirections[(choice / 8) % kDirections.size()];
     const InputReading reading = kReadings[(choice / 64) % kReadings.size()];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -201,7 +201,7 @@ bool holds_all_of(const FloatFormat& wide, const FloatFormat& narrow) {
 void check_narrowing(const FloatFormat& wide, UInt128 bits) {
     if (!converts_as_value(wide, bits)) return;
     const ExactBinary v = magnitude_of(wide, bits);
-    for (const FloatFormat* narrow : tavolix::AllFormats()) {
+    for (const FloatFormat* narrow : tavolix::ProcessorFormats()) {
         if (narrow == &wide || !holds_all_of(wide, *narrow)) continue;
         const UInt128 w = *tavolix::ConvertFormat(wide, bits, *narrow, Rounding::nearest_even);
         if (tavolix::ClassOf(*narrow, w) == FloatClass::infinity) continue;
@@ -248,7 +248,7 @@ void check_decimal(std::string_view text) {
     const auto number = tavolix::ParseDecimalNumber(text);
     FUZZ_CHECK(number.has_value() == matches_number(text, false));
     if (!number) {
-        for (const FloatFormat* f : tavolix::AllFormats())
+        for (const FloatFormat* f : tavolix::ProcessorFormats())
             FUZZ_CHECK(!tavolix::ReadDecimal(*f, text, Rounding::nearest_even).has_value());
         return;
     }
@@ -257,7 +257,7 @@ void check_decimal(std::string_view text) {
     FUZZ_CHECK(number->digits.size() <= tavolix::kMaxSignificantDigits);
     for (const char c : number->digits) FUZZ_CHECK(is_digit(c));
     const Decimal value = decimal_of(*number);
-    for (const FloatFormat* f : tavolix::AllFormats()) {
+    for (const FloatFormat* f : tavolix::ProcessorFormats()) {
         Results r;
         for (std::size_t k = 0; k < kDirections.size(); ++k) {
             r[k] = tavolix::DecimalToFormat(*f, *number, kDirections[k]);
@@ -280,7 +280,7 @@ void check_hex_float(std::string_view text) {
         const int c = compare_binary(number->significand, number->exponent, x.significand, x.exponent);
         return c != 0 ? c : (number->tail_nonzero ? 1 : 0);
     };
-    for (const FloatFormat* f : tavolix::AllFormats()) {
+    for (const FloatFormat* f : tavolix::ProcessorFormats()) {
         Results r;
         for (std::size_t k = 0; k < kDirections.size(); ++k)
             r[k] = tavolix::HexFloatToFormat(*f, *number, kDirections[k]);
@@ -298,7 +298,7 @@ void check_pattern(const FloatFormat& from, std::string_view text) {
     FUZZ_CHECK(tavolix::ParseFormatHex(from, tavolix::FormatHex(from, *bits)) == bits);
     const FloatClass c = tavolix::ClassOf(from, *bits);
     const bool negative = is_negative(from, *bits);
-    for (const FloatFormat* to : tavolix::AllFormats()) {
+    for (const FloatFormat* to : tavolix::ProcessorFormats()) {
         Results r;
         for (std::size_t k = 0; k < kDirections.size(); ++k)
             r[k] = *tavolix::ConvertFormat(from, *bits, *to, kDirections[k]);
@@ -335,6 +335,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     check_decimal(text);
     check_hex_float(text);
-    for (const FloatFormat* f : tavolix::AllFormats()) check_pattern(*f, text);
+    for (const FloatFormat* f : tavolix::ProcessorFormats()) check_pattern(*f, text);
     return 0;
 }

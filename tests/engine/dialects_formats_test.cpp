@@ -263,7 +263,7 @@ void expect_lines_give_pattern(const FloatFormat& format, UInt128 bits, ByteOrde
 TEST(FormatDataLines, EveryLineGivesThePatternBack) {
     auto engine = seeded_engine();
     const std::uint64_t count = scaled_case_count(2'000);
-    for (const FloatFormat* format : AllFormats()) {
+    for (const FloatFormat* format : ProcessorFormats()) {
         for (std::uint64_t i = 0; i < count; ++i) {
             const UInt128 bits = random_pattern(engine, *format);
             for (const ByteOrder order : kOrders) expect_lines_give_pattern(*format, bits, order);

@@ -61,7 +61,7 @@ TEST(FormatGroups, EveryPresetOnceAndItsGroupFound) {
             EXPECT_EQ(GroupOf(*format), &group) << format->name;
         }
     }
-    EXPECT_EQ(seen.size(), AllFormats().size() + MachineLearningFormats().size());
+    EXPECT_EQ(seen.size(), ProcessorFormats().size() + MachineLearningFormats().size());
     EXPECT_STREQ(GroupOf(*ParseFormat("e5m10").format)->name, "ieee");
     EXPECT_EQ(GroupOf(*ParseFormat("e4m3,bias=9").format), nullptr);
 }

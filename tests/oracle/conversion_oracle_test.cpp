@@ -79,8 +79,8 @@ TEST_P(ConversionAgainstMpfr, RandomPatternsInEveryDirection) {
 
 std::vector<Pair> AllPairs() {
     std::vector<Pair> pairs;
-    for (const FloatFormat* from : tavolix::AllFormats())
-        for (const FloatFormat* to : tavolix::AllFormats()) pairs.emplace_back(from, to);
+    for (const FloatFormat* from : tavolix::ProcessorFormats())
+        for (const FloatFormat* to : tavolix::ProcessorFormats()) pairs.emplace_back(from, to);
     return pairs;
 }
 

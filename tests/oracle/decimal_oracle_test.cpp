@@ -66,7 +66,7 @@ TEST_P(DecimalAgainstMpfr, RandomTextsInEveryDirection) {
         });
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DecimalAgainstMpfr, ::testing::ValuesIn(tavolix::AllFormats()),
+INSTANTIATE_TEST_SUITE_P(Formats, DecimalAgainstMpfr, ::testing::ValuesIn(tavolix::ProcessorFormats()),
                          oracle::FormatTestName);
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_P(HexFloatAgainstMpfr, RandomTextsInEveryDirection) {
         });
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, HexFloatAgainstMpfr, ::testing::ValuesIn(tavolix::AllFormats()),
+INSTANTIATE_TEST_SUITE_P(Formats, HexFloatAgainstMpfr, ::testing::ValuesIn(tavolix::ProcessorFormats()),
                          oracle::FormatTestName);
 
 }  // namespace

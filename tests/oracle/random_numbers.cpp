@@ -167,7 +167,7 @@ Written GeneralDecimal(Rng& rng, const FloatFormat& near) {
     } else if (r < 62) {
         magnitude = DecimalMagnitude(BinaryEdges(near)[rng() % 4]) + Between(rng, -2, 2);
     } else if (r < 72) {  // the edges of every other format, and the far limits of all of them
-        const auto formats = AllFormats();
+        const auto formats = ProcessorFormats();
         const int edge = BinaryEdges(*formats[rng() % formats.size()])[rng() % 4];
         magnitude = Chance(rng, 70) ? DecimalMagnitude(edge) : (Chance(rng, 50) ? 5000 : -5000);
         magnitude += Between(rng, -2, 2);
@@ -246,7 +246,7 @@ Written RandomHexFloat(std::mt19937_64& rng, const FloatFormat& near) {
         } else if (r < 65) {
             top = BinaryEdges(near)[rng() % 4] + Between(rng, -3, 3);
         } else if (r < 75) {  // the edges of every format, and the far limits of all of them
-            const auto formats = AllFormats();
+            const auto formats = ProcessorFormats();
             top = Chance(rng, 60) ? BinaryEdges(*formats[rng() % formats.size()])[rng() % 4]
                                   : (Chance(rng, 50) ? 20000 : -40000);
             top += Between(rng, -3, 3);

@@ -24,7 +24,7 @@ using namespace tavolix;
 
 std::vector<FloatFormat> formats_read() {
     std::vector<FloatFormat> formats;
-    for (const FloatFormat* f : AllFormats()) formats.push_back(*f);
+    for (const FloatFormat* f : ProcessorFormats()) formats.push_back(*f);
     for (const FloatFormat* f : MachineLearningFormats()) formats.push_back(*f);
     formats.push_back(*ParseFormat("e5m10,subnormals=no").format);
     formats.push_back(*ParseFormat("e3m2,sign=no").format);

@@ -47,7 +47,7 @@
 #include "tavolix/inspection/dialects.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
 
-using tavolix::AllFormats;
+using tavolix::ProcessorFormats;
 using tavolix::FloatFormat;
 using tavolix::InputReading;
 using tavolix::Inspection;

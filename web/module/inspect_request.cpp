@@ -12,6 +12,7 @@
 #include "tavolix/inspection/code_table.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
 #include "tavolix/legacy/describe.hpp"
+#include "tavolix/support/text.hpp"
 
 namespace tavolix::web {
 namespace {
@@ -261,7 +262,7 @@ std::string choices_json(Dialect dialect) {
     for (const ByteOrder order : {ByteOrder::big, ByteOrder::little})
         orders.push_back(shown(ByteOrderName(order), ByteOrderShown(order)));
     return JsonObject{}
-        .add("formats", json_array(AllFormats(), format_json))
+        .add("formats", json_array(ProcessorFormats(), format_json))
         .add("groups", json_array(FormatGroups(), group_json))
         .add("overflows", json_array(std::array{Overflow::format, Overflow::saturate}, overflow_json))
         .add("dialects", json_array(Dialects(), dialect_json))

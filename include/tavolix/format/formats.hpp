@@ -100,10 +100,15 @@ constexpr bool SameEncoding(const FloatFormat& a, const FloatFormat& b) {
            a.padding_bits == b.padding_bits;
 }
 
-// The six IEEE-style formats of the processors, narrowest first.
-TAVOLIX_API std::span<const FloatFormat* const> AllFormats();
+// Every preset, group by group in FormatGroups' order.
+TAVOLIX_API std::span<const FloatFormat* const> Presets();
 
-// The formats of machine learning, in the order of the lists above.
+// The six IEEE-style formats of the processors, narrowest first: the IEEE
+// group without TF32.
+TAVOLIX_API std::span<const FloatFormat* const> ProcessorFormats();
+
+// The other presets: the formats of machine learning (TF32 first), in the
+// order of Presets().
 TAVOLIX_API std::span<const FloatFormat* const> MachineLearningFormats();
 
 // The presets as choosers and the table of every format group them: the

@@ -1,22 +1,45 @@
 #include "tavolix/format/formats.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
 namespace tavolix {
 namespace {
 
-constexpr std::array<const FloatFormat*, 6> kFormats{&kBinary16, &kBfloat16, &kBinary32,
-                                                     &kBinary64, &kX87,      &kBinary128};
-constexpr std::array<const FloatFormat*, 12> kMachineLearningFormats{
-    &kE4M3FN, &kE5M2, &kE4M3FNUZ, &kE5M2FNUZ, &kE4M3B11FNUZ, &kE4M3, &kE3M4, &kE2M3, &kE3M2, &kE2M1, &kE8M0FNU, &kTF32};
+// Every preset, once, group by group: the groups are spans of this list.
+constexpr std::array<const FloatFormat*, 18> kPresets{
+    &kBinary16, &kBfloat16, &kTF32,     &kBinary32, &kBinary64,    &kX87,  &kBinary128,  // IEEE-style
+    &kE4M3FN,   &kE5M2,     &kE4M3FNUZ, &kE5M2FNUZ, &kE4M3B11FNUZ, &kE4M3, &kE3M4,       // 8-bit
+    &kE2M3,     &kE3M2,     &kE2M1,                                                      // 6- and 4-bit
+    &kE8M0FNU,                                                                           // scales
+};
+constexpr std::span<const FloatFormat* const> kAllPresets{kPresets};
+constexpr auto kIeeeGroup = kAllPresets.subspan(0, 7);
+constexpr auto kEightBitGroup = kAllPresets.subspan(7, 7);
+constexpr auto kSixAndFourBitGroup = kAllPresets.subspan(14, 3);
+constexpr auto kScaleGroup = kAllPresets.subspan(17, 1);
+static_assert(kScaleGroup.size() == 1 && kScaleGroup.back() == &kE8M0FNU, "the groups cover the presets exactly");
 
-constexpr std::array<const FloatFormat*, 7> kIeeeGroup{&kBinary16, &kBfloat16, &kTF32,     &kBinary32,
-                                                       &kBinary64, &kX87,      &kBinary128};
-constexpr std::array<const FloatFormat*, 7> kEightBitGroup{&kE4M3FN,      &kE5M2, &kE4M3FNUZ, &kE5M2FNUZ,
-                                                           &kE4M3B11FNUZ, &kE4M3, &kE3M4};
-constexpr std::array<const FloatFormat*, 3> kSixAndFourBitGroup{&kE2M3, &kE3M2, &kE2M1};
-constexpr std::array<const FloatFormat*, 1> kScaleGroup{&kE8M0FNU};
+// The processors' formats are the IEEE-style presets but TF32, which lives in
+// tensor units only; the formats of machine learning are every other preset.
+constexpr bool is_processor_format(const FloatFormat* f) {
+    return f != &kTF32 && std::find(kIeeeGroup.begin(), kIeeeGroup.end(), f) != kIeeeGroup.end();
+}
+template <bool processor>
+constexpr auto presets_where() {
+    constexpr std::size_t count = static_cast<std::size_t>(std::count_if(
+        kPresets.begin(), kPresets.end(), [](const FloatFormat* f) { return is_processor_format(f) == processor; }));
+    std::array<const FloatFormat*, count> chosen{};
+    std::copy_if(kPresets.begin(), kPresets.end(), chosen.begin(),
+                 [](const FloatFormat* f) { return is_processor_format(f) == processor; });
+    return chosen;
+}
+constexpr auto kProcessorFormats = presets_where<true>();
+constexpr auto kMachineLearningFormats = presets_where<false>();
+static_assert(kProcessorFormats.size() == 6 &&
+              kProcessorFormats.size() + kMachineLearningFormats.size() == kPresets.size());
+
 constexpr std::array<FormatGroup, 4> kGroups{{
     {"ieee", "IEEE", kIeeeGroup},
     {"8-bit", "8-bit", kEightBitGroup},
@@ -115,7 +138,9 @@ void set_name(FloatFormat& f, const std::string& name) {
 
 }  // namespace
 
-std::span<const FloatFormat* const> AllFormats() { return kFormats; }
+std::span<const FloatFormat* const> Presets() { return kPresets; }
+
+std::span<const FloatFormat* const> ProcessorFormats() { return kProcessorFormats; }
 
 std::span<const FloatFormat* const> MachineLearningFormats() { return kMachineLearningFormats; }
 
@@ -131,10 +156,8 @@ const FormatGroup* GroupOf(const FloatFormat& format) {
 }
 
 const FloatFormat* FormatNamed(std::string_view name) {
-    for (const auto list : {AllFormats(), MachineLearningFormats()}) {
-        for (const FloatFormat* f : list) {
-            if (name == f->name || name == f->alias) return f;
-        }
+    for (const FloatFormat* f : kPresets) {
+        if (name == f->name || name == f->alias) return f;
     }
     return nullptr;
 }
@@ -191,7 +214,7 @@ FormatParse parse_settings(FloatFormat f, const FloatFormat& from_base, std::str
     if (f.specials == Specials::fnuz && !f.has_subnormals) return refused("nan=negzero needs a zero (subnormals=yes)");
     if (f.specials == Specials::ieee && f.fraction_bits == 0 && f.exponent_bits < 2)
         return refused("an IEEE-style format without fraction bits needs 2 exponent bits");
-    for (const auto list : {AllFormats(), MachineLearningFormats()}) {
+    for (const auto list : {ProcessorFormats(), MachineLearningFormats()}) {
         for (const FloatFormat* preset : list) {
             if (SameEncoding(f, *preset)) return {*preset, {}};
         }
