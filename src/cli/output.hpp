@@ -87,20 +87,4 @@ inline std::string Labelled(const char* label, const std::string& value, std::si
     return line + value + "\n";
 }
 
-// The name of an image's class; `hex --json` keeps both kinds of NaN as
-// "nan", `inspect` tells them apart.
-enum class NanNames { one, quiet_and_signalling };
-
-inline const char* ClassName(TIEEEClass c, NanNames nans) {
-    switch (c) {
-        case TIEEEClass::zero: return "zero";
-        case TIEEEClass::subnormal: return "subnormal";
-        case TIEEEClass::normal: return "normal";
-        case TIEEEClass::infinity: return "infinity";
-        case TIEEEClass::quiet_nan: return nans == NanNames::one ? "nan" : "quiet NaN";
-        case TIEEEClass::signalling_nan: return nans == NanNames::one ? "nan" : "signalling NaN";
-    }
-    return "nan";
-}
-
 }  // namespace tavolix::cli

@@ -59,7 +59,7 @@ bool HexDecReporter::hex(std::string_view text) {
     texts_.describe(bits, digits);
     printer_.begin_block();
     if (printer_.json()) {
-        write_hex_json(text, hex, ClassName(IEEEClassOf(bits), NanNames::one));
+        write_hex_json(text, hex, IEEEClassKey(IEEEClassOf(bits)));
     } else {
         write_hex_block();
     }

@@ -491,7 +491,7 @@ std::string former_hex_output(const std::string& text, bool json, char point, st
         .add_string("decimal_description", d.decimal_description)
         .add_string("value_text", d.value_text)
         .add("swapped_text", has_swapped ? JsonString(swapped) : "null")
-        .add_string("class", ClassName(ClassifyIEEE(image), NanNames::one))
+        .add_string("class", tavolix::IEEEClassKey(ClassifyIEEE(image)))
         .line();
 }
 

@@ -27,4 +27,19 @@ constexpr TIEEEClass IEEEClassOf(std::uint64_t bits) {
     }
 }
 
+// The class as `hex --json` names it: "zero", "subnormal", "normal",
+// "infinity" or "nan", both kinds of NaN alike. (The general formats' class
+// names, which tell the NaNs apart, are FloatClassName's.)
+constexpr const char* IEEEClassKey(TIEEEClass c) {
+    switch (c) {
+        case TIEEEClass::zero: return "zero";
+        case TIEEEClass::subnormal: return "subnormal";
+        case TIEEEClass::normal: return "normal";
+        case TIEEEClass::infinity: return "infinity";
+        case TIEEEClass::quiet_nan:
+        case TIEEEClass::signalling_nan: return "nan";
+    }
+    return "nan";
+}
+
 }  // namespace tavolix

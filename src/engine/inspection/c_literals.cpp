@@ -1,6 +1,8 @@
 #include "tavolix/inspection/c_literals.hpp"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "tavolix/format/float_pattern.hpp"
 
@@ -15,6 +17,8 @@ struct CType {
     const char* suffix;
 };
 
+// The suffixes are written as here and read in either case ("F16", "l").
+// Longest first, so that "1.5f16" loses "f16", not an "f" it does not end in.
 constexpr std::array<CType, 5> kCTypes{{
     {&kBinary16, "_Float16", "f16"},
     {&kBinary32, "float", "f"},
@@ -22,6 +26,17 @@ constexpr std::array<CType, 5> kCTypes{{
     {&kX87, "long double", "L"},
     {&kBinary128, "__float128", "Q"},  // GCC's
 }};
+static_assert(std::string_view(kCTypes.front().suffix).size() == 3, "the longest suffix is tried first");
+
+constexpr char lower_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `text` ends in the suffix of a C type, in either case.
+bool ends_with_suffix(std::string_view text, std::string_view suffix) {
+    if (suffix.empty() || text.size() < suffix.size()) return false;
+    const std::string_view end = text.substr(text.size() - suffix.size());
+    return std::equal(end.begin(), end.end(), suffix.begin(),
+                      [](char a, char b) { return lower_case(a) == lower_case(b); });
+}
 
 const CType* c_type_of(const FloatFormat& format) {
     for (const CType& t : kCTypes) {
@@ -55,19 +70,18 @@ std::string CHexFloatLiteral(const FloatFormat& format, std::string_view hex_flo
 }
 
 std::string_view WithoutCLiteralSuffix(std::string_view text) {
-    // The longest first: "1.5f16" loses "f16", not a "6".
-    constexpr std::array<std::string_view, 8> kSuffixes{"f16", "F16", "f", "F", "l", "L", "q", "Q"};
-    for (const std::string_view suffix : kSuffixes) {
-        if (text.size() > suffix.size() && text.ends_with(suffix)) return text.substr(0, text.size() - suffix.size());
+    for (const CType& t : kCTypes) {
+        const std::string_view suffix = t.suffix;
+        if (text.size() > suffix.size() && ends_with_suffix(text, suffix))
+            return text.substr(0, text.size() - suffix.size());
     }
     return text;
 }
 
 const FloatFormat* CTypeOfSuffix(std::string_view suffix) {
-    if (suffix == "f16" || suffix == "F16") return &kBinary16;
-    if (suffix == "f" || suffix == "F") return &kBinary32;
-    if (suffix == "l" || suffix == "L") return &kX87;
-    if (suffix == "q" || suffix == "Q") return &kBinary128;
+    for (const CType& t : kCTypes) {
+        if (suffix.size() == std::string_view(t.suffix).size() && ends_with_suffix(suffix, t.suffix)) return t.format;
+    }
     return nullptr;
 }
 

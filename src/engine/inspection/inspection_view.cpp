@@ -12,41 +12,62 @@ namespace {
 
 constexpr const char* kPendingText = "\u2026";
 
+// An item's key, for machines, and its label, for people.
+struct ItemName {
+    const char* key;
+    const char* label;
+};
+
+// The items that an inspection may give in more than one place (pending
+// first, then with their texts, or in either of two forms): named once.
+constexpr ItemName kUnbiasedExponent{"unbiased_exponent", "Unbiased exponent"};
+constexpr ItemName kFraction{"fraction", "Fraction"};
+constexpr ItemName kExact{"exact", "Exact value"};
+constexpr ItemName kErrorAbsolute{"error_absolute", "Error"};
+constexpr ItemName kErrorRelative{"error_relative", "Relative error"};
+constexpr ItemName kErrorUlps{"error_ulps", "Error in ulps"};
+constexpr ItemName kStochasticBelow{"stochastic_below", "Stochastic, below"};
+constexpr ItemName kStochasticAbove{"stochastic_above", "Stochastic, above"};
+constexpr ItemName kLegacyReaderHex{"legacy_reader_hex", "Main window's reader"};
+constexpr ItemName kNextUp{"next_up", "Next up"};
+constexpr ItemName kNextDown{"next_down", "Next down"};
+constexpr ItemName kUlp{"ulp", "Ulp"};
+constexpr ItemName kCHexFloat{"c_hex_float", "C hex-float"};
+
 class ItemList {
 public:
     ItemList(ItemGroup group, std::vector<ViewItem>& items) : group_(group), items_(items) {}
     void group(ItemGroup group) { group_ = group; }
 
     // A text that may run long: shortened for people, whole beside it.
-    ViewItem& number(const char* key, const char* label, const std::string& whole,
-                     std::size_t digits = kShortErrorDigits) {
-        ViewItem& item = text(key, label, ShortDecimalText(whole, digits));
+    ViewItem& number(const ItemName& name, const std::string& whole, std::size_t digits = kShortErrorDigits) {
+        ViewItem& item = text(name, ShortDecimalText(whole, digits));
         if (item.text != whole) item.exact = whole;
         return item;
     }
-    ViewItem& text(const char* key, const char* label, std::string text) {
+    ViewItem& text(const ItemName& name, std::string text) {
         ViewItem& item = items_.emplace_back();
-        item.key = key;
-        item.label = label;
+        item.key = name.key;
+        item.label = name.label;
         item.group = group_;
         item.text = std::move(text);
         return item;
     }
     // A text the number may have none of: null for machines, `absent` for people.
-    ViewItem& optional(const char* key, const char* label, const std::string& whole, const char* absent = "none") {
-        if (!whole.empty()) return number(key, label, whole);
-        ViewItem& item = text(key, label, absent);
+    ViewItem& optional(const ItemName& name, const std::string& whole, const char* absent = "none") {
+        if (!whole.empty()) return number(name, whole);
+        ViewItem& item = text(name, absent);
         item.kind = ItemValue::null;
         return item;
     }
-    ViewItem& integer(const char* key, const char* label, std::string value, std::string shown) {
-        ViewItem& item = text(key, label, std::move(shown));
+    ViewItem& integer(const ItemName& name, std::string value, std::string shown) {
+        ViewItem& item = text(name, std::move(shown));
         item.kind = ItemValue::number;
         item.value = std::move(value);
         return item;
     }
-    void pending(const char* key, const char* label) {
-        ViewItem& item = text(key, label, kPendingText);
+    void pending(const ItemName& name) {
+        ViewItem& item = text(name, kPendingText);
         item.pending = true;
     }
 
@@ -78,60 +99,60 @@ std::string byte_text(const FloatFormat& format, UInt128 bits, ByteOrder order) 
 }
 
 void add_input(ItemList& items, const Inspection& in, const InspectorInput& input) {
-    items.text("input", "Input", input.text);
-    ViewItem& accepted = items.text("accepted", "Accepted", "yes");
+    items.text({"input", "Input"}, input.text);
+    ViewItem& accepted = items.text({"accepted", "Accepted"}, "yes");
     accepted.kind = ItemValue::boolean;
     accepted.value = "true";
     accepted.for_people = false;
-    items.text("read_as", "Read as", ReadAsName(input.kind)).for_people = false;
-    items.text("reading", "Read as", ReadingText(input, *in.format, in.rounding));
-    items.text("format", "Format", in.format->name);
-    items.text("rounding", "Rounding", RoundingName(in.rounding));
+    items.text({"read_as", "Read as"}, ReadAsName(input.kind)).for_people = false;
+    items.text({"reading", "Read as"}, ReadingText(input, *in.format, in.rounding));
+    items.text({"format", "Format"}, in.format->name);
+    items.text({"rounding", "Rounding"}, RoundingName(in.rounding));
     // Said only when chosen: the format's own policy is every format's default.
     if (in.overflow_policy == Overflow::saturate)
-        items.text("overflow_policy", "Overflow policy", "saturate to the largest finite value");
+        items.text({"overflow_policy", "Overflow policy"}, "saturate to the largest finite value");
 }
 
 void add_pattern(ItemList& items, const Inspection& in) {
     const FloatFormat& format = *in.format;
     const FloatFields& f = in.fields;
-    items.text("hex", "Hex", in.hex);
-    items.text("class", "Class", FloatClassName(in.kind));
-    items.integer("sign", "Sign", f.negative ? "1" : "0", f.negative ? "1 (-)" : "0 (+)");
+    items.text({"hex", "Hex"}, in.hex);
+    items.text({"class", "Class"}, FloatClassName(in.kind));
+    items.integer({"sign", "Sign"}, f.negative ? "1" : "0", f.negative ? "1 (-)" : "0 (+)");
     const std::string biased = DecimalText(f.biased_exponent);
     const int exponent_digits = (format.exponent_bits + 3) / 4;
-    items.integer("biased_exponent", "Biased exponent", biased,
+    items.integer({"biased_exponent", "Biased exponent"}, biased,
                   biased + " (0x" + HexText(static_cast<std::uint64_t>(f.biased_exponent), exponent_digits) + ")");
     if (in.unbiased_exponent.empty()) {
-        items.optional("unbiased_exponent", "Unbiased exponent", "");
+        items.optional(kUnbiasedExponent, "");
     } else {
-        items.integer("unbiased_exponent", "Unbiased exponent", in.unbiased_exponent, in.unbiased_exponent);
+        items.integer(kUnbiasedExponent, in.unbiased_exponent, in.unbiased_exponent);
     }
     if (format.explicit_integer_bit)
-        items.integer("integer_bit", "Integer bit", f.integer_bit ? "1" : "0", f.integer_bit ? "1" : "0");
+        items.integer({"integer_bit", "Integer bit"}, f.integer_bit ? "1" : "0", f.integer_bit ? "1" : "0");
     const int fraction_digits = (format.fraction_bits + 3) / 4;
     if (format.fraction_bits == 0) {
-        items.optional("fraction", "Fraction", "", "none: no fraction bits");
+        items.optional(kFraction, "", "none: no fraction bits");
     } else {
-        items.text("fraction", "Fraction", "0x" + HexDigits(f.fraction, fraction_digits));
+        items.text(kFraction, "0x" + HexDigits(f.fraction, fraction_digits));
     }
     // Only IEEE-style NaNs carry a payload; the other formats have one NaN code.
     if (IsNaNClass(in.kind) && format.specials == Specials::ieee) {
         const UInt128 payload = f.fraction & UInt128::low_mask(format.fraction_bits - 1);
-        items.text("nan_payload", "NaN payload", "0x" + HexDigits(payload, fraction_digits));
+        items.text({"nan_payload", "NaN payload"}, "0x" + HexDigits(payload, fraction_digits));
     }
 }
 
 void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices) {
-    items.text("shortest", "Shortest", in.shortest);
+    items.text({"shortest", "Shortest"}, in.shortest);
     if (in.complete) {
-        items.number("exact", "Exact value", in.exact, kShortValueDigits);
+        items.number(kExact, in.exact, kShortValueDigits);
     } else {
-        items.pending("exact", "Exact value");
+        items.pending(kExact);
     }
-    items.optional("hex_float", "Hex-float", in.hex_float);
+    items.optional({"hex_float", "Hex-float"}, in.hex_float);
     if (SameEncoding(*in.format, kBinary64)) {
-        items.text("legacy_text", "Main window's text",
+        items.text({"legacy_text", "Main window's text"},
                    FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point));
     }
 }
@@ -142,7 +163,7 @@ void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices
 void add_stochastic(ItemList& items, const FloatFormat& format, const StochasticRounding& s) {
     // "0.12345678…": eight digits tell chances apart well enough to read.
     constexpr std::size_t kChanceLength = 10;
-    const auto outcome = [&](const char* key, const char* label, UInt128 bits, const std::string& shortest,
+    const auto outcome = [&](const ItemName& name, UInt128 bits, const std::string& shortest,
                              const std::string& probability) {
         constexpr std::string_view kChance = ", chance ", kCut = "\u2026";
         const bool cut = probability.size() > kChanceLength;
@@ -152,14 +173,14 @@ void add_stochastic(ItemList& items, const FloatFormat& format, const Stochastic
         text.reserve(shortest.size() + kChance.size() + kChanceLength + kCut.size());
         text.append(shortest).append(kChance).append(probability, 0, kChanceLength);
         if (cut) text += kCut;
-        ViewItem& item = items.text(key, label, std::move(text));
+        ViewItem& item = items.text(name, std::move(text));
         if (cut) item.exact.append(shortest).append(kChance).append(probability);
         item.value = FormatHex(format, bits);  // what machines take: the pattern, and the chance apart
     };
-    outcome("stochastic_below", "Stochastic, below", s.below, s.below_shortest, s.below_probability);
-    outcome("stochastic_above", "Stochastic, above", s.above, s.above_shortest, s.above_probability);
-    items.text("stochastic_below_chance", "Stochastic, chance below", s.below_probability).for_people = false;
-    items.text("stochastic_above_chance", "Stochastic, chance above", s.above_probability).for_people = false;
+    outcome(kStochasticBelow, s.below, s.below_shortest, s.below_probability);
+    outcome(kStochasticAbove, s.above, s.above_shortest, s.above_probability);
+    items.text({"stochastic_below_chance", "Stochastic, chance below"}, s.below_probability).for_people = false;
+    items.text({"stochastic_above_chance", "Stochastic, chance above"}, s.above_probability).for_people = false;
 }
 
 // The error of the stored value against the number typed, or what kept it
@@ -168,39 +189,39 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
     const FloatFormat& format = *in.format;
     if (in.overflow || in.saturated) {
         const std::string beyond = "beyond the largest finite " + ShortestText(format, MaxFiniteBits(format, false));
-        items.text("overflow", "Overflow", in.saturated ? beyond + ", held as it" : beyond);
+        items.text({"overflow", "Overflow"}, in.saturated ? beyond + ", held as it" : beyond);
     }
     if (in.other_policy_bits) {
         // The other policy's result, side by side with the one shown.
         const bool saturating = in.overflow_policy == Overflow::format;
-        items.text(saturating ? "saturated" : "format_policy", saturating ? "Saturated" : "Format's own policy",
+        constexpr ItemName kSaturated{"saturated", "Saturated"}, kFormatPolicy{"format_policy", "Format's own policy"};
+        items.text(saturating ? kSaturated : kFormatPolicy,
                    ShortestText(format, *in.other_policy_bits) + " (" + FormatHex(format, *in.other_policy_bits) + ")");
     }
     if (in.underflow) {
-        items.text(
-            "underflow", "Underflow",
-            "rounded to zero, below the smallest subnormal " + ShortestText(format, MinPositiveBits(format, false)));
+        items.text({"underflow", "Underflow"}, "rounded to zero, below the smallest subnormal " +
+                                                   ShortestText(format, MinPositiveBits(format, false)));
     }
     const bool legacy = SameEncoding(format, kBinary64) && input.kind == InspectorInput::Kind::decimal;
     if (!in.complete) {
         if (!is_own_pattern(format, input) && !in.overflow) {
-            items.pending("error_absolute", "Error");
-            items.pending("error_relative", "Relative error");
-            items.pending("error_ulps", "Error in ulps");
-            items.pending("stochastic_below", "Stochastic, below");
-            items.pending("stochastic_above", "Stochastic, above");
+            items.pending(kErrorAbsolute);
+            items.pending(kErrorRelative);
+            items.pending(kErrorUlps);
+            items.pending(kStochasticBelow);
+            items.pending(kStochasticAbove);
         }
-        if (legacy) items.pending("legacy_reader_hex", "Main window's reader");
+        if (legacy) items.pending(kLegacyReaderHex);
         return;
     }
     // An infinity after an overflow has no error: the overflow says it.
     if (in.error && !in.error->absolute.empty()) {
-        items.number("error_absolute", "Error", in.error->absolute);
-        items.optional("error_relative", "Relative error", in.error->relative, "not defined");
-        items.number("error_ulps", "Error in ulps", in.error->ulps);
+        items.number(kErrorAbsolute, in.error->absolute);
+        items.optional(kErrorRelative, in.error->relative, "not defined");
+        items.number(kErrorUlps, in.error->ulps);
         if (!in.error->exact) {
             ViewItem& from = items.text(
-                "error_exact", "Error from",
+                {"error_exact", "Error from"},
                 "the first " + DecimalText(static_cast<std::int64_t>(kMaxSignificantDigits)) + " digits typed only");
             from.kind = ItemValue::boolean;
             from.value = "false";
@@ -208,9 +229,9 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
     }
     if (in.stochastic) add_stochastic(items, format, *in.stochastic);
     if (in.legacy) {
-        ViewItem& reader = items.text("legacy_reader_hex", "Main window's reader", legacy_reader_text(*in.legacy));
+        ViewItem& reader = items.text(kLegacyReaderHex, legacy_reader_text(*in.legacy));
         reader.value = in.legacy->hex;  // what machines take: the pattern
-        ViewItem& units = items.integer("legacy_reader_ulps", "Main window's reader, units off",
+        ViewItem& units = items.integer({"legacy_reader_ulps", "Main window's reader, units off"},
                                         in.legacy->ulps_from_correct, in.legacy->ulps_from_correct);
         units.for_people = false;
     }
@@ -219,38 +240,38 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
 void add_neighbours(ItemList& items, const Inspection& in) {
     const FloatFormat& format = *in.format;
     if (in.complete) {
-        items.text("next_up", "Next up", in.next_up_shortest);
+        items.text(kNextUp, in.next_up_shortest);
     } else {
-        items.pending("next_up", "Next up");
+        items.pending(kNextUp);
     }
-    items.text("next_up_hex", "Next up, pattern", FormatHex(format, in.next_up));
+    items.text({"next_up_hex", "Next up, pattern"}, FormatHex(format, in.next_up));
     if (in.complete) {
-        items.text("next_down", "Next down", in.next_down_shortest);
+        items.text(kNextDown, in.next_down_shortest);
     } else {
-        items.pending("next_down", "Next down");
+        items.pending(kNextDown);
     }
-    items.text("next_down_hex", "Next down, pattern", FormatHex(format, in.next_down));
+    items.text({"next_down_hex", "Next down, pattern"}, FormatHex(format, in.next_down));
     if (in.complete) {
-        items.optional("ulp", "Ulp", in.ulp);
+        items.optional(kUlp, in.ulp);
     } else {
-        items.pending("ulp", "Ulp");
+        items.pending(kUlp);
     }
 }
 
 void add_code(ItemList& items, const Inspection& in) {
     const FloatFormat& format = *in.format;
-    items.text("bytes_little_endian", "Bytes, little-endian", byte_text(format, in.bits, ByteOrder::little));
-    items.text("bytes_big_endian", "Bytes, big-endian", byte_text(format, in.bits, ByteOrder::big));
-    if (format.width <= 64) items.text("c_bits", "C bits", CBitsLiteral(format, in.bits));
+    items.text({"bytes_little_endian", "Bytes, little-endian"}, byte_text(format, in.bits, ByteOrder::little));
+    items.text({"bytes_big_endian", "Bytes, big-endian"}, byte_text(format, in.bits, ByteOrder::big));
+    if (format.width <= 64) items.text({"c_bits", "C bits"}, CBitsLiteral(format, in.bits));
     if (!HasCType(format)) return;
     if (IsNoncanonicalClass(in.kind)) {
         // Its literal would compile to the canonical pattern of the value.
         const std::string name = FloatClassName(in.kind);
-        items.optional("c_hex_float", "C hex-float", "",
+        items.optional(kCHexFloat, "",
                        ("none: no literal gives " + std::string(IndefiniteArticle(name)) + " " + name).c_str());
         return;
     }
-    items.optional("c_hex_float", "C hex-float", CHexFloatLiteral(format, in.hex_float));
+    items.optional(kCHexFloat, CHexFloatLiteral(format, in.hex_float));
 }
 
 }  // namespace
@@ -288,7 +309,7 @@ std::vector<ViewItem> InspectionItems(const Inspection& in, const InspectorInput
     add_input(items, in, input);
     if (in.no_code) {
         items.group(ItemGroup::value);
-        items.text("no_code", "No code", std::string(in.format->name) + " has no NaN");
+        items.text({"no_code", "No code"}, std::string(in.format->name) + " has no NaN");
         return list;
     }
     items.group(ItemGroup::pattern);

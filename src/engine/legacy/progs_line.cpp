@@ -3,17 +3,17 @@
 #include <bit>
 
 #include "tavolix/legacy/format_dec.hpp"
-#include "tavolix/support/text.hpp"
+#include "tavolix/legacy/progs_line_batch.hpp"
 
 namespace tavolix {
 
 std::string LayoutPROGSLine(const std::array<std::uint8_t, 8>& bytes, const LinePieces& pieces,
                             const std::string& comment_text) {
-    std::string line = "  " + pieces.directive + pieces.separator + pieces.prefix + HexText(bytes[0], 2);
-    for (std::size_t k = 1; k < bytes.size(); ++k) {
-        line += pieces.separator + " " + pieces.prefix + HexText(bytes[k], 2);
-    }
-    return line + " " + pieces.comment + comment_text;
+    // The batch holds the layout; the bytes go in as a word, the first on top.
+    std::uint64_t word = 0;
+    for (const std::uint8_t b : bytes) word = word << 8 | b;
+    PROGSLineBatch layout(pieces);
+    return std::string(layout.compose(word, comment_text));
 }
 
 std::string BuildPROGSLine(const TIEEEBytes& image, const LinePieces& pieces, char decimal_separator) {
