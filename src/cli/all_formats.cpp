@@ -22,7 +22,7 @@ std::string json_report(const InspectorInput& input, const Options& options, con
         const StoredError& error = s.error ? *s.error : none;
         if (formats.size() > 1) formats += ", ";
         formats += JsonObject{}
-                       .add_string("format", s.format->name)
+                       .add_string("format", s.format.name)
                        .add("group", row.group != nullptr ? JsonString(row.group->name) : "null")
                        .add_string("hex", s.hex)
                        .add_string("shortest", s.shortest)

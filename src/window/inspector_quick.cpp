@@ -30,7 +30,7 @@ std::int64_t binary_magnitude(const InspectorInput& input) {
                    input.hex_float.significand.bit_length();
         case InspectorInput::Kind::pattern:
         case InspectorInput::Kind::c_literal: {
-            const auto value = ValueOf(*input.source, input.pattern);
+            const auto value = ValueOf(input.source, input.pattern);
             if (!value || value->significand.is_zero()) return 0;
             return value->exponent + value->significand.bit_length();
         }

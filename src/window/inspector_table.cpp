@@ -106,7 +106,7 @@ void AllFormatsTable::setRow(const FormatRowView& row) {
         cells << QtText(row.cells[static_cast<std::size_t>(column)]);
         whole << QtText(row.exact[static_cast<std::size_t>(column)]);
     }
-    setCells(rowOf(*row.summary.format), cells, whole);
+    setCells(rowOf(row.summary.format), cells, whole);
 }
 
 void AllFormatsTable::setPending(const FloatFormat& format) {

@@ -456,8 +456,10 @@ void InspectorWindow::refresh() {
 void InspectorWindow::inspected(quint64 generation, const Inspection& in) {
     if (generation != generation_) return;  // about a text no longer there
     table_->setRow(AllFormatsRows({SummaryOf(in)}).front());
-    if (in.format == &format()) showInspection(in);
-    waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), in.format), waiting_.end());
+    if (SameFormat(in.format, format())) showInspection(in);
+    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                  [&](const FloatFormat* f) { return SameFormat(*f, in.format); }),
+                   waiting_.end());
     if (waiting_.empty()) emit settled();
 }
 
@@ -482,7 +484,7 @@ void InspectorWindow::showInspection(const Inspection& in) {
     codes_->showCode(in.no_code ? std::nullopt : std::optional<UInt128>(in.bits));
     value_->showItems(items);
     lines_->showLines(InspectionLines(in, choices));
-    const FloatFormat& format = *in.format;
+    const FloatFormat& format = in.format;
     nextUp_->setEnabled(in.next_up != in.bits);
     nextDown_->setEnabled(in.next_down != in.bits);
     nextUp_->setToolTip(tr("Show the next pattern up, %1").arg(QtText(FormatHex(format, in.next_up))));

@@ -1,6 +1,7 @@
-// Formats described by name in the window live as long as the window: the
-// number typed, the inspections shown and the worker's jobs point at them
-// while the user goes on to describe others.
+// Formats described by name in the window live as long as the window: its
+// choosers and the worker's list of formats still to inspect point at them
+// while the user goes on to describe others. (Inputs and inspections hold
+// their formats by value.)
 #pragma once
 
 #include <cstring>

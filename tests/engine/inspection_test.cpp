@@ -157,8 +157,8 @@ TEST(SummarizeAllFormats, AgreesWithEachFormatsInspection) {
             for (const FormatGroup& group : FormatGroups()) presets += group.formats.size();
             ASSERT_EQ(summaries.size(), presets);
             for (const FormatSummary& summary : summaries) {
-                const Inspection in = Inspect(*summary.format, rounding, *read);
-                const std::string where = std::string(text) + " in " + summary.format->name;
+                const Inspection in = Inspect(summary.format, rounding, *read);
+                const std::string where = std::string(text) + " in " + summary.format.name;
                 EXPECT_EQ(summary.hex, in.hex) << where;
                 EXPECT_EQ(summary.shortest, in.shortest) << where;
                 ASSERT_EQ(summary.error.has_value(), in.error.has_value()) << where;
@@ -199,4 +199,20 @@ TEST(Inspection, StochasticRoundingBetweenTheNeighbours) {
     EXPECT_TRUE(c.overflow);
     EXPECT_EQ(c.bits, tavolix::UInt128{0x7F});
     EXPECT_EQ(c.other_policy_bits, tavolix::UInt128{0x7E});
+}
+
+// A described format made for one call and gone after it: the input and the
+// inspection keep their own copies (the sanitizer build sees any read of
+// the gone one).
+TEST(Inspect, KeepsADescribedFormatThatWasATemporary) {
+    const auto described = [] { return *ParseFormat("e4m3,bias=10").format; };
+    const std::optional<InspectorInput> input = ReadInspectorInput(described(), "0x3C", InputReading::any);
+    ASSERT_TRUE(input.has_value());
+    const Inspection in = Inspect(described(), Rounding::nearest_even, *input);
+    EXPECT_STREQ(input->source.name, "e4m3,bias=10");
+    EXPECT_STREQ(in.format.name, "e4m3,bias=10");
+    EXPECT_EQ(in.hex, "3C");
+    const FormatSummary summary = SummarizeFormat(described(), Rounding::nearest_even, *input);
+    EXPECT_STREQ(summary.format.name, "e4m3,bias=10");
+    EXPECT_EQ(summary.hex, "3C");
 }

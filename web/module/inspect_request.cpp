@@ -184,7 +184,7 @@ void write_formats(std::string& out, const InspectorInput& input, const Request&
         for (std::size_t c = 0; c < digits.size(); ++c)
             digits[c] = row.exact[c].empty() ? "" : digit_count(row.exact[c]);
         JsonObject object(to);
-        object.add_string("format", row.summary.format->name)
+        object.add_string("format", row.summary.format.name)
             .add_written("group",
                          [&row](std::string& at) {
                              if (row.group != nullptr)
@@ -192,7 +192,7 @@ void write_formats(std::string& out, const InspectorInput& input, const Request&
                              else
                                  at += "null";
                          })
-            .add_bool("chosen", SameEncoding(*row.summary.format, r.format))
+            .add_bool("chosen", SameEncoding(row.summary.format, r.format))
             .add_written("cells", [&row](std::string& at) { write_array(at, row.cells, write_text); })
             .add_written("exact", [&row](std::string& at) { write_array(at, row.exact, write_text); })
             .add_written("digits", [&digits](std::string& at) { write_array(at, digits, write_text); })

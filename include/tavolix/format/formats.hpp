@@ -100,6 +100,12 @@ constexpr bool SameEncoding(const FloatFormat& a, const FloatFormat& b) {
            a.padding_bits == b.padding_bits;
 }
 
+// Whether two descriptors are the same format under the same name: what a
+// view that shows one of several formats tells its inspections apart by.
+constexpr bool SameFormat(const FloatFormat& a, const FloatFormat& b) {
+    return SameEncoding(a, b) && std::string_view(a.name) == std::string_view(b.name);
+}
+
 // Every preset, group by group in FormatGroups' order.
 TAVOLIX_API std::span<const FloatFormat* const> Presets();
 

@@ -39,7 +39,9 @@ struct InspectorInput {
     Kind kind = Kind::decimal;
     std::string text;  // as typed
     // Of a pattern: its format. Of a C literal: the format of its C type.
-    const FloatFormat* source = nullptr;
+    // Held by value, as every format here is: a described format the input
+    // was read in may be gone by the time the input is inspected.
+    FloatFormat source{};
     // kind == pattern; of a C literal, its value in its type (rounded to
     // nearest, ties to even, as compilers read literals).
     UInt128 pattern;
@@ -76,7 +78,7 @@ struct StochasticRounding {
 };
 
 struct Inspection {
-    const FloatFormat* format = nullptr;
+    FloatFormat format{};
     Rounding rounding = Rounding::nearest_even;
     Overflow overflow_policy = Overflow::format;
     UInt128 bits;
@@ -135,7 +137,7 @@ TAVOLIX_API Inspection InspectShortTexts(const FloatFormat& format, Rounding rou
 // shortest text and, against the number typed, the error of the stored value
 // (as in Inspect).
 struct FormatSummary {
-    const FloatFormat* format = nullptr;
+    FloatFormat format{};
     UInt128 bits;
     std::string hex;
     std::string shortest;

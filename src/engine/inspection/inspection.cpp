@@ -50,8 +50,8 @@ std::optional<UInt128> RoundedInput(const FloatFormat& format, Rounding rounding
         case InspectorInput::Kind::pattern:
         case InspectorInput::Kind::c_literal:
             // A pattern of this format is shown as it is, whatever it encodes.
-            if (SameEncoding(*input.source, format)) return input.pattern;
-            return ConvertFormat(*input.source, input.pattern, format, rounding, overflow, flags);
+            if (SameEncoding(input.source, format)) return input.pattern;
+            return ConvertFormat(input.source, input.pattern, format, rounding, overflow, flags);
         case InspectorInput::Kind::hex_float:
             return HexFloatToFormat(format, input.hex_float, rounding, overflow, flags);
         case InspectorInput::Kind::decimal: break;
@@ -101,7 +101,7 @@ std::optional<InspectorInput> read_c_literal(std::string_view text) {
     InspectorInput input;
     input.kind = InspectorInput::Kind::c_literal;
     input.text = std::string(text);
-    input.source = type;
+    input.source = *type;
     input.suffix = std::string(text.substr(bare.size()));
     input.pattern = *RoundedInput(*type, Rounding::nearest_even, *number);
     return input;
@@ -118,7 +118,7 @@ std::optional<InspectorInput> ReadInspectorInput(const FloatFormat& format, std:
             InspectorInput input;
             input.text = std::string(text);
             input.kind = InspectorInput::Kind::pattern;
-            input.source = &format;
+            input.source = format;
             input.pattern = *bits;
             return input;
         }
@@ -151,7 +151,7 @@ std::optional<DecimalNumber> InputValue(const InspectorInput& input) {
         }
         case InspectorInput::Kind::pattern:
         case InspectorInput::Kind::c_literal: {
-            const auto v = ValueOf(*input.source, input.pattern);
+            const auto v = ValueOf(input.source, input.pattern);
             if (!v) return std::nullopt;
             return ParseDecimalNumber(ExactDecimalText(*v));
         }
@@ -170,7 +170,7 @@ bool is_nonzero_number(const InspectorInput& input) {
             return !input.hex_float.significand.is_zero() || input.hex_float.tail_nonzero;
         case InspectorInput::Kind::pattern:
         case InspectorInput::Kind::c_literal: {
-            const auto v = ValueOf(*input.source, input.pattern);
+            const auto v = ValueOf(input.source, input.pattern);
             return v && !v->significand.is_zero();
         }
     }
@@ -178,14 +178,14 @@ bool is_nonzero_number(const InspectorInput& input) {
 }
 
 bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
-    return input.kind == InspectorInput::Kind::pattern && SameEncoding(*input.source, format);
+    return input.kind == InspectorInput::Kind::pattern && SameEncoding(input.source, format);
 }
 
 // `typed` is InputValue(input); no error is worked out against a format's own pattern.
 FormatSummary summarize(const FloatFormat& format, Rounding rounding, Overflow overflow, const InspectorInput& input,
                         const std::optional<DecimalNumber>& typed) {
     FormatSummary summary;
-    summary.format = &format;
+    summary.format = format;
     RoundingFlags flags;
     const std::optional<UInt128> bits = RoundedInput(format, rounding, input, overflow, &flags);
     if (!bits) {
@@ -279,7 +279,7 @@ FormatSummary SummaryOf(const Inspection& in) {
 Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
                              Overflow overflow) {
     Inspection in;
-    in.format = &format;
+    in.format = format;
     in.rounding = rounding;
     in.overflow_policy = overflow;
     RoundingFlags flags;

@@ -33,7 +33,7 @@ const char* OverflowChoiceText(Overflow overflow) {
 ByteOrder DefaultByteOrder(Dialect dialect) { return dialect == Dialect::window ? ByteOrder::big : ByteOrder::little; }
 
 DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) {
-    const FloatFormat& format = *in.format;
+    const FloatFormat& format = in.format;
     DataLinesView view;
     view.dialect = choices.dialect.value_or(kDefaultDialect);
     if (view.dialect == Dialect::window && !SameEncoding(format, kBinary64)) {
@@ -74,8 +74,8 @@ std::vector<FormatRowView> AllFormatsRows(std::vector<FormatSummary> summaries) 
         FormatRowView row;
         row.summary = std::move(summary);
         const FormatSummary& s = row.summary;
-        row.group = GroupOf(*s.format);
-        row.cells[kFormat] = s.format->name;
+        row.group = GroupOf(s.format);
+        row.cells[kFormat] = s.format.name;
         if (s.no_code) {
             row.cells[kHex] = "-";
             row.cells[kShortest] = "no NaN";

@@ -107,14 +107,14 @@ std::string ReadingText(const InspectorInput& input, const FloatFormat& shown_in
     const std::string target = std::string(shown_in.name) + " " + RoundingName(rounding);
     switch (input.kind) {
         case InspectorInput::Kind::pattern:
-            if (SameEncoding(*input.source, shown_in)) return std::string("the ") + shown_in.name + " pattern";
-            return std::string("a ") + input.source->name + " pattern, converted to " + target;
+            if (SameEncoding(input.source, shown_in)) return std::string("the ") + shown_in.name + " pattern";
+            return std::string("a ") + input.source.name + " pattern, converted to " + target;
         case InspectorInput::Kind::hex_float: return "a hex-float, rounded to " + target;
         case InspectorInput::Kind::c_literal: {
             // The literal's value is its type's, as a compiler reads it.
             std::string type =
-                std::string("a C literal of type ") + CTypeName(*input.source) + " (" + input.source->name + ")";
-            if (SameEncoding(*input.source, shown_in)) return type;
+                std::string("a C literal of type ") + CTypeName(input.source) + " (" + input.source.name + ")";
+            if (SameEncoding(input.source, shown_in)) return type;
             return type + ", converted to " + target;
         }
         case InspectorInput::Kind::decimal: break;

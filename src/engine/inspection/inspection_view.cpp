@@ -77,7 +77,7 @@ private:
 };
 
 bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
-    return input.kind == InspectorInput::Kind::pattern && SameEncoding(*input.source, format);
+    return input.kind == InspectorInput::Kind::pattern && SameEncoding(input.source, format);
 }
 
 std::string legacy_reader_text(const LegacyReading& legacy) {
@@ -105,8 +105,8 @@ void add_input(ItemList& items, const Inspection& in, const InspectorInput& inpu
     accepted.value = "true";
     accepted.for_people = false;
     items.text({"read_as", "Read as"}, ReadAsName(input.kind)).for_people = false;
-    items.text({"reading", "Read as"}, ReadingText(input, *in.format, in.rounding));
-    items.text({"format", "Format"}, in.format->name);
+    items.text({"reading", "Read as"}, ReadingText(input, in.format, in.rounding));
+    items.text({"format", "Format"}, in.format.name);
     items.text({"rounding", "Rounding"}, RoundingName(in.rounding));
     // Said only when chosen: the format's own policy is every format's default.
     if (in.overflow_policy == Overflow::saturate)
@@ -114,7 +114,7 @@ void add_input(ItemList& items, const Inspection& in, const InspectorInput& inpu
 }
 
 void add_pattern(ItemList& items, const Inspection& in) {
-    const FloatFormat& format = *in.format;
+    const FloatFormat& format = in.format;
     const FloatFields& f = in.fields;
     items.text({"hex", "Hex"}, in.hex);
     items.text({"class", "Class"}, FloatClassName(in.kind));
@@ -151,7 +151,7 @@ void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices
         items.pending(kExact);
     }
     items.optional({"hex_float", "Hex-float"}, in.hex_float);
-    if (SameEncoding(*in.format, kBinary64)) {
+    if (SameEncoding(in.format, kBinary64)) {
         items.text({"legacy_text", "Main window's text"},
                    FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point));
     }
@@ -186,7 +186,7 @@ void add_stochastic(ItemList& items, const FloatFormat& format, const Stochastic
 // The error of the stored value against the number typed, or what kept it
 // from having one.
 void add_error(ItemList& items, const Inspection& in, const InspectorInput& input) {
-    const FloatFormat& format = *in.format;
+    const FloatFormat& format = in.format;
     if (in.overflow || in.saturated) {
         const std::string beyond = "beyond the largest finite " + ShortestText(format, MaxFiniteBits(format, false));
         items.text({"overflow", "Overflow"}, in.saturated ? beyond + ", held as it" : beyond);
@@ -238,7 +238,7 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
 }
 
 void add_neighbours(ItemList& items, const Inspection& in) {
-    const FloatFormat& format = *in.format;
+    const FloatFormat& format = in.format;
     if (in.complete) {
         items.text(kNextUp, in.next_up_shortest);
     } else {
@@ -259,7 +259,7 @@ void add_neighbours(ItemList& items, const Inspection& in) {
 }
 
 void add_code(ItemList& items, const Inspection& in) {
-    const FloatFormat& format = *in.format;
+    const FloatFormat& format = in.format;
     items.text({"bytes_little_endian", "Bytes, little-endian"}, byte_text(format, in.bits, ByteOrder::little));
     items.text({"bytes_big_endian", "Bytes, big-endian"}, byte_text(format, in.bits, ByteOrder::big));
     if (format.width <= 64) items.text({"c_bits", "C bits"}, CBitsLiteral(format, in.bits));
@@ -309,7 +309,7 @@ std::vector<ViewItem> InspectionItems(const Inspection& in, const InspectorInput
     add_input(items, in, input);
     if (in.no_code) {
         items.group(ItemGroup::value);
-        items.text({"no_code", "No code"}, std::string(in.format->name) + " has no NaN");
+        items.text({"no_code", "No code"}, std::string(in.format.name) + " has no NaN");
         return list;
     }
     items.group(ItemGroup::pattern);
