@@ -18,7 +18,7 @@ namespace {
 using namespace tavolix;
 
 void inspect_all(const FloatFormat& format, const InspectorInput& input, Rounding rounding, Overflow overflow) {
-    const Inspection in = Inspect(format, rounding, input, overflow);
+    const Inspection in = Inspect(format, {rounding, overflow}, input);
     FUZZ_CHECK(in.complete);
     if (!in.no_code) FUZZ_CHECK(IsCodeOf(format, in.bits));
     for (const ViewItem& item : InspectionItems(in, input, {})) FUZZ_CHECK(fuzz::valid_utf8(item.text));

@@ -72,7 +72,7 @@ std::string table_report(const InspectorInput& input, const Options& options, co
 
 std::string AllFormatsReport(const InspectorInput& input, const Options& options) {
     const std::vector<FormatRowView> rows =
-        AllFormatsRows(SummarizeAllFormats(options.rounding, input, options.overflow));
+        AllFormatsRows(SummarizeAllFormats({options.rounding, options.overflow}, input));
     return options.json ? json_report(input, options, rows) : table_report(input, options, rows);
 }
 

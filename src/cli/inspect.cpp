@@ -54,7 +54,7 @@ std::string json(const std::vector<ViewItem>& items, const DataLinesView& lines)
 }
 
 std::string single_format(const InspectorInput& input, const Options& options) {
-    const Inspection in = Inspect(options.format, options.rounding, input, options.overflow);
+    const Inspection in = Inspect(options.format, {options.rounding, options.overflow}, input);
     const ViewChoices choices = view_choices(options);
     const std::vector<ViewItem> items = InspectionItems(in, input, choices);
     const DataLinesView lines = InspectionLines(in, choices);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tavolix/format/conversion_policy.hpp"
 #include "tavolix/format/formats.hpp"
 #include "tavolix/inspection/dialects.hpp"
 #include "tavolix/legacy/progs_line.hpp"

@@ -56,7 +56,7 @@ bool TakesLong(const FloatFormat& format, const InspectorInput& input, Rounding 
     // number itself or none. A value stored against it -- the smallest or
     // the largest, rounding up or saturating, or a format without a zero --
     // differs from it in thousands of places.
-    const std::optional<UInt128> bits = RoundedInput(format, rounding, input, overflow);
+    const std::optional<UInt128> bits = RoundedInput(format, {rounding, overflow}, input);
     if (!bits) return false;
     const std::optional<ExactBinary> value = ValueOf(format, *bits);
     return value && !value->significand.is_zero();

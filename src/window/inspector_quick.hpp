@@ -10,7 +10,7 @@
 
 namespace tavolix::window {
 
-// Whether Inspect(format, rounding, input, overflow) would take long. Only a
+// Whether Inspect(format, {rounding, overflow}, input) would take long. Only a
 // guess from the magnitudes and lengths involved: it decides where the work
 // is done, never what it gives.
 bool TakesLong(const FloatFormat& format, const InspectorInput& input, Rounding rounding, Overflow overflow);

@@ -425,11 +425,11 @@ void InspectorWindow::refresh() {
                 continue;
             }
             if (f == &chosen) {
-                const Inspection in = Inspect(*f, rounding, input, overflow);
+                const Inspection in = Inspect(*f, {rounding, overflow}, input);
                 table_->setRow(AllFormatsRows({SummaryOf(in)}).front());
                 showInspection(in);
             } else {
-                table_->setRow(AllFormatsRows({SummarizeFormat(*f, rounding, input, overflow)}).front());
+                table_->setRow(AllFormatsRows({SummarizeFormat(*f, {rounding, overflow}, input)}).front());
             }
         }
     }
@@ -438,7 +438,7 @@ void InspectorWindow::refresh() {
         if (TakesLong(chosen, input, rounding, overflow)) {
             waiting_.push_back(&chosen);
         } else {
-            showInspection(Inspect(chosen, rounding, input, overflow));
+            showInspection(Inspect(chosen, {rounding, overflow}, input));
         }
     }
     if (waiting_.empty()) {
@@ -447,7 +447,7 @@ void InspectorWindow::refresh() {
     }
     const auto slow = std::find(waiting_.begin(), waiting_.end(), &chosen);
     if (slow != waiting_.end()) {
-        showInspection(InspectShortTexts(chosen, rounding, input, overflow));
+        showInspection(InspectShortTexts(chosen, {rounding, overflow}, input));
         std::rotate(waiting_.begin(), slow, slow + 1);  // the chosen format's first
     }
     worker_->start({generation_, rounding, overflow, input, waiting_});

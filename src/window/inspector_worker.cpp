@@ -62,7 +62,7 @@ void InspectorWorker::run() {
         }
         for (const FloatFormat* format : job.formats) {
             if (superseded()) break;
-            Inspection inspection = Inspect(*format, job.rounding, job.input, job.overflow);
+            Inspection inspection = Inspect(*format, {job.rounding, job.overflow}, job.input);
             QMetaObject::invokeMethod(
                 this,
                 [this, generation = job.generation, inspection = std::move(inspection)] {

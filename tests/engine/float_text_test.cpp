@@ -619,7 +619,7 @@ TEST(ErrorOfStored, EqualsTheDifferenceOfScaledDecimals) {
             const std::string typed = (engine() % 2 == 0 ? "-" : "") + digits + "e" + std::to_string(exponent - length);
             const DecimalNumber number = *ParseDecimalNumber(typed);
             const auto direction = static_cast<Rounding>(engine() % 5);
-            const UInt128 bits = DecimalToFormat(*format, number, direction, Overflow::saturate);
+            const UInt128 bits = DecimalToFormat(*format, number, {direction, Overflow::saturate});
             const StoredError e = ErrorOfStored(*format, bits, number);
             const auto [absolute, ulps] = reference(*format, bits, number);
             ASSERT_EQ(e.absolute, absolute) << format->name << " " << typed;

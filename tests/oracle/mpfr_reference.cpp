@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+#include "tavolix/format/conversion_policy.hpp"
 
 namespace tavolix::oracle {
 namespace {

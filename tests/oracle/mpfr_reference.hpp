@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include "tavolix/format/conversion_policy.hpp"
 #include "tavolix/format/formats.hpp"
 #include "tavolix/support/uint128.hpp"
 

@@ -351,7 +351,7 @@ TEST(NarrowFormats, DecimalTextsAgainstMpfrInEveryDirectionAndPolicy) {
             ASSERT_TRUE(number.has_value()) << text;
             for (const Rounding direction : tavolix::oracle::kDirections) {
                 for (const Overflow overflow : {Overflow::format, Overflow::saturate}) {
-                    const UInt128 got = tavolix::DecimalToFormat(f, *number, direction, overflow);
+                    const UInt128 got = tavolix::DecimalToFormat(f, *number, {direction, overflow});
                     const std::uint32_t want =
                         expected.Of(text, number->negative, number->digits.empty(), direction, overflow);
                     ASSERT_EQ(got, UInt128{want})
@@ -382,7 +382,7 @@ TEST(NarrowFormats, ConversionsFromWiderFormatsAgainstMpfr) {
                 const bool zero = value->significand.is_zero();
                 for (const Rounding direction : tavolix::oracle::kDirections) {
                     for (const Overflow overflow : {Overflow::format, Overflow::saturate}) {
-                        const auto got = tavolix::ConvertFormat(*from, UInt128{code}, *to, direction, overflow);
+                        const auto got = tavolix::ConvertFormat(*from, UInt128{code}, *to, {direction, overflow});
                         ASSERT_TRUE(got.has_value()) << from->name << " " << code;
                         ASSERT_EQ(*got, UInt128{expected.Of(text, value->negative, zero, direction, overflow)})
                             << from->name << " " << text << " " << tavolix::RoundingName(direction) << " "
@@ -397,7 +397,7 @@ TEST(NarrowFormats, ConversionsFromWiderFormatsAgainstMpfr) {
 // What the policies are for: 464 and 465 in E4M3FN.
 TEST(NarrowFormats, OverflowPoliciesSideBySide) {
     const auto read = [](const char* text, Overflow overflow) {
-        return tavolix::ReadDecimal(tavolix::kE4M3FN, text, Rounding::nearest_even, overflow);
+        return tavolix::ReadDecimal(tavolix::kE4M3FN, text, {Rounding::nearest_even, overflow});
     };
     EXPECT_EQ(read("464", Overflow::format), UInt128{0x7E});  // a tie: to 448, the even code
     EXPECT_EQ(read("465", Overflow::format), UInt128{0x7F});  // NaN
@@ -407,7 +407,7 @@ TEST(NarrowFormats, OverflowPoliciesSideBySide) {
     const UInt128 inf = tavolix::InfinityBits(tavolix::kBinary32, false);
     EXPECT_EQ(tavolix::ConvertFormat(tavolix::kBinary32, inf, tavolix::kE4M3FN, Rounding::nearest_even), UInt128{0x7F});
     EXPECT_EQ(
-        tavolix::ConvertFormat(tavolix::kBinary32, inf, tavolix::kE4M3FN, Rounding::nearest_even, Overflow::saturate),
+        tavolix::ConvertFormat(tavolix::kBinary32, inf, tavolix::kE4M3FN, {Rounding::nearest_even, Overflow::saturate}),
         UInt128{0x7E});
     EXPECT_EQ(tavolix::ConvertFormat(tavolix::kBinary32, inf, tavolix::kE5M2, Rounding::nearest_even), UInt128{0x7C});
     // A NaN has no code where the format has no NaN.

@@ -14,6 +14,7 @@
 
 #include "oracle/mpfr_reference.hpp"
 #include "support/random_cases.hpp"
+#include "tavolix/format/conversion_policy.hpp"
 #include "tavolix/format/formats.hpp"
 
 // Instrumented builds run the same knob at a hundredth of the cases.

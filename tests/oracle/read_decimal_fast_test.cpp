@@ -48,11 +48,11 @@ TEST(ReadDecimalFast, AgreesWithTheExactReader) {
             for (const Rounding direction : oracle::kDirections) {
                 for (const Overflow overflow : {Overflow::format, Overflow::saturate}) {
                     RoundingFlags fast_flags, exact_flags;
-                    const auto fast = DecimalToFormatFast(format, *number, direction, overflow, &fast_flags);
+                    const auto fast = DecimalToFormatFast(format, *number, {direction, overflow}, &fast_flags);
                     could_take += takes ? 1 : 0;
                     if (!fast) continue;
                     ++taken;
-                    const UInt128 exact = DecimalToFormatExact(format, *number, direction, overflow, &exact_flags);
+                    const UInt128 exact = DecimalToFormatExact(format, *number, {direction, overflow}, &exact_flags);
                     ASSERT_TRUE(*fast == exact && fast_flags == exact_flags)
                         << format.name << ' ' << RoundingName(direction) << ' ' << oracle::Shown(w) << "\n  "
                         << FormatHex(format, *fast) << " vs " << FormatHex(format, exact);
@@ -74,10 +74,9 @@ TEST(ReadDecimalFast, AddsToTheCallersFlags) {
         const auto number = ParseDecimalNumber(text);
         ASSERT_TRUE(number);
         RoundingFlags fast_flags{true, true, false, true}, exact_flags = fast_flags;
-        const auto fast =
-            DecimalToFormatFast(kBinary128, *number, Rounding::nearest_even, Overflow::format, &fast_flags);
+        const auto fast = DecimalToFormatFast(kBinary128, *number, Rounding::nearest_even, &fast_flags);
         ASSERT_TRUE(fast) << text;
-        DecimalToFormatExact(kBinary128, *number, Rounding::nearest_even, Overflow::format, &exact_flags);
+        DecimalToFormatExact(kBinary128, *number, Rounding::nearest_even, &exact_flags);
         EXPECT_TRUE(fast_flags == exact_flags) << text;
         EXPECT_TRUE(fast_flags.overflow && fast_flags.underflow && fast_flags.out_of_range) << text;
     }
@@ -117,10 +116,10 @@ TEST(ReadDecimalFast, TheWholeReaderAgreesWithTheExactOne) {
             for (const Rounding direction : oracle::kDirections) {
                 for (const Overflow overflow : {Overflow::format, Overflow::saturate}) {
                     RoundingFlags read_flags, exact_flags;
-                    const auto read = ReadDecimal(format, text, direction, overflow, &read_flags);
+                    const auto read = ReadDecimal(format, text, {direction, overflow}, &read_flags);
                     ASSERT_EQ(read.has_value(), number.has_value()) << text;
                     if (!number) continue;
-                    const UInt128 exact = DecimalToFormatExact(format, *number, direction, overflow, &exact_flags);
+                    const UInt128 exact = DecimalToFormatExact(format, *number, {direction, overflow}, &exact_flags);
                     ASSERT_TRUE(*read == exact && read_flags == exact_flags)
                         << format.name << ' ' << RoundingName(direction) << ' ' << text << "\n  "
                         << FormatHex(format, *read) << " vs " << FormatHex(format, exact);
@@ -130,9 +129,7 @@ TEST(ReadDecimalFast, TheWholeReaderAgreesWithTheExactOne) {
             const auto nearest = ReadDecimal(format, text, Rounding::nearest_even);
             ASSERT_EQ(nearest.has_value(), number.has_value()) << text;
             if (number) {
-                EXPECT_EQ(*nearest,
-                          DecimalToFormatExact(format, *number, Rounding::nearest_even, Overflow::format, nullptr))
-                    << text;
+                EXPECT_EQ(*nearest, DecimalToFormatExact(format, *number, Rounding::nearest_even, nullptr)) << text;
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "oracle/mpfr_reference.hpp"
 #include "oracle/oracle_cases.hpp"
 #include "oracle/random_numbers.hpp"
+#include "tavolix/format/conversion_policy.hpp"
 
 namespace tavolix::oracle {
 

@@ -47,11 +47,11 @@
 #include "tavolix/inspection/dialects.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
 
-using tavolix::ProcessorFormats;
 using tavolix::FloatFormat;
 using tavolix::InputReading;
 using tavolix::Inspection;
 using tavolix::InspectorInput;
+using tavolix::ProcessorFormats;
 using tavolix::Rounding;
 using tavolix::UInt128;
 using tavolix::ViewItem;
@@ -256,7 +256,7 @@ private:
             return;
         }
         QCOMPARE(shownPage(), QStringLiteral("resultsPage"));
-        const Inspection in = tavolix::Inspect(format, window->rounding(), *typed, window->overflow());
+        const Inspection in = tavolix::Inspect(format, {window->rounding(), window->overflow()}, *typed);
         QCOMPARE(bitsShown(), in.bits);
         QCOMPARE(window->bits(), in.bits);
         QCOMPARE(child<QPushButton>("nextUpButton")->isEnabled(), in.next_up != in.bits);
@@ -277,7 +277,7 @@ private:
         QCOMPARE(notes->isVisibleTo(notes->parentWidget()), !lines.notes.empty());
 
         const auto rows =
-            tavolix::AllFormatsRows(tavolix::SummarizeAllFormats(window->rounding(), *typed, window->overflow()));
+            tavolix::AllFormatsRows(tavolix::SummarizeAllFormats({window->rounding(), window->overflow()}, *typed));
         const QTableWidget* table = child<QTableWidget>("allFormatsTable");
         // Each group under its title, a row of its own across the columns.
         std::size_t next = 0;

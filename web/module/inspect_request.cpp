@@ -178,7 +178,7 @@ void write_lines(std::string& out, const DataLinesView& lines) {
 }
 
 void write_formats(std::string& out, const InspectorInput& input, const Request& r) {
-    const std::vector<FormatRowView> rows = AllFormatsRows(SummarizeAllFormats(r.rounding, input, r.overflow));
+    const std::vector<FormatRowView> rows = AllFormatsRows(SummarizeAllFormats({r.rounding, r.overflow}, input));
     const auto write_row = [&r](std::string& to, const FormatRowView& row) {
         std::array<std::string, kFormatColumnCount> digits;
         for (std::size_t c = 0; c < digits.size(); ++c)
@@ -302,7 +302,7 @@ InspectAnswer AnswerInspect(std::string_view fields) {
             refused.json = "{" + members(refused.json) + ", \"codes\": " + codes_json(r.format, nullptr, r.codes) + "}";
         return refused;
     }
-    const Inspection in = Inspect(r.format, r.rounding, *input, r.overflow);
+    const Inspection in = Inspect(r.format, {r.rounding, r.overflow}, *input);
     const std::vector<ViewItem> items = InspectionItems(in, *input, r.choices);
     const DataLinesView lines = InspectionLines(in, r.choices);
     // A number the format has no code for (a NaN where it has none) has no bits.

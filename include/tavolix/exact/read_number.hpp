@@ -55,16 +55,16 @@ TAVOLIX_API std::optional<HexFloatNumber> ParseHexFloat(std::string_view text);
 // the same pattern as DecimalToFormat, by the standard library's correctly
 // rounded reader where it gives that (binary32 and binary64 to nearest),
 // which is many times faster than the exact arithmetic.
-TAVOLIX_API std::optional<UInt128> ReadDecimal(const FloatFormat& format, std::string_view text, Rounding direction,
-                                               Overflow overflow = Overflow::format, RoundingFlags* flags = nullptr);
+TAVOLIX_API std::optional<UInt128> ReadDecimal(const FloatFormat& format, std::string_view text,
+                                               ConversionPolicy policy, RoundingFlags* flags = nullptr);
 
 // The pattern of the number in `format`, rounded in `direction` under the
 // overflow policy (RoundToFormat), with what the rounding met in `flags`. The numbers
 // are those the parsers above give (digits only, at most
 // kMaxSignificantDigits of them, exponents within the parsers' bounds).
-TAVOLIX_API UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
-                                    Overflow overflow = Overflow::format, RoundingFlags* flags = nullptr);
-TAVOLIX_API UInt128 HexFloatToFormat(const FloatFormat& format, const HexFloatNumber& number, Rounding direction,
-                                     Overflow overflow = Overflow::format, RoundingFlags* flags = nullptr);
+TAVOLIX_API UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, ConversionPolicy policy,
+                                    RoundingFlags* flags = nullptr);
+TAVOLIX_API UInt128 HexFloatToFormat(const FloatFormat& format, const HexFloatNumber& number, ConversionPolicy policy,
+                                     RoundingFlags* flags = nullptr);
 
 }  // namespace tavolix

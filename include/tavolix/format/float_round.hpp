@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "tavolix/format/conversion_policy.hpp"
 #include "tavolix/format/float_pattern.hpp"
 #include "tavolix/support/export.hpp"
 
@@ -42,8 +43,7 @@ struct RoundingFlags {
 // format has one, else (and saturated) the lowest value. A zero in a format
 // without zero is treated alike.
 TAVOLIX_API UInt128 RoundToFormat(const FloatFormat& format, bool negative, UInt128 significand, int exponent,
-                                  bool sticky, Rounding direction, Overflow overflow = Overflow::format,
-                                  RoundingFlags* flags = nullptr);
+                                  bool sticky, ConversionPolicy policy, RoundingFlags* flags = nullptr);
 
 // The pattern of `bits` in another format: exact when the value fits, else
 // rounded in `direction`. A NaN keeps the payload bits that fit (the top
@@ -53,8 +53,7 @@ TAVOLIX_API UInt128 RoundToFormat(const FloatFormat& format, bool negative, UInt
 // an overflow becomes there. Nothing when the target has no code for the
 // result: a NaN into a format without NaN.
 TAVOLIX_API std::optional<UInt128> ConvertFormat(const FloatFormat& from, UInt128 bits, const FloatFormat& to,
-                                                 Rounding direction, Overflow overflow = Overflow::format,
-                                                 RoundingFlags* flags = nullptr);
+                                                 ConversionPolicy policy, RoundingFlags* flags = nullptr);
 
 // The next pattern up and down in the order of values: from either zero to
 // the smallest value; infinities and NaNs stay where nothing lies beyond, and

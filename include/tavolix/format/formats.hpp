@@ -150,29 +150,4 @@ struct FormatParse {
 };
 TAVOLIX_API FormatParse ParseFormat(std::string_view name);
 
-// The directions a value that the format cannot hold is rounded in.
-enum class Rounding { nearest_even, nearest_away, toward_zero, up, down };
-
-// Each direction's name, for machines and the command line, and its title,
-// for choosers (UTF-8), in the order views list them.
-struct RoundingChoice {
-    Rounding rounding;
-    const char* name;   // "nearest-even", "nearest-away", "toward-zero", "up", "down"
-    const char* shown;  // "To nearest, ties to even", ...
-};
-TAVOLIX_API std::span<const RoundingChoice> Roundings();
-
-TAVOLIX_API std::optional<Rounding> RoundingNamed(std::string_view name);  // "nearest-even", ...
-TAVOLIX_API const char* RoundingName(Rounding rounding);
-
-// What a value beyond the largest finite one becomes, where the rounding
-// direction does not keep it finite: the format's own answer (an infinity;
-// NaN in a format without one; the largest finite value in a format with
-// neither), or the largest finite value (OCP "satfinite"), which is also
-// what infinities become.
-enum class Overflow { format, saturate };
-
-TAVOLIX_API std::optional<Overflow> OverflowNamed(std::string_view name);  // "format", "saturate"
-TAVOLIX_API const char* OverflowName(Overflow overflow);
-
 }  // namespace tavolix

@@ -118,20 +118,18 @@ struct Inspection {
 // `rounding`, a pattern of another format (or a C literal's value in its
 // type) converted, exact when it fits, a pattern of this format as it is.
 // Nothing when the format has no code for it (ConvertFormat).
-TAVOLIX_API std::optional<UInt128> RoundedInput(const FloatFormat& format, Rounding rounding,
-                                                const InspectorInput& input, Overflow overflow = Overflow::format,
-                                                RoundingFlags* flags = nullptr);
+TAVOLIX_API std::optional<UInt128> RoundedInput(const FloatFormat& format, ConversionPolicy policy,
+                                                const InspectorInput& input, RoundingFlags* flags = nullptr);
 
 // Everything about the input in `format` (RoundedInput's pattern).
-TAVOLIX_API Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
-                               Overflow overflow = Overflow::format);
+TAVOLIX_API Inspection Inspect(const FloatFormat& format, ConversionPolicy policy, const InspectorInput& input);
 
 // Inspect's quick part, for views that must answer at once when the rest
 // takes long: bits, fields, kind, hex, unbiased_exponent, shortest,
 // hex_float, next_up and next_down, exactly as Inspect gives them. The other
 // texts stay empty, and `error` and `legacy` unset.
-TAVOLIX_API Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
-                                         Overflow overflow = Overflow::format);
+TAVOLIX_API Inspection InspectShortTexts(const FloatFormat& format, ConversionPolicy policy,
+                                         const InspectorInput& input);
 
 // What a side-by-side view of every format shows of each: the pattern, its
 // shortest text and, against the number typed, the error of the stored value
@@ -148,13 +146,12 @@ struct FormatSummary {
 
 // The input in every preset, group by group in FormatGroups' order. The number typed is worked
 // out once for all of them, and nothing else of an inspection is.
-TAVOLIX_API std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input,
-                                                           Overflow overflow = Overflow::format);
+TAVOLIX_API std::vector<FormatSummary> SummarizeAllFormats(ConversionPolicy policy, const InspectorInput& input);
 
 // One format's summary, as SummarizeAllFormats gives it; and the summary of
 // a full inspection, which holds all it needs.
-TAVOLIX_API FormatSummary SummarizeFormat(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
-                                          Overflow overflow = Overflow::format);
+TAVOLIX_API FormatSummary SummarizeFormat(const FloatFormat& format, ConversionPolicy policy,
+                                          const InspectorInput& input);
 TAVOLIX_API FormatSummary SummaryOf(const Inspection& in);
 
 // The number an input stands for, as a decimal: typed digits as they are, a

@@ -9,7 +9,7 @@ namespace tavolix {
 
 // DecimalToFormat by big integers alone: the reader the others fall back to,
 // and their tests' reference.
-UInt128 DecimalToFormatExact(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
-                             Overflow overflow, RoundingFlags* flags);
+UInt128 DecimalToFormatExact(const FloatFormat& format, const DecimalNumber& number, ConversionPolicy policy,
+                             RoundingFlags* flags);
 
 }  // namespace tavolix

@@ -116,8 +116,10 @@ Leading leading_of(const Wide320& product, int shift, bool power_exact) {
 
 }  // namespace
 
-std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
-                                           Overflow overflow, RoundingFlags* flags) {
+std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const DecimalNumber& number,
+                                           ConversionPolicy policy, RoundingFlags* flags) {
+    const Rounding direction = policy.rounding;
+    const Overflow overflow = policy.overflow;
     if (number.digits.empty()) return std::nullopt;
     // Beyond 38 digits, the first 38 and whether any digit after them is
     // nonzero: then the value lies strictly between those digits and one
@@ -131,11 +133,13 @@ std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const Deci
     }
     if (d.exponent < -kTenPower192Limit || d.exponent > kTenPower192Limit) return std::nullopt;
     d.digits = integer_of(text);
-    return ShortDecimalToFormat(format, d, direction, overflow, flags);
+    return ShortDecimalToFormat(format, d, {direction, overflow}, flags);
 }
 
-std::optional<UInt128> ShortDecimalToFormat(const FloatFormat& format, const ShortDecimal& number, Rounding direction,
-                                            Overflow overflow, RoundingFlags* flags) {
+std::optional<UInt128> ShortDecimalToFormat(const FloatFormat& format, const ShortDecimal& number,
+                                            ConversionPolicy policy, RoundingFlags* flags) {
+    const Rounding direction = policy.rounding;
+    const Overflow overflow = policy.overflow;
     if (number.digits.is_zero() || number.exponent < -kTenPower192Limit || number.exponent > kTenPower192Limit)
         return std::nullopt;
     const UInt128 digits = number.digits;
@@ -145,7 +149,7 @@ std::optional<UInt128> ShortDecimalToFormat(const FloatFormat& format, const Sho
         // digits * 10^k = digits * 5^k * 2^k: exact on 128 bits when 5^k
         // fits beside the digits, or when 5^-k divides them.
         const auto exact = k >= 0 ? times_power_of_five(digits, k) : divided_by_power_of_five(digits, -k);
-        if (exact) return RoundToFormat(format, number.negative, *exact, k, false, direction, overflow, flags);
+        if (exact) return RoundToFormat(format, number.negative, *exact, k, false, {direction, overflow}, flags);
     }
 
     const TenPower192 power = TenPowerTo192Bits(k);
@@ -165,10 +169,10 @@ std::optional<UInt128> ShortDecimalToFormat(const FloatFormat& format, const Sho
         // An exact end on the kept bits: the values just inside lie below it.
         if (high.rest_zero && power.exact) high.kept = high.kept - UInt128{1};
         const auto low_end = [&](bool negative, Rounding d, RoundingFlags* f) {
-            return RoundToFormat(format, negative, low.kept, power.binary_exponent + shift, true, d, overflow, f);
+            return RoundToFormat(format, negative, low.kept, power.binary_exponent + shift, true, {d, overflow}, f);
         };
         const auto high_end = [&](bool negative, Rounding d, RoundingFlags* f) {
-            return RoundToFormat(format, negative, high.kept, power.binary_exponent + upper_shift, true, d, overflow,
+            return RoundToFormat(format, negative, high.kept, power.binary_exponent + upper_shift, true, {d, overflow},
                                  f);
         };
         RoundingFlags low_flags, high_flags;
@@ -193,8 +197,8 @@ std::optional<UInt128> ShortDecimalToFormat(const FloatFormat& format, const Sho
     // A power that is not exact lies strictly below 10^k, so the value lies
     // strictly above the kept bits; an exact one leaves the rest as it is.
     const bool sticky = !power.exact || !low.rest_zero;
-    return RoundToFormat(format, number.negative, low.kept, power.binary_exponent + shift, sticky, direction, overflow,
-                         flags);
+    return RoundToFormat(format, number.negative, low.kept, power.binary_exponent + shift, sticky,
+                         {direction, overflow}, flags);
 }
 
 }  // namespace tavolix

@@ -16,8 +16,8 @@ namespace tavolix {
 
 // The pattern DecimalToFormat gives, or nothing when this way cannot be sure
 // of it (or the decimal exponent is beyond every format's range either way).
-std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
-                                           Overflow overflow, RoundingFlags* flags);
+std::optional<UInt128> DecimalToFormatFast(const FloatFormat& format, const DecimalNumber& number,
+                                           ConversionPolicy policy, RoundingFlags* flags);
 
 // A decimal of at most 38 significant digits, which one 128-bit integer
 // holds: (-1)^negative * digits * 10^exponent, and something more in the
@@ -31,7 +31,7 @@ struct ShortDecimal {
 inline constexpr std::size_t kShortDecimalDigits = 38;  // 10^38 < 2^127
 
 // The same as DecimalToFormatFast, for a number in that form.
-std::optional<UInt128> ShortDecimalToFormat(const FloatFormat& format, const ShortDecimal& number, Rounding direction,
-                                            Overflow overflow, RoundingFlags* flags);
+std::optional<UInt128> ShortDecimalToFormat(const FloatFormat& format, const ShortDecimal& number,
+                                            ConversionPolicy policy, RoundingFlags* flags);
 
 }  // namespace tavolix

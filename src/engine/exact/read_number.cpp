@@ -81,7 +81,8 @@ UInt128 quotient_to_format(const FloatFormat& format, bool negative, BigUnsigned
     }
     const UInt128 quotient = n.divide_to_128(m);  // n keeps the remainder
     TAVOLIX_ASSERT(quotient.bit_length() >= p + 2 && quotient.bit_length() <= p + 3);
-    return RoundToFormat(format, negative, quotient, binary_exponent - scale, !n.is_zero(), direction, overflow, flags);
+    return RoundToFormat(format, negative, quotient, binary_exponent - scale, !n.is_zero(), {direction, overflow},
+                         flags);
 }
 
 // A standard library without floating-point std::from_chars (libc++ before 17,
@@ -186,9 +187,9 @@ std::optional<UInt128> through_binary64(const FloatFormat& format, const Decimal
     const UInt128 significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << kDoubleFractionBits);
     const int exponent = (biased == 0 ? 1 : biased) - 1075;
     RoundingFlags finer_flags;
-    RoundToFormat(finer, false, significand, exponent, false, Rounding::nearest_even, Overflow::format, &finer_flags);
+    RoundToFormat(finer, false, significand, exponent, false, Rounding::nearest_even, &finer_flags);
     if (!finer_flags.inexact || finer_flags.overflow) return std::nullopt;  // on a point that decides, or past them
-    return RoundToFormat(format, number.negative, significand, exponent, true, direction, overflow, flags);
+    return RoundToFormat(format, number.negative, significand, exponent, true, {direction, overflow}, flags);
 }
 #else
 bool standard_library_reading(const FloatFormat&, std::string_view, std::uint64_t&) { return false; }
@@ -251,19 +252,21 @@ std::optional<ShortDecimal> short_decimal_of(std::string_view text) {
 
 }  // namespace
 
-std::optional<UInt128> ReadDecimal(const FloatFormat& format, std::string_view text, Rounding direction,
-                                   Overflow overflow, RoundingFlags* flags) {
+std::optional<UInt128> ReadDecimal(const FloatFormat& format, std::string_view text, ConversionPolicy policy,
+                                   RoundingFlags* flags) {
+    const Rounding direction = policy.rounding;
+    const Overflow overflow = policy.overflow;
     // The standard library's reading overflows to infinity and tells no flags.
     if (direction == Rounding::nearest_even && overflow == Overflow::format && flags == nullptr) {
         std::uint64_t bits = 0;
         if (standard_library_reading(format, text, bits)) return UInt128{bits};
     }
     if (const auto number = short_decimal_of(text)) {
-        if (const auto bits = ShortDecimalToFormat(format, *number, direction, overflow, flags)) return bits;
+        if (const auto bits = ShortDecimalToFormat(format, *number, {direction, overflow}, flags)) return bits;
     }
     const std::optional<DecimalNumber> number = ParseDecimalNumber(text);
     if (!number) return std::nullopt;
-    return DecimalToFormat(format, *number, direction, overflow, flags);
+    return DecimalToFormat(format, *number, {direction, overflow}, flags);
 }
 
 std::optional<DecimalNumber> ParseDecimalNumber(std::string_view text) {
@@ -360,28 +363,32 @@ std::optional<HexFloatNumber> ParseHexFloat(std::string_view text) {
     return number;
 }
 
-UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, Rounding direction, Overflow overflow,
+UInt128 DecimalToFormat(const FloatFormat& format, const DecimalNumber& number, ConversionPolicy policy,
                         RoundingFlags* flags) {
+    const Rounding direction = policy.rounding;
+    const Overflow overflow = policy.overflow;
     if (number.digits.empty())
-        return RoundToFormat(format, number.negative, UInt128{}, 0, false, direction, overflow, flags);
+        return RoundToFormat(format, number.negative, UInt128{}, 0, false, {direction, overflow}, flags);
     if (const auto bits = through_binary64(format, number, direction, overflow, flags)) return *bits;
-    if (const auto bits = DecimalToFormatFast(format, number, direction, overflow, flags)) return *bits;
-    return DecimalToFormatExact(format, number, direction, overflow, flags);
+    if (const auto bits = DecimalToFormatFast(format, number, {direction, overflow}, flags)) return *bits;
+    return DecimalToFormatExact(format, number, {direction, overflow}, flags);
 }
 
-UInt128 DecimalToFormatExact(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
-                             Overflow overflow, RoundingFlags* flags) {
+UInt128 DecimalToFormatExact(const FloatFormat& format, const DecimalNumber& number, ConversionPolicy policy,
+                             RoundingFlags* flags) {
+    const Rounding direction = policy.rounding;
+    const Overflow overflow = policy.overflow;
     if (number.digits.empty())
-        return RoundToFormat(format, number.negative, UInt128{}, 0, false, direction, overflow, flags);
+        return RoundToFormat(format, number.negative, UInt128{}, 0, false, {direction, overflow}, flags);
     TAVOLIX_ASSERT(number.digits.size() <= kMaxSignificantDigits);
     TAVOLIX_ASSERT(number.exponent >= -kExponentLimit && number.exponent <= kExponentLimit);
     const int p = format.precision();
     // The value lies in [10^(magnitude-1), 10^magnitude).
     const std::int64_t magnitude = number.exponent + static_cast<std::int64_t>(number.digits.size());
     if (magnitude > kHugeDecimal)
-        return RoundToFormat(format, number.negative, UInt128{1}, kHugeBinary, false, direction, overflow, flags);
+        return RoundToFormat(format, number.negative, UInt128{1}, kHugeBinary, false, {direction, overflow}, flags);
     if (magnitude < kTinyDecimal) {
-        return RoundToFormat(format, number.negative, UInt128{1} << (p + 1), kTinyBinary, true, direction, overflow,
+        return RoundToFormat(format, number.negative, UInt128{1} << (p + 1), kTinyBinary, true, {direction, overflow},
                              flags);
     }
 
@@ -403,20 +410,22 @@ UInt128 DecimalToFormatExact(const FloatFormat& format, const DecimalNumber& num
     return quotient_to_format(format, number.negative, digits, denominator, exponent, direction, overflow, flags);
 }
 
-UInt128 HexFloatToFormat(const FloatFormat& format, const HexFloatNumber& number, Rounding direction, Overflow overflow,
+UInt128 HexFloatToFormat(const FloatFormat& format, const HexFloatNumber& number, ConversionPolicy policy,
                          RoundingFlags* flags) {
+    const Rounding direction = policy.rounding;
+    const Overflow overflow = policy.overflow;
     if (number.significand.is_zero())
-        return RoundToFormat(format, number.negative, UInt128{}, 0, false, direction, overflow, flags);
+        return RoundToFormat(format, number.negative, UInt128{}, 0, false, {direction, overflow}, flags);
     const int p = format.precision();
     const std::int64_t top = number.exponent + number.significand.bit_length() - 1;
     if (top > kHugeBinary)
-        return RoundToFormat(format, number.negative, UInt128{1}, kHugeBinary, false, direction, overflow, flags);
+        return RoundToFormat(format, number.negative, UInt128{1}, kHugeBinary, false, {direction, overflow}, flags);
     if (top < kTinyBinary) {
-        return RoundToFormat(format, number.negative, UInt128{1} << (p + 1), kTinyBinary - p, true, direction, overflow,
-                             flags);
+        return RoundToFormat(format, number.negative, UInt128{1} << (p + 1), kTinyBinary - p, true,
+                             {direction, overflow}, flags);
     }
     return RoundToFormat(format, number.negative, number.significand, static_cast<int>(number.exponent),
-                         number.tail_nonzero, direction, overflow, flags);
+                         number.tail_nonzero, {direction, overflow}, flags);
 }
 
 }  // namespace tavolix

@@ -91,7 +91,9 @@ void raise(RoundingFlags* flags, bool RoundingFlags::*flag) {
 }  // namespace
 
 UInt128 RoundToFormat(const FloatFormat& format, bool negative, UInt128 significand, int exponent, bool sticky,
-                      Rounding direction, Overflow overflow, RoundingFlags* flags) {
+                      ConversionPolicy policy, RoundingFlags* flags) {
+    const Rounding direction = policy.rounding;
+    const Overflow overflow = policy.overflow;
     const int p = format.precision();
     const bool unsigned_negative = negative && !format.has_sign;
     if (significand.is_zero()) {
@@ -145,8 +147,10 @@ UInt128 RoundToFormat(const FloatFormat& format, bool negative, UInt128 signific
     return ComposeBits(format, {negative, biased, normal, kept & UInt128::low_mask(format.fraction_bits)});
 }
 
-std::optional<UInt128> ConvertFormat(const FloatFormat& from, UInt128 bits, const FloatFormat& to, Rounding direction,
-                                     Overflow overflow, RoundingFlags* flags) {
+std::optional<UInt128> ConvertFormat(const FloatFormat& from, UInt128 bits, const FloatFormat& to,
+                                     ConversionPolicy policy, RoundingFlags* flags) {
+    const Rounding direction = policy.rounding;
+    const Overflow overflow = policy.overflow;
     const FloatClass c = ClassOf(from, bits);
     const FloatFields f = FieldsOf(from, bits);
     if (names_no_value(c) || IsNaNClass(c)) {
@@ -162,7 +166,7 @@ std::optional<UInt128> ConvertFormat(const FloatFormat& from, UInt128 bits, cons
         return overflowed(to, f.negative, overflow);
     }
     const ExactBinary v = *ValueOf(from, bits);
-    return RoundToFormat(to, v.negative, v.significand, v.exponent, false, direction, overflow, flags);
+    return RoundToFormat(to, v.negative, v.significand, v.exponent, false, {direction, overflow}, flags);
 }
 
 namespace {

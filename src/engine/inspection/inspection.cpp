@@ -44,19 +44,21 @@ std::optional<LegacyReading> legacy_reading(const InspectorInput& input) {
 
 }  // namespace
 
-std::optional<UInt128> RoundedInput(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
-                                    Overflow overflow, RoundingFlags* flags) {
+std::optional<UInt128> RoundedInput(const FloatFormat& format, ConversionPolicy policy, const InspectorInput& input,
+                                    RoundingFlags* flags) {
+    const Rounding rounding = policy.rounding;
+    const Overflow overflow = policy.overflow;
     switch (input.kind) {
         case InspectorInput::Kind::pattern:
         case InspectorInput::Kind::c_literal:
             // A pattern of this format is shown as it is, whatever it encodes.
             if (SameEncoding(input.source, format)) return input.pattern;
-            return ConvertFormat(input.source, input.pattern, format, rounding, overflow, flags);
+            return ConvertFormat(input.source, input.pattern, format, {rounding, overflow}, flags);
         case InspectorInput::Kind::hex_float:
-            return HexFloatToFormat(format, input.hex_float, rounding, overflow, flags);
+            return HexFloatToFormat(format, input.hex_float, {rounding, overflow}, flags);
         case InspectorInput::Kind::decimal: break;
     }
-    return DecimalToFormat(format, input.decimal, rounding, overflow, flags);
+    return DecimalToFormat(format, input.decimal, {rounding, overflow}, flags);
 }
 
 const char* ReadAsName(InspectorInput::Kind kind) {
@@ -187,7 +189,7 @@ FormatSummary summarize(const FloatFormat& format, Rounding rounding, Overflow o
     FormatSummary summary;
     summary.format = format;
     RoundingFlags flags;
-    const std::optional<UInt128> bits = RoundedInput(format, rounding, input, overflow, &flags);
+    const std::optional<UInt128> bits = RoundedInput(format, {rounding, overflow}, input, &flags);
     if (!bits) {
         summary.no_code = true;
         return summary;
@@ -257,7 +259,9 @@ std::optional<StochasticRounding> stochastic_rounding(const FloatFormat& format,
 
 }  // namespace
 
-std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const InspectorInput& input, Overflow overflow) {
+std::vector<FormatSummary> SummarizeAllFormats(ConversionPolicy policy, const InspectorInput& input) {
+    const Rounding rounding = policy.rounding;
+    const Overflow overflow = policy.overflow;
     const std::optional<DecimalNumber> typed = InputValue(input);
     std::vector<FormatSummary> summaries;
     for (const FormatGroup& group : FormatGroups()) {
@@ -267,8 +271,9 @@ std::vector<FormatSummary> SummarizeAllFormats(Rounding rounding, const Inspecto
     return summaries;
 }
 
-FormatSummary SummarizeFormat(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
-                              Overflow overflow) {
+FormatSummary SummarizeFormat(const FloatFormat& format, ConversionPolicy policy, const InspectorInput& input) {
+    const Rounding rounding = policy.rounding;
+    const Overflow overflow = policy.overflow;
     return summarize(format, rounding, overflow, input, InputValue(input));
 }
 
@@ -276,14 +281,15 @@ FormatSummary SummaryOf(const Inspection& in) {
     return {in.format, in.bits, in.hex, in.shortest, in.error, in.overflow, in.no_code};
 }
 
-Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const InspectorInput& input,
-                             Overflow overflow) {
+Inspection InspectShortTexts(const FloatFormat& format, ConversionPolicy policy, const InspectorInput& input) {
+    const Rounding rounding = policy.rounding;
+    const Overflow overflow = policy.overflow;
     Inspection in;
     in.format = format;
     in.rounding = rounding;
     in.overflow_policy = overflow;
     RoundingFlags flags;
-    const std::optional<UInt128> bits = RoundedInput(format, rounding, input, overflow, &flags);
+    const std::optional<UInt128> bits = RoundedInput(format, {rounding, overflow}, input, &flags);
     if (!bits) {
         in.no_code = true;
         return in;
@@ -306,15 +312,17 @@ Inspection InspectShortTexts(const FloatFormat& format, Rounding rounding, const
         // infinity stays one (saturated, it would be the largest value).
         if (flags.overflow || flags.out_of_range || in.kind == FloatClass::infinity) {
             const Overflow other = overflow == Overflow::format ? Overflow::saturate : Overflow::format;
-            const auto other_bits = RoundedInput(format, rounding, input, other);
+            const auto other_bits = RoundedInput(format, {rounding, other}, input);
             if (other_bits != bits) in.other_policy_bits = other_bits;
         }
     }
     return in;
 }
 
-Inspection Inspect(const FloatFormat& format, Rounding rounding, const InspectorInput& input, Overflow overflow) {
-    Inspection in = InspectShortTexts(format, rounding, input, overflow);
+Inspection Inspect(const FloatFormat& format, ConversionPolicy policy, const InspectorInput& input) {
+    const Rounding rounding = policy.rounding;
+    const Overflow overflow = policy.overflow;
+    Inspection in = InspectShortTexts(format, {rounding, overflow}, input);
     if (in.no_code) {
         in.complete = true;
         return in;
@@ -324,8 +332,8 @@ Inspection Inspect(const FloatFormat& format, Rounding rounding, const Inspector
     in.next_down_shortest = ShortestText(format, in.next_down);
     if (ValueOf(format, in.bits)) {
         const ExactBinary unit = UnitInLastPlace(format, in.bits);
-        in.ulp = ShortestText(
-            format, RoundToFormat(format, false, unit.significand, unit.exponent, false, rounding, Overflow::saturate));
+        in.ulp = ShortestText(format, RoundToFormat(format, false, unit.significand, unit.exponent, false,
+                                                    {rounding, Overflow::saturate}));
     }
     // A pattern's own exact value is long to work out and needed for no error.
     if (!is_own_pattern(format, input)) {
