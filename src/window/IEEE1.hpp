@@ -23,6 +23,7 @@ namespace tavolix::window {
 class ClickableLabel;
 class InspectorWindow;
 
+// The main window (its name and its controls' names are the original design's).
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -43,24 +44,24 @@ public:
     char decimalSeparator() const { return decimalSeparator_; }
 
     // The eighteen controls, in the order they are created.
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* opisIEEEhex;
-    QLabel* opisDEC;
-    QLabel* opisIEEEdec;
-    ClickableLabel* Label3;
-    ClickableLabel* Label9;
-    ClickableLabel* Label4;
-    QLineEdit* Edit_IEEE;
-    QLineEdit* Edit_DEC;
-    QLineEdit* Edit_wynikIEEEtoDEC;
-    QLineEdit* Edit_wynikIEEEtoDECkropa;
-    QLineEdit* Edit_decTOieee;
-    QLineEdit* EditforPROGS;
-    QLineEdit* Edit_db;
-    QLineEdit* Edit_coma;
-    QLineEdit* Edit_0x;
-    QLineEdit* Edit_comment;
+    QLabel* Label1;                       // heading over the decimal field
+    QLabel* Label2;                       // heading over the hex field
+    QLabel* opisIEEEhex;                  // the fields in hexadecimal ("opis": description)
+    QLabel* opisDEC;                      // the decimal field's value as read
+    QLabel* opisIEEEdec;                  // the hex field's significand times a power of two
+    ClickableLabel* Label3;               // link: the home page
+    ClickableLabel* Label9;               // link: the encyclopedia article on IEEE 754
+    ClickableLabel* Label4;               // link: mail to the authors
+    QLineEdit* Edit_IEEE;                 // input: sixteen hex digits
+    QLineEdit* Edit_DEC;                  // input: a decimal number
+    QLineEdit* Edit_wynikIEEEtoDEC;       // result ("wynik"): the hex field's value
+    QLineEdit* Edit_wynikIEEEtoDECkropa;  // the same with ',' and '.' exchanged ("kropka": dot)
+    QLineEdit* Edit_decTOieee;            // result: the decimal field's sixteen hex digits
+    QLineEdit* EditforPROGS;              // result: the assembler data line for programs
+    QLineEdit* Edit_db;                   // line piece: the directive
+    QLineEdit* Edit_coma;                 // line piece: the separator ("coma": comma)
+    QLineEdit* Edit_0x;                   // line piece: the prefix of each byte
+    QLineEdit* Edit_comment;              // line piece: the comment sign
 
 protected:
     void showEvent(QShowEvent* event) override;
