@@ -12,6 +12,7 @@
 #include "tavolix/inspection/code_table.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
 #include "tavolix/legacy/describe.hpp"
+#include "tavolix/support/text.hpp"
 
 namespace tavolix::web {
 namespace {
