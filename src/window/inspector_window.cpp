@@ -39,18 +39,6 @@ namespace {
 // neighbours show it is not the last.
 constexpr int kFieldMargin = 6;
 
-struct RoundingChoice {
-    Rounding rounding;
-    const char* shown;
-};
-constexpr RoundingChoice kRoundings[] = {
-    {Rounding::nearest_even, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "To nearest, ties to even")},
-    {Rounding::nearest_away, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "To nearest, ties away from zero")},
-    {Rounding::toward_zero, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Toward zero")},
-    {Rounding::up, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Up, toward +\u221E")},
-    {Rounding::down, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Down, toward \u2212\u221E")},
-};
-
 // A described format's field shows this many characters before it scrolls.
 constexpr int kCustomFormatChars = 24;
 
@@ -120,9 +108,8 @@ void InspectorWindow::createNumberChoices() {
     custom_->setMinimumWidth(CopyableLine::fieldWidth(kCustomFormatChars));
     custom_->hide();
     rounding_ = named(new QComboBox(this), "roundingChooser", tr("Rounding direction"));
-    for (const RoundingChoice& r : kRoundings) {
-        rounding_->addItem(tr(r.shown), QString::fromLatin1(RoundingName(r.rounding)));
-    }
+    // The engine's titles, translated in the window's own context.
+    for (const RoundingChoice& r : Roundings()) rounding_->addItem(tr(r.shown), QString::fromLatin1(r.name));
     overflow_ = named(new QComboBox(this), "overflowChooser", tr("Overflow policy"));
     for (const Overflow o : {Overflow::format, Overflow::saturate}) {
         overflow_->addItem(EngineWords(OverflowChoiceText(o)), QString::fromLatin1(OverflowName(o)));
