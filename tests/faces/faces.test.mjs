@@ -6,7 +6,7 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { formatsInSight, kPagePath, launch, openPage } from "../../web/tests/browser.mjs";
+import { formatsInSight, kPagePath, launch, openPage } from "../web/browser.mjs";
 
 const kCli = process.env.TAVOLIX_CLI || "tavolix-cli";
 const kWindowFace = process.env.TAVOLIX_WINDOW_FACE || "window_face";
