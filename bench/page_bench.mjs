@@ -7,7 +7,7 @@
 import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { gzipSync } from "node:zlib";
-import { launch, openPage } from "../web/tests/browser.mjs";
+import { launch, openPage } from "../tests/web/browser.mjs";
 
 const pagePath = process.argv[2] || "build/web/tavolix.html";
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };

@@ -1,24 +1,201 @@
 #include "options.hpp"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "tavolix/inspection/code_table.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
 
 #include "json.hpp"
+#include "word_list.hpp"
 
 namespace tavolix::cli {
 namespace {
 
-struct ValueOption {
+// The commands as bits, for the set of commands that take an option.
+enum CommandBit : unsigned { kHexBit = 1U << 0, kDecBit = 1U << 1, kInspectBit = 1U << 2, kTableBit = 1U << 3 };
+constexpr unsigned kTextCommands = kHexBit | kDecBit | kInspectBit;  // those that read texts
+constexpr unsigned kEveryCommand = kTextCommands | kTableBit;
+
+struct CommandWord {
     const char* name;
-    std::string LinePieces::*piece;
+    Command command;
+    unsigned bit;
+    // Why the command refuses an option that is not its own; none: the
+    // option says why.
+    const char* refusal;
+};
+constexpr CommandWord kCommands[] = {
+    {"hex", Command::hex, kHexBit, nullptr},
+    {"dec", Command::dec, kDecBit, nullptr},
+    {"inspect", Command::inspect, kInspectBit, nullptr},
+    // `table` lists a format's codes: it reads no text and takes no choice of inspect's.
+    {"table", Command::table, kTableBit, "table takes --format, --csv, --json and --exact only"},
 };
 
-constexpr ValueOption kPieceOptions[] = {
-    {"--directive", &LinePieces::directive},
-    {"--separator", &LinePieces::separator},
-    {"--prefix", &LinePieces::prefix},
-    {"--comment", &LinePieces::comment},
+// A flag stands alone; an option with a value takes it as --name=VALUE or as
+// the next argument; a whole request (--help, --version) is answered at once,
+// whatever follows it.
+enum class Kind { flag, value, whole_request };
+
+// Sets an option from its value ("" for one that takes none): the refusal's
+// words, or "" when the value is taken.
+using Setter = std::string (*)(Options& o, const std::string& value);
+// Whether the options hold a choice of the option's: a choice of the default
+// is none.
+using Chosen = bool (*)(const Options& o);
+
+struct OptionRule {
+    const char* name;
+    Kind kind;
+    Setter set;
+    unsigned commands;  // those that take the option
+    Chosen chosen;      // none where every command takes it
+    // Why a command that does not take it refuses it; none where only a
+    // command with a refusal of its own does.
+    const char* elsewhere;
 };
+
+constexpr const char* kForInspect =
+    "--format, --rounding, --overflow and --all-formats are for inspect; hex and dec are binary64's";
+constexpr const char* kForTable = "--csv is for table";
+
+// The setters that every value is good for.
+template <Command command>
+std::string set_command(Options& o, const std::string&) {
+    o.command = command;
+    return {};
+}
+template <bool Options::*flag>
+std::string set_flag(Options& o, const std::string&) {
+    o.*flag = true;
+    return {};
+}
+template <Reading reading>
+std::string set_reading(Options& o, const std::string&) {
+    o.reading = reading;
+    return {};
+}
+template <std::string LinePieces::*piece>
+std::string set_piece(Options& o, const std::string& value) {
+    o.pieces.*piece = value;
+    return {};
+}
+
+std::string names_of_dialects() {
+    std::string names;
+    for (const DialectChoice& d : Dialects()) names += (names.empty() ? "" : ", ") + std::string(d.name);
+    return names;
+}
+
+std::string names_of_roundings() {
+    std::vector<std::string> names;
+    for (const RoundingChoice& r : Roundings()) names.emplace_back(r.name);
+    return ListedWithOr(names);
+}
+
+std::string names_of_commands() {
+    std::vector<std::string> names;
+    for (const CommandWord& c : kCommands) names.emplace_back(c.name);
+    return ListedWithOr(names);
+}
+
+// A format read for `option`, or why it is none.
+std::string read_format(const char* option, const std::string& value, FloatFormat& format) {
+    const FormatParse parse = ParseFormat(value);
+    if (!parse.format) return option + std::string(": ") + parse.error;
+    format = *parse.format;
+    return {};
+}
+
+// Every option. A command refuses the first one chosen that it does not
+// take, in this order: --csv before the choices of inspect's.
+constexpr OptionRule kOptions[] = {
+    {"--help", Kind::whole_request, set_command<Command::help>, kEveryCommand, nullptr, nullptr},
+    {"--version", Kind::whole_request, set_command<Command::version>, kEveryCommand, nullptr, nullptr},
+    {"--json", Kind::flag, set_flag<&Options::json>, kEveryCommand, nullptr, nullptr},
+    {"--exact", Kind::flag, set_flag<&Options::exact>, kEveryCommand, nullptr, nullptr},
+    {"--csv", Kind::flag, set_flag<&Options::csv>, kTableBit, [](const Options& o) { return o.csv; }, kForTable},
+    {"--decimal-point", Kind::value,
+     [](Options& o, const std::string& value) {
+         if (value.size() != 1) return std::string("--decimal-point takes exactly one character");
+         o.decimal_point = value[0];
+         return std::string();
+     },
+     kEveryCommand, nullptr, nullptr},
+    {"--directive", Kind::value, set_piece<&LinePieces::directive>, kEveryCommand, nullptr, nullptr},
+    {"--separator", Kind::value, set_piece<&LinePieces::separator>, kEveryCommand, nullptr, nullptr},
+    {"--prefix", Kind::value, set_piece<&LinePieces::prefix>, kEveryCommand, nullptr, nullptr},
+    {"--comment", Kind::value, set_piece<&LinePieces::comment>, kEveryCommand, nullptr, nullptr},
+    {"--format", Kind::value,
+     [](Options& o, const std::string& value) {
+         std::string refusal = read_format("--format", value, o.format);
+         if (refusal.empty()) o.format_given = true;
+         return refusal;
+     },
+     kInspectBit | kTableBit, [](const Options& o) { return o.format_given; }, kForInspect},
+    {"--pattern-format", Kind::value,
+     [](Options& o, const std::string& value) {
+         FloatFormat format = kBinary64;
+         std::string refusal = read_format("--pattern-format", value, format);
+         if (refusal.empty()) o.pattern_format = format;
+         return refusal;
+     },
+     kInspectBit, [](const Options& o) { return o.pattern_format.has_value(); }, kForInspect},
+    {"--rounding", Kind::value,
+     [](Options& o, const std::string& value) {
+         const auto rounding = RoundingNamed(value);
+         if (!rounding) return "--rounding takes " + names_of_roundings();
+         o.rounding = *rounding;
+         return std::string();
+     },
+     kInspectBit, [](const Options& o) { return o.rounding != Rounding::nearest_even; }, kForInspect},
+    {"--overflow", Kind::value,
+     [](Options& o, const std::string& value) {
+         const auto overflow = OverflowNamed(value);
+         if (!overflow) return std::string("--overflow takes format or saturate");
+         o.overflow = *overflow;
+         return std::string();
+     },
+     kInspectBit, [](const Options& o) { return o.overflow != Overflow::format; }, kForInspect},
+    {"--all-formats", Kind::flag, set_flag<&Options::all_formats>, kInspectBit,
+     [](const Options& o) { return o.all_formats; }, kForInspect},
+    {"--hex", Kind::flag, set_reading<Reading::hex>, kTextCommands,
+     [](const Options& o) { return o.reading != Reading::any; }, nullptr},
+    {"--dec", Kind::flag, set_reading<Reading::decimal>, kTextCommands,
+     [](const Options& o) { return o.reading != Reading::any; }, nullptr},
+    {"--dialect", Kind::value,
+     [](Options& o, const std::string& value) {
+         const auto dialect = DialectNamed(value);
+         if (!dialect) return "--dialect takes one of " + names_of_dialects();
+         o.dialect = *dialect;
+         return std::string();
+     },
+     kTextCommands, [](const Options& o) { return o.dialect.has_value(); }, nullptr},
+    {"--byte-order", Kind::value,
+     [](Options& o, const std::string& value) {
+         const auto order = ByteOrderNamed(value);
+         if (!order) return std::string("--byte-order takes little or big");
+         o.byte_order = *order;
+         return std::string();
+     },
+     kTextCommands, [](const Options& o) { return o.byte_order.has_value(); }, nullptr},
+};
+
+const OptionRule* option_named(std::string_view name) {
+    for (const OptionRule& rule : kOptions) {
+        if (name == rule.name) return &rule;
+    }
+    return nullptr;
+}
+
+const CommandWord* command_named(std::string_view name) {
+    for (const CommandWord& command : kCommands) {
+        if (name == command.name) return &command;
+    }
+    return nullptr;
+}
 
 ParsedOptions failure(std::string message) {
     ParsedOptions parsed;
@@ -26,116 +203,50 @@ ParsedOptions failure(std::string message) {
     return parsed;
 }
 
-// `table` lists a format's codes: it reads no text and takes no choice of
-// inspect's.
-ParsedOptions table_options(ParsedOptions parsed) {
-    const Options& o = parsed.options;
-    if (!o.format_given) return failure("table needs --format NAME, a format of at most 8 bits");
-    if (!HasCodeTable(o.format)) return failure(NoCodeTableText(o.format));
-    if (!o.texts.empty()) return failure("table reads no TEXT: it lists every code of --format");
-    if (o.csv && o.json) return failure("choose one of --csv and --json");
-    if (o.rounding != Rounding::nearest_even || o.overflow != Overflow::format || o.all_formats || o.pattern_format ||
-        o.reading != Reading::any || o.dialect || o.byte_order) {
-        return failure("table takes --format, --csv, --json and --exact only");
+// What `table` needs before the options it refuses are looked at.
+std::string table_refusal(const Options& o) {
+    if (!o.format_given) return "table needs --format NAME, a format of at most 8 bits";
+    if (!HasCodeTable(o.format)) return NoCodeTableText(o.format);
+    if (!o.texts.empty()) return "table reads no TEXT: it lists every code of --format";
+    if (o.csv && o.json) return "choose one of --csv and --json";
+    return {};
+}
+
+// Why the options as parsed do not go together, or "".
+std::string command_refusal(const CommandWord& command, const Options& o) {
+    if (command.command == Command::table) {
+        if (std::string refusal = table_refusal(o); !refusal.empty()) return refusal;
     }
-    parsed.ok = true;
-    return parsed;
+    for (const OptionRule& rule : kOptions) {
+        if ((rule.commands & command.bit) == 0 && rule.chosen(o)) {
+            return command.refusal != nullptr ? command.refusal : rule.elsewhere;
+        }
+    }
+    if (o.dialect == Dialect::window && !SameEncoding(o.format, kBinary64)) {
+        return "the window dialect is binary64's; choose nasm, gas, masm, avr or c";
+    }
+    return {};
 }
 
 }  // namespace
-
-const char* const kHelpText =
-    "Usage: tavolix-cli [OPTIONS] hex [TEXT...]\n"
-    "       tavolix-cli [OPTIONS] dec [TEXT...]\n"
-    "       tavolix-cli [OPTIONS] inspect [TEXT...]\n"
-    "       tavolix-cli --format NAME [--csv|--json] table\n"
-    "\n"
-    "Converts between IEEE 754 doubles and text, exactly as the Tavolix window does.\n"
-    "\n"
-    "  hex   read sixteen hexadecimal digits (the double's bytes, most significant\n"
-    "        first) and describe the double they encode\n"
-    "  dec   read a decimal number (sign, ',' or '.' as separator, exponent after\n"
-    "        'E' or 'e') and give its sixteen hex digits and an assembler data line\n"
-    "  inspect  everything about a number in any binary format, given as\n"
-    "        hex digits, a hex-float, a decimal or a C literal (0.1f, 0.1L):\n"
-    "        fields and class, exact, shortest and hex-float texts, the error of\n"
-    "        the stored value, neighbours, bytes, C literals and data lines\n"
-    "  table  every code of a format of at most 8 bits: code, bits by field\n"
-    "        (sign, exponent, fraction), exact value and class\n"
-    "\n"
-    "With no TEXT, one input is read per line from standard input.\n"
-    "\n"
-    "Options:\n"
-    "  --json                one JSON object per input, one per line\n"
-    "  --decimal-point C     separator of the decimal texts shown (default: the\n"
-    "                        locale's decimal point, '.' if it is not one character)\n"
-    "  --directive TEXT      directive of the assembler line (default \".db\")\n"
-    "  --separator TEXT      separator between bytes (default \", \")\n"
-    "  --prefix TEXT         prefix of each byte (default \"0x\")\n"
-    "  --comment TEXT        comment sign before the value (default \";\")\n"
-    "  --format NAME         inspect, table: binary16 (half), bfloat16, tf32,\n"
-    "                        binary32 (single), binary64 (double, the default),\n"
-    "                        x87 (extended), binary128 (quad); the 8-bit e4m3fn,\n"
-    "                        e5m2, e4m3fnuz, e5m2fnuz, e4m3b11fnuz, e4m3, e3m4;\n"
-    "                        the 6- and 4-bit e2m3, e3m2, e2m1; the scale e8m0fnu\n"
-    "                        (also as float8_e4m3fn and the like); or any eXmY\n"
-    "                        with a suffix fn, fnu or fnuz and settings after\n"
-    "                        commas: bias=N, nan=ieee|allones|negzero|none,\n"
-    "                        sign=yes|no, subnormals=yes|no, container=N\n"
-    "                        (e4m3,bias=8,nan=negzero)\n"
-    "  --rounding DIR        inspect: how a number the format cannot hold is\n"
-    "                        rounded: nearest-even (default), nearest-away,\n"
-    "                        toward-zero, up or down\n"
-    "  --overflow POLICY     inspect: what a number beyond the largest finite one\n"
-    "                        becomes: format (default: an infinity, or NaN where\n"
-    "                        the format has none) or saturate (the largest\n"
-    "                        finite value); the other is shown beside it\n"
-    "  --all-formats         inspect: the number in every preset side by side,\n"
-    "                        in groups: IEEE, 8-bit, 6- and 4-bit, scales\n"
-    "  --csv                 table: comma-separated values\n"
-    "  --exact               inspect: every text whole (long numbers are otherwise\n"
-    "                        cut to their first 20 digits, marked with \u2026)\n"
-    "  --hex, --dec          inspect: read every TEXT as the format's hex digits\n"
-    "                        (an optional 0x first) or as a decimal number; by\n"
-    "                        default the format's number of hex digits are a\n"
-    "                        pattern (after 0x in formats of at most 8 bits,\n"
-    "                        where 10 is ten), 0x with '.' or 'p' a hex-float, a number with\n"
-    "                        a C suffix (f16, f, L, Q) a C literal of that type,\n"
-    "                        and anything else a decimal number\n"
-    "  --pattern-format NAME inspect: read hex digits as a pattern of that format,\n"
-    "                        converted to --format (default: --format's own)\n"
-    "  --dialect NAME        inspect: nasm (default), gas, masm, avr, c, or window\n"
-    "                        (binary64's only: the main window's line)\n"
-    "  --byte-order ORDER    inspect: order of byte lists, big or little; by default\n"
-    "                        the target's memory order: little (x86, AVR), and big\n"
-    "                        for the main window's line\n"
-    "  --help                show this help and exit\n"
-    "  --version             show the version and exit\n"
-    "  --                    end of options (for texts that start with \"--\")\n"
-    "\n"
-    "Exit status: 0 when every input was accepted, 1 when any was rejected,\n"
-    "2 for a usage error, 3 when the output could not be written (a full disk).\n";
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_point) {
     ParsedOptions parsed;
     Options& o = parsed.options;
     o.decimal_point = default_point;
-    bool have_command = false, options_ended = false;
+    const CommandWord* command = nullptr;
+    bool options_ended = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (options_ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
             // Texts such as "-5" or "-" are inputs, never options.
-            if (have_command) {
+            if (command != nullptr) {
                 o.texts.push_back(arg);
-            } else if (arg == "hex" || arg == "dec" || arg == "inspect" || arg == "table") {
-                o.command = arg == "hex"       ? Command::hex
-                            : arg == "dec"     ? Command::dec
-                            : arg == "inspect" ? Command::inspect
-                                               : Command::table;
-                have_command = true;
+            } else if ((command = command_named(arg)) != nullptr) {
+                o.command = command->command;
             } else {
-                return failure("unknown command " + JsonString(arg) + " (expected hex, dec, inspect or table)");
+                return failure("unknown command " + JsonString(arg) + " (expected " + names_of_commands() + ")");
             }
             continue;
         }
@@ -143,107 +254,31 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_po
             options_ended = true;
             continue;
         }
-        if (arg == "--help" || arg == "--version") {
-            o.command = arg == "--help" ? Command::help : Command::version;
+        // An option that takes no value is the whole argument: "--json=1"
+        // is read as --json with a value, which it does not take.
+        const OptionRule* rule = option_named(arg);
+        std::string value;
+        if (rule == nullptr || rule->kind == Kind::value) {
+            const std::size_t eq = arg.find('=');
+            const std::string name = arg.substr(0, eq);
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return failure("option " + name + " needs a value");
+            }
+            rule = option_named(name);
+            if (rule == nullptr || rule->kind != Kind::value) return failure("unknown option " + JsonString(name));
+        }
+        if (std::string refusal = rule->set(o, value); !refusal.empty()) return failure(std::move(refusal));
+        if (rule->kind == Kind::whole_request) {
             parsed.ok = true;
             return parsed;
         }
-        if (arg == "--json") {
-            o.json = true;
-            continue;
-        }
-        if (arg == "--all-formats") {
-            o.all_formats = true;
-            continue;
-        }
-        if (arg == "--csv") {
-            o.csv = true;
-            continue;
-        }
-        if (arg == "--exact") {
-            o.exact = true;
-            continue;
-        }
-        if (arg == "--hex" || arg == "--dec") {
-            o.reading = arg == "--hex" ? Reading::hex : Reading::decimal;
-            continue;
-        }
-        // Options with a value take it as --name=VALUE or as the next argument.
-        const std::size_t eq = arg.find('=');
-        const std::string name = arg.substr(0, eq);
-        std::string value;
-        if (eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return failure("option " + name + " needs a value");
-        }
-        if (name == "--decimal-point") {
-            if (value.size() != 1) return failure("--decimal-point takes exactly one character");
-            o.decimal_point = value[0];
-            continue;
-        }
-        if (name == "--dialect") {
-            const auto dialect = DialectNamed(value);
-            if (!dialect) {
-                std::string names;
-                for (const DialectChoice& d : Dialects()) names += (names.empty() ? "" : ", ") + std::string(d.name);
-                return failure("--dialect takes one of " + names);
-            }
-            o.dialect = *dialect;
-            continue;
-        }
-        if (name == "--format" || name == "--pattern-format") {
-            const FormatParse format = ParseFormat(value);
-            if (!format.format) return failure(name + ": " + format.error);
-            if (name == "--format") {
-                o.format = *format.format;
-                o.format_given = true;
-            } else {
-                o.pattern_format = *format.format;
-            }
-            continue;
-        }
-        if (name == "--overflow") {
-            const auto overflow = OverflowNamed(value);
-            if (!overflow) return failure("--overflow takes format or saturate");
-            o.overflow = *overflow;
-            continue;
-        }
-        if (name == "--rounding") {
-            const auto rounding = RoundingNamed(value);
-            if (!rounding) return failure("--rounding takes nearest-even, nearest-away, toward-zero, up or down");
-            o.rounding = *rounding;
-            continue;
-        }
-        if (name == "--byte-order") {
-            const auto order = ByteOrderNamed(value);
-            if (!order) return failure("--byte-order takes little or big");
-            o.byte_order = *order;
-            continue;
-        }
-        bool known = false;
-        for (const ValueOption& option : kPieceOptions) {
-            if (name == option.name) {
-                o.pieces.*option.piece = value;
-                known = true;
-            }
-        }
-        if (!known) return failure("unknown option " + JsonString(name));
     }
-    if (!have_command) return failure("missing command (hex, dec, inspect or table)");
-    if (o.command == Command::table) return table_options(std::move(parsed));
-    if (o.csv) return failure("--csv is for table");
-    const bool format_options = o.format_given || o.rounding != Rounding::nearest_even ||
-                                o.overflow != Overflow::format || o.all_formats || o.pattern_format;
-    if (o.command != Command::inspect && format_options) {
-        return failure(
-            "--format, --rounding, --overflow and --all-formats are for inspect; hex and dec are binary64's");
-    }
-    if (o.dialect == Dialect::window && !SameEncoding(o.format, kBinary64)) {
-        return failure("the window dialect is binary64's; choose nasm, gas, masm, avr or c");
-    }
+    if (command == nullptr) return failure("missing command (" + names_of_commands() + ")");
+    if (std::string refusal = command_refusal(*command, o); !refusal.empty()) return failure(std::move(refusal));
     parsed.ok = true;
     return parsed;
 }

@@ -48,6 +48,4 @@ struct ParsedOptions {
 // says otherwise.
 ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_point);
 
-extern const char* const kHelpText;
-
 }  // namespace tavolix::cli

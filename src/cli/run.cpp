@@ -6,6 +6,7 @@
 
 #include "code_table_report.hpp"
 #include "error_text.hpp"
+#include "help_text.hpp"
 #include "inspect.hpp"
 #include "line_reader.hpp"
 #include "options.hpp"
@@ -79,7 +80,7 @@ int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& outp
     }
     const Options& options = parsed.options;
     if (options.command == Command::help) {
-        output.put(kHelpText);
+        output.put(HelpText());
         return 0;
     }
     if (options.command == Command::version) {

@@ -39,18 +39,6 @@ namespace {
 // neighbours show it is not the last.
 constexpr int kFieldMargin = 6;
 
-struct RoundingChoice {
-    Rounding rounding;
-    const char* shown;
-};
-constexpr RoundingChoice kRoundings[] = {
-    {Rounding::nearest_even, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "To nearest, ties to even")},
-    {Rounding::nearest_away, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "To nearest, ties away from zero")},
-    {Rounding::toward_zero, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Toward zero")},
-    {Rounding::up, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Up, toward +\u221E")},
-    {Rounding::down, QT_TRANSLATE_NOOP("tavolix::window::InspectorWindow", "Down, toward \u2212\u221E")},
-};
-
 // A described format's field shows this many characters before it scrolls.
 constexpr int kCustomFormatChars = 24;
 
@@ -91,13 +79,48 @@ InspectorWindow::~InspectorWindow() {
     if (isVisible()) saveSettings();
 }
 
-// Built in reading order: the Tab chain follows the order of creation.
+// Built in reading order: the Tab chain follows the order of creation, and
+// the captions and layouts come after every control.
 void InspectorWindow::createControls() {
+    createNumberChoices();
+    createPages();
+    QLayout* choices = layOutNumberChoices();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choices);
+    layout->addWidget(pages_, 1);
+}
+
+// The number, its format, and how it is converted.
+void InspectorWindow::createNumberChoices() {
     input_ = named(new QLineEdit(this), "numberInput", tr("Number"));
     input_->setFont(NumberFont());
     input_->setClearButtonEnabled(true);
     input_->setPlaceholderText(tr("0.1, 3FB999999999999A, 0x1.8p+3, 1.5f"));
     format_ = named(new QComboBox(this), "formatChooser", tr("Format"));
+    fillFormatChooser();
+    custom_ = named(new QLineEdit(this), "customFormatInput", tr("Custom format"));
+    custom_->setFont(NumberFont());
+    custom_->setPlaceholderText(tr("e5m10, e4m3,bias=8,nan=negzero"));
+    custom_->setToolTip(
+        tr("eXmY, with fn, fnu or fnuz, then bias=N, nan=ieee|allones|negzero|none, "
+           "sign=yes|no, subnormals=yes|no, container=N after commas"));
+    // Room for a description with a few settings, "e4m3,bias=8,nan=negzero".
+    custom_->setMinimumWidth(CopyableLine::fieldWidth(kCustomFormatChars));
+    custom_->hide();
+    rounding_ = named(new QComboBox(this), "roundingChooser", tr("Rounding direction"));
+    // The engine's titles, translated in the window's own context.
+    for (const RoundingChoice& r : Roundings()) rounding_->addItem(tr(r.shown), QString::fromLatin1(r.name));
+    overflow_ = named(new QComboBox(this), "overflowChooser", tr("Overflow policy"));
+    for (const Overflow o : {Overflow::format, Overflow::saturate}) {
+        overflow_->addItem(EngineWords(OverflowChoiceText(o)), QString::fromLatin1(OverflowName(o)));
+    }
+    reading_label_ = named(new QLabel(this), "readingLabel", tr("How the number was read"));
+    reading_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reading_label_->setWordWrap(true);
+}
+
+// Every preset group by group, under its title, then "Custom…".
+void InspectorWindow::fillFormatChooser() {
     format_->setMaxVisibleItems(30);  // every group at once on a common screen
     auto* entries = qobject_cast<QStandardItemModel*>(format_->model());
     for (const FormatGroup& group : FormatGroups()) {
@@ -115,37 +138,53 @@ void InspectorWindow::createControls() {
     }
     format_->insertSeparator(format_->count());
     format_->addItem(tr("Custom\u2026"), kCustomEntry);
-    custom_ = named(new QLineEdit(this), "customFormatInput", tr("Custom format"));
-    custom_->setFont(NumberFont());
-    custom_->setPlaceholderText(tr("e5m10, e4m3,bias=8,nan=negzero"));
-    custom_->setToolTip(
-        tr("eXmY, with fn, fnu or fnuz, then bias=N, nan=ieee|allones|negzero|none, "
-           "sign=yes|no, subnormals=yes|no, container=N after commas"));
-    // Room for a description with a few settings, "e4m3,bias=8,nan=negzero".
-    custom_->setMinimumWidth(CopyableLine::fieldWidth(kCustomFormatChars));
-    custom_->hide();
-    rounding_ = named(new QComboBox(this), "roundingChooser", tr("Rounding direction"));
-    for (const RoundingChoice& r : kRoundings) {
-        rounding_->addItem(tr(r.shown), QString::fromLatin1(RoundingName(r.rounding)));
-    }
-    overflow_ = named(new QComboBox(this), "overflowChooser", tr("Overflow policy"));
-    for (const Overflow o : {Overflow::format, Overflow::saturate}) {
-        overflow_->addItem(EngineWords(OverflowChoiceText(o)), QString::fromLatin1(OverflowName(o)));
-    }
-    reading_label_ = named(new QLabel(this), "readingLabel", tr("How the number was read"));
-    reading_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    reading_label_->setWordWrap(true);
+}
 
+// The results -- the bits above the views -- or, in their place, why there
+// are none.
+void InspectorWindow::createPages() {
     pages_ = named(new QStackedWidget(this), "pages", tr("Results"));
     results_ = named(new QWidget(pages_), "resultsPage", tr("Results"));
-    auto* bitsBox = named(new QGroupBox(tr("&Bits"), results_), "bitsGroup", tr("Bits"));
-    bits_ = new BitGrid(bitsBox);
-    nextDown_ = named(new QPushButton(tr("Next do&wn"), bitsBox), "nextDownButton", tr("Next down"));
-    nextUp_ = named(new QPushButton(tr("Next &up"), bitsBox), "nextUpButton", tr("Next up"));
-    negate_ = named(new QPushButton(tr("Ne&gate"), bitsBox), "negateButton", tr("Negate"));
+    QGroupBox* bitsBox = createBitsBox(results_);
+    createViewTabs(results_);
+
+    message_ = named(new QLabel(pages_), "messageLabel", tr("Message"));
+    message_->setWordWrap(true);
+    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    message_->setMargin(12);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pages_->addWidget(results_);
+    pages_->addWidget(message_);
+
+    auto* resultsLayout = new QVBoxLayout(results_);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    resultsLayout->addWidget(bitsBox);
+    resultsLayout->addWidget(tabs_, 1);
+}
+
+// The pattern's bits, and the buttons that step to its neighbours.
+QGroupBox* InspectorWindow::createBitsBox(QWidget* parent) {
+    auto* box = named(new QGroupBox(tr("&Bits"), parent), "bitsGroup", tr("Bits"));
+    bits_ = new BitGrid(box);
+    nextDown_ = named(new QPushButton(tr("Next do&wn"), box), "nextDownButton", tr("Next down"));
+    nextUp_ = named(new QPushButton(tr("Next &up"), box), "nextUpButton", tr("Next up"));
+    negate_ = named(new QPushButton(tr("Ne&gate"), box), "negateButton", tr("Negate"));
     negate_->setToolTip(tr("Flip the sign bit"));
 
-    tabs_ = named(new QTabWidget(results_), "tabs", tr("Views"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(nextDown_);
+    buttons->addWidget(nextUp_);
+    buttons->addWidget(negate_);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(bits_);
+    layout->addLayout(buttons);
+    return box;
+}
+
+// The views of the number: its value, its data lines, every format, the codes.
+void InspectorWindow::createViewTabs(QWidget* parent) {
+    tabs_ = named(new QTabWidget(parent), "tabs", tr("Views"));
     auto* valueScroll = named(new QScrollArea(tabs_), "valueScroll", tr("Value"));
     value_ = new ValuePanel(valueScroll);
     valueScroll->setWidget(value_);
@@ -167,17 +206,11 @@ void InspectorWindow::createControls() {
     tabs_->addTab(table_, tr("&All formats"));
     codes_ = new CodesPanel(tabs_);
     tabs_->addTab(codes_, tr("&Codes"));
+}
 
-    message_ = named(new QLabel(pages_), "messageLabel", tr("Message"));
-    message_->setWordWrap(true);
-    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    message_->setMargin(12);
-    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    pages_->addWidget(results_);
-    pages_->addWidget(message_);
-
-    // The number and its format on the first line, how it is converted on
-    // the second: a described format's field takes room from the number.
+// The number and its format on the first line, how it is converted on the
+// second: a described format's field takes room from the number.
+QLayout* InspectorWindow::layOutNumberChoices() {
     auto* conversion = new QHBoxLayout;
     conversion->addWidget(rounding_);
     conversion->addSpacing(12);
@@ -194,24 +227,7 @@ void InspectorWindow::createControls() {
     top->addLayout(conversion, 1, 1, 1, 4);
     top->addWidget(reading_label_, 2, 1, 1, 4);
     top->setColumnStretch(1, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(nextDown_);
-    buttons->addWidget(nextUp_);
-    buttons->addWidget(negate_);
-    buttons->addStretch(1);
-    auto* bitsLayout = new QVBoxLayout(bitsBox);
-    bitsLayout->addWidget(bits_);
-    bitsLayout->addLayout(buttons);
-
-    auto* resultsLayout = new QVBoxLayout(results_);
-    resultsLayout->setContentsMargins(0, 0, 0, 0);
-    resultsLayout->addWidget(bitsBox);
-    resultsLayout->addWidget(tabs_, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(pages_, 1);
+    return top;
 }
 
 // Every reaction of the window, in one place.

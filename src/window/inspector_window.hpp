@@ -14,7 +14,9 @@
 #include "tavolix/inspection/inspection_view.hpp"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -61,6 +63,12 @@ protected:
 
 private:
     void createControls();
+    void createNumberChoices();
+    void fillFormatChooser();
+    void createPages();
+    QGroupBox* createBitsBox(QWidget* parent);
+    void createViewTabs(QWidget* parent);
+    QLayout* layOutNumberChoices();
     void connectSignals();
     void restoreSettings();
     void saveSettings() const;

@@ -103,6 +103,61 @@ TEST(Cli, ExitStatus) {
     }
 }
 
+// What the parser takes and refuses, word for word: each option's own
+// refusal, the commands' refusals of options that are not theirs, and what
+// they take silently. A choice of the default is no choice.
+TEST(Cli, OptionsTakenAndRefusedWordForWord) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // the usage error's words before the hint; "" when accepted
+    } cases[] = {
+        {{"--bogus"}, "option --bogus needs a value"},
+        {{"--bogus", "dec", "1"}, "unknown option \"--bogus\""},
+        {{"--json=1", "dec", "1"}, "unknown option \"--json\""},
+        {{"--help=x"}, "unknown option \"--help\""},
+        {{"inspect", "0.1", "--rounding"}, "option --rounding needs a value"},
+        {{"bogus"}, "unknown command \"bogus\" (expected hex, dec, inspect or table)"},
+        {{"--json"}, "missing command (hex, dec, inspect or table)"},
+        {{"--decimal-point=", "dec", "1"}, "--decimal-point takes exactly one character"},
+        {{"--dialect", "bogus", "inspect", "1"}, "--dialect takes one of nasm, gas, masm, avr, c, window"},
+        {{"--byte-order", "middle", "inspect", "1"}, "--byte-order takes little or big"},
+        {{"--rounding", "bogus", "inspect", "1"},
+         "--rounding takes nearest-even, nearest-away, toward-zero, up or down"},
+        {{"--overflow", "clamp", "inspect", "1"}, "--overflow takes format or saturate"},
+        {{"--format="}, "--format: unknown format \"\" (a preset's name, or eXmY as in e5m10)"},
+        {{"--pattern-format", "bogus", "inspect", "1"},
+         "--pattern-format: unknown format \"bogus\" (a preset's name, or eXmY as in e5m10)"},
+        {{"--csv", "--format", "single", "dec", "1"}, "--csv is for table"},
+        {{"--format", "single", "--csv", "dec", "1"}, "--csv is for table"},
+        {{"--csv", "--rounding", "up", "inspect", "1"}, "--csv is for table"},
+        {{"--pattern-format", "single", "dec", "1"},
+         "--format, --rounding, --overflow and --all-formats are for inspect; hex and dec are binary64's"},
+        {{"--format", "binary64", "hex", "3FF0000000000000"},
+         "--format, --rounding, --overflow and --all-formats are for inspect; hex and dec are binary64's"},
+        {{"--dialect", "window", "--format", "single", "inspect", "1"},
+         "the window dialect is binary64's; choose nasm, gas, masm, avr or c"},
+        {{"--rounding", "up", "table"}, "table needs --format NAME, a format of at most 8 bits"},
+        {{"table", "--format", "e4m3fn", "--rounding", "up", "1"},
+         "table reads no TEXT: it lists every code of --format"},
+        {{"--format", "e4m3fn", "--hex", "table"}, "table takes --format, --csv, --json and --exact only"},
+        {{"--format", "e4m3fn", "--byte-order", "big", "table"},
+         "table takes --format, --csv, --json and --exact only"},
+        {{"--rounding", "up", "--rounding", "nearest-even", "hex", "3FF0000000000000"}, ""},
+        {{"--overflow", "format", "dec", "1"}, ""},
+        {{"--dialect", "gas", "--byte-order", "big", "--hex", "--exact", "hex", "3FF0000000000000"}, ""},
+        {{"--format", "e4m3fn", "--overflow", "format", "--prefix=$", "--decimal-point", ",", "--csv", "table"}, ""},
+        {{"--version", "--bogus"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        const std::string err = run(c.args).err;
+        const std::string expected =
+            *c.error == '\0' ? "" : "tavolix-cli: " + std::string(c.error) + " (try 'tavolix-cli --help')\n";
+        EXPECT_EQ(err, expected) << joined;
+    }
+}
+
 TEST(Cli, HumanOutput) {
     const Outcome hex = run({"hex", "3ff8000000000000"});
     EXPECT_EQ(hex.out,
@@ -322,6 +377,17 @@ TEST(Cli, HelpAndManualNameEveryOption) {
         EXPECT_NE(manual.find(roff), std::string::npos) << option;
         EXPECT_EQ(run({option}).err.find("unknown option"), std::string::npos) << option;
     }
+}
+
+// The directions as the engine names them, the default marked, in lines
+// that fit the help's columns.
+TEST(Cli, HelpListsTheRoundingDirections) {
+    EXPECT_NE(run({"--help"})
+                  .out.find("  --rounding DIR        inspect: how a number the format cannot hold is\n"
+                            "                        rounded: nearest-even (default), nearest-away,\n"
+                            "                        toward-zero, up or down\n"
+                            "  --overflow POLICY "),
+              std::string::npos);
 }
 
 TEST(JsonString, EscapesAndRepairs) {

@@ -6,7 +6,7 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { formatsInSight, kPagePath, launch, openPage } from "../../web/tests/browser.mjs";
+import { formatsInSight, kPagePath, launch, openPage } from "../web/browser.mjs";
 
 const kCli = process.env.TAVOLIX_CLI || "tavolix-cli";
 const kWindowFace = process.env.TAVOLIX_WINDOW_FACE || "window_face";
@@ -143,6 +143,31 @@ async function pageFace({ format, overflow, text, then }) {
     };
   });
 }
+
+// What the page's choosers of the conversion offer: each entry's value and words.
+async function pageChoosers() {
+  return page.evaluate(() => {
+    const entries = (id) => [...document.getElementById(id).options].map((o) => [o.value, o.textContent]);
+    return { rounding: entries("inspect-rounding"), overflow: entries("inspect-overflow") };
+  });
+}
+
+// The choosers of the conversion in the engine's words, the default first.
+const kRoundingChoices = [["nearest-even", "To nearest, ties to even"],
+                          ["nearest-away", "To nearest, ties away from zero"], ["toward-zero", "Toward zero"],
+                          ["up", "Up, toward +\u221E"], ["down", "Down, toward \u2212\u221E"]];
+const kOverflowChoices = [["format", "Format's own: infinity or NaN"], ["saturate", "Saturate: largest finite"]];
+
+test("the window and the page offer the engine's rounding directions and overflow policies", async () => {
+  const faces = [["window", windowFace({ format: "binary64", text: "1" }).choosers], ["page", await pageChoosers()]];
+  for (const [face, choosers] of faces) {
+    assert.deepEqual(choosers.rounding, kRoundingChoices, face);
+    assert.deepEqual(choosers.overflow, kOverflowChoices, face);
+  }
+  // The command line takes the same names.
+  const refusal = spawnSync(kCli, ["--rounding", "sideways", "inspect", "1"], { encoding: "utf8" }).stderr;
+  assert.ok(refusal.includes("nearest-even, nearest-away, toward-zero, up or down"), refusal);
+});
 
 for (const c of kCases) {
   const name = `${c.text} in ${c.format}${c.overflow ? ` (overflow ${c.overflow})` : ""}${c.then ? `, then ${c.then}` : ""}`;

@@ -5,7 +5,8 @@
 //                         or "type=TEXT" (a format that is no preset is
 //                         described in the custom field)
 // and prints {"reading", "message", "rows": [[label, text, whole]...],
-// "lines": [...], "notes": [...], "table": [[cell...]...]} once settled.
+// "lines": [...], "notes": [...], "table": [[cell...]...], "choosers":
+// {"rounding": [[value, shown]...], "overflow": [...]}} once settled.
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -93,6 +94,14 @@ QJsonArray table(const InspectorWindow& window) {
     return out;
 }
 
+// What a chooser offers: each entry's value and words.
+QJsonArray entries(const InspectorWindow& window, const char* chooser) {
+    auto* box = window.findChild<QComboBox*>(QLatin1String(chooser));
+    QJsonArray out;
+    for (int i = 0; i < box->count(); ++i) out.append(QJsonArray{box->itemData(i).toString(), box->itemText(i)});
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +139,8 @@ int main(int argc, char** argv) {
     } else {
         shown[QStringLiteral("message")] = window.findChild<QLabel*>(QStringLiteral("messageLabel"))->text();
     }
+    shown[QStringLiteral("choosers")] = QJsonObject{{QStringLiteral("rounding"), entries(window, "roundingChooser")},
+                                                    {QStringLiteral("overflow"), entries(window, "overflowChooser")}};
     const QByteArray json = QJsonDocument(shown).toJson(QJsonDocument::Compact);
     std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
     std::fputc('\n', stdout);

@@ -258,7 +258,14 @@ TEST(InspectRequest, TheChoosersOfferTheEnginesListsAndTheChosenDialectsOwnOrder
     std::size_t presets = 0;
     for (const json& group : groups) presets += group["formats"].size();
     EXPECT_EQ(presets, 18U);
-    // The policies in the engine's words for every face's chooser, the format's own first.
+    // The directions and the policies in the engine's words for every face's
+    // chooser, the default first.
+    EXPECT_EQ(choices["roundings"], json::parse(R"j([
+        {"name": "nearest-even", "shown": "To nearest, ties to even"},
+        {"name": "nearest-away", "shown": "To nearest, ties away from zero"},
+        {"name": "toward-zero", "shown": "Toward zero"},
+        {"name": "up", "shown": "Up, toward +∞"},
+        {"name": "down", "shown": "Down, toward −∞"}])j"));
     const auto policy = [](const char* name, tavolix::Overflow overflow) {
         return json{{"name", name}, {"shown", tavolix::OverflowChoiceText(overflow)}};
     };

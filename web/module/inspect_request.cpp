@@ -254,6 +254,7 @@ std::string choices_json(Dialect dialect) {
             .add("formats", json_array(group.formats, format_json))
             .text();
     };
+    const auto rounding_json = [&shown](const RoundingChoice& r) { return shown(r.name, r.shown); };
     const auto overflow_json = [&shown](Overflow overflow) {
         return shown(OverflowName(overflow), OverflowChoiceText(overflow));
     };
@@ -264,6 +265,7 @@ std::string choices_json(Dialect dialect) {
     return JsonObject{}
         .add("formats", json_array(ProcessorFormats(), format_json))
         .add("groups", json_array(FormatGroups(), group_json))
+        .add("roundings", json_array(Roundings(), rounding_json))
         .add("overflows", json_array(std::array{Overflow::format, Overflow::saturate}, overflow_json))
         .add("dialects", json_array(Dialects(), dialect_json))
         .add_string("default_dialect", DialectName(kDefaultDialect))

@@ -61,9 +61,9 @@ InspectAnswer AnswerInspect(std::string_view fields);
 
 // What the choosers offer: {"formats": [{"name", "shown"}] (the processors'
 // six), "groups": [{"name", "title", "formats": [{"name", "shown"}]}] (every
-// preset, group by group), "overflows": [{"name", "shown"}], "dialects":
-// [{"name", "shown"}], "default_dialect", "orders": [{"name", "shown"}]},
-// the first order ("") the chosen dialect's own.
+// preset, group by group), "roundings": [{"name", "shown"}], "overflows":
+// [{"name", "shown"}], "dialects": [{"name", "shown"}], "default_dialect",
+// "orders": [{"name", "shown"}]}, the first order ("") the chosen dialect's own.
 std::string ChoicesJson(std::string_view dialect_name = {});
 
 }  // namespace tavolix::web

@@ -33,6 +33,7 @@
  * @typedef {object} Choices
  * @property {Choice[]} formats   the processors' six
  * @property {{name: string, title: string, formats: Choice[]}[]} groups  every preset, group by group
+ * @property {Choice[]} roundings  the rounding directions, the default first
  * @property {Choice[]} overflows
  * @property {Choice[]} dialects
  * @property {string} default_dialect

@@ -591,6 +591,7 @@ const InspectorView = (() => {
     const choices = Engine.choices();
     defaultDialect = choices.default_dialect;
     fillFormats(choices.groups);
+    fill(el.rounding, choices.roundings, "nearest-even");
     fill(el.overflow, choices.overflows, "format");
     fill(el.dialect, choices.dialects, defaultDialect);
     fill(el.order, choices.orders, "");

@@ -4,7 +4,7 @@
 // (NAME_PATTERN: a regular expression; only the views whose names match).
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { launch, openPage } from "../tests/browser.mjs";
+import { launch, openPage } from "../../tests/web/browser.mjs";
 
 const [pagePath, outDir, pattern = ""] = process.argv.slice(2);
 if (!outDir) {

@@ -3,7 +3,7 @@
 import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import * as Tavolix from "../module/tavolix.mjs";
+import * as Tavolix from "../../web/module/tavolix.mjs";
 
 const kWasm = process.env.TAVOLIX_WASM || "build/web/module-build/web/module/tavolix.wasm";
 

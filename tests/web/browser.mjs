@@ -1,8 +1,12 @@
 // Debian's Chromium, headless, driven over the DevTools protocol by
 // playwright-core; the flags keep it off the network this machine does not have.
-import { chromium } from "playwright-core";
+import { createRequire } from "node:module";
 import { pathToFileURL } from "node:url";
 import { resolve } from "node:path";
+
+// The driver is installed beside the page's build step, in web/node_modules
+// (web/package.json), where an import from here would not look for it.
+const { chromium } = createRequire(new URL("../../web/package.json", import.meta.url))("playwright-core");
 
 export const kChromium = process.env.TAVOLIX_CHROMIUM || "/usr/bin/chromium";
 
