@@ -6,6 +6,7 @@
 
 #include "tavolix/format/formats.hpp"
 #include "word_list.hpp"
+#include "tavolix/format/conversion_policy.hpp"
 
 namespace tavolix::cli {
 namespace {
