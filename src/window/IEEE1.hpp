@@ -55,7 +55,7 @@ public:
     QLineEdit* Edit_IEEE;                 // input: sixteen hex digits
     QLineEdit* Edit_DEC;                  // input: a decimal number
     QLineEdit* Edit_wynikIEEEtoDEC;       // result ("wynik"): the hex field's value
-    QLineEdit* Edit_wynikIEEEtoDECkropa;  // the same with ',' and '.' exchanged ("kropka": dot)
+    QLineEdit* Edit_wynikIEEEtoDECkropa;  // the same with ',' and '.' exchanged ("kropa": dot)
     QLineEdit* Edit_decTOieee;            // result: the decimal field's sixteen hex digits
     QLineEdit* EditforPROGS;              // result: the assembler data line for programs
     QLineEdit* Edit_db;                   // line piece: the directive
