@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::size_t newline = bytes.find('\n');
     const std::string_view description = bytes.substr(0, newline);
-    const FormatParse parse = ParseFormat(description);
+    const ParsedFormat parse = ParseFormat(description);
     if (!parse.format) {
         FUZZ_CHECK(!parse.error.empty() && (!fuzz::valid_utf8(description) || fuzz::valid_utf8(parse.error)));
         return 0;
     }
     const FloatFormat& format = *parse.format;
     FUZZ_CHECK(format.code_bits() >= 2 && format.width <= 128);
-    const FormatParse again = ParseFormat(format.name);
+    const ParsedFormat again = ParseFormat(format.name);
     FUZZ_CHECK(again.format && SameEncoding(*again.format, format));
 
     if (HasCodeTable(format)) {

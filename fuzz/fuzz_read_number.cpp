@@ -295,7 +295,7 @@ void check_pattern(const FloatFormat& from, std::string_view text) {
     const auto bits = tavolix::ParseFormatHex(from, text);
     FUZZ_CHECK(bits.has_value() == all_hex);
     if (!bits) return;
-    FUZZ_CHECK(tavolix::ParseFormatHex(from, tavolix::FormatHex(from, *bits)) == bits);
+    FUZZ_CHECK(tavolix::ParseFormatHex(from, tavolix::PatternHex(from, *bits)) == bits);
     const FloatClass c = tavolix::ClassOf(from, *bits);
     const bool negative = is_negative(from, *bits);
     for (const FloatFormat* to : tavolix::ProcessorFormats()) {

@@ -34,7 +34,7 @@ InspectorRequest ReadInspectorArguments(const QStringList& arguments) {
     request.error = ParseArguments(parser, arguments);
     if (!request.error.isEmpty()) return request;
     if (parser.isSet(kFormat)) {
-        const FormatParse parsed = ParseFormat(window::EngineText(parser.value(kFormat)));
+        const ParsedFormat parsed = ParseFormat(window::EngineText(parser.value(kFormat)));
         if (!parsed.format) {
             request.error = QStringLiteral("--format: %1").arg(window::QtText(parsed.error));
             return request;

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tavolix/format/conversion_policy.hpp"
 #include "tavolix/format/formats.hpp"
 #include "word_list.hpp"
-#include "tavolix/format/conversion_policy.hpp"
 
 namespace tavolix::cli {
 namespace {

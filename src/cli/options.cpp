@@ -103,7 +103,7 @@ std::string names_of_commands() {
 
 // A format read for `option`, or why it is none.
 std::string read_format(const char* option, const std::string& value, FloatFormat& format) {
-    const FormatParse parse = ParseFormat(value);
+    const ParsedFormat parse = ParseFormat(value);
     if (!parse.format) return option + std::string(": ") + parse.error;
     format = *parse.format;
     return {};

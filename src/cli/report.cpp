@@ -46,7 +46,7 @@ bool HexDecReporter::hex(std::string_view text) {
     const bool accepted = ParseIEEE(text, image);
     const std::uint64_t bits = ImageBits(image);
     char digits[16];
-    BatchHexDigits(bits, digits);
+    ImageHexDigits(bits, digits);
     const std::string_view hex(digits, sizeof digits);
     if (!accepted) {
         if (printer_.json()) {
@@ -107,7 +107,7 @@ bool HexDecReporter::dec(std::string_view text) {
     const std::string infinity = r.overflow ? FormatDEC(binary64::value_of(bits), options_.decimal_point) : "";
     const std::string_view line = line_.compose(bits, r.overflow ? infinity : value_text);
     char digits[16];
-    BatchHexDigits(bits, digits);
+    ImageHexDigits(bits, digits);
     const std::string_view hex(digits, sizeof digits);
     printer_.begin_block();
     if (printer_.json()) {

@@ -21,7 +21,8 @@ InspectorSettings LoadInspectorSettings() {
     const QSettings settings(QStringLiteral("Tavolix"), QStringLiteral("tavolix-inspector"));
     InspectorSettings loaded;
     loaded.size = settings.value(QStringLiteral("size")).toSize();
-    if (const FormatParse format = ParseFormat(read(settings, "format")); format.format) loaded.format = *format.format;
+    if (const ParsedFormat format = ParseFormat(read(settings, "format")); format.format)
+        loaded.format = *format.format;
     loaded.rounding = RoundingNamed(read(settings, "rounding")).value_or(loaded.rounding);
     loaded.overflow = OverflowNamed(read(settings, "overflow")).value_or(loaded.overflow);
     loaded.dialect = DialectNamed(read(settings, "dialect")).value_or(loaded.dialect);

@@ -368,7 +368,7 @@ void InspectorWindow::formatChosen() {
         return;
     }
     formatError_.reset();
-    chosen_ = FormatNamed(EngineText(entry));
+    chosen_ = PresetNamed(EngineText(entry));
     applyFormat();
 }
 
@@ -376,7 +376,7 @@ void InspectorWindow::formatChosen() {
 void InspectorWindow::customFormatEdited() {
     if (format_->currentData().toString() != kCustomEntry) return;
     const QString text = custom_->text().trimmed();
-    const FormatParse parsed = ParseFormat(EngineText(text));
+    const ParsedFormat parsed = ParseFormat(EngineText(text));
     if (!parsed.format) {
         formatError_ = text.isEmpty() ? EngineText(custom_->placeholderText()) : parsed.error;
         refresh();
@@ -503,8 +503,8 @@ void InspectorWindow::showInspection(const Inspection& in) {
     const FloatFormat& format = in.format;
     nextUp_->setEnabled(in.next_up != in.bits);
     nextDown_->setEnabled(in.next_down != in.bits);
-    nextUp_->setToolTip(tr("Show the next pattern up, %1").arg(QtText(FormatHex(format, in.next_up))));
-    nextDown_->setToolTip(tr("Show the next pattern down, %1").arg(QtText(FormatHex(format, in.next_down))));
+    nextUp_->setToolTip(tr("Show the next pattern up, %1").arg(QtText(PatternHex(format, in.next_up))));
+    nextDown_->setToolTip(tr("Show the next pattern down, %1").arg(QtText(PatternHex(format, in.next_down))));
 }
 
 // ---- Changing the pattern ---------------------------------------------------

@@ -16,7 +16,7 @@ public:
     // The preset itself for a preset; else one lasting copy per name (a
     // deque's elements stay where they are as it grows).
     const FloatFormat& keep(const FloatFormat& format) {
-        if (const FloatFormat* preset = FormatNamed(format.name); preset != nullptr && SameEncoding(*preset, format))
+        if (const FloatFormat* preset = PresetNamed(format.name); preset != nullptr && SameEncoding(*preset, format))
             return *preset;
         for (const FloatFormat& kept : kept_) {
             if (std::strcmp(kept.name, format.name) == 0) return kept;

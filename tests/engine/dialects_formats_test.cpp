@@ -65,7 +65,7 @@ UInt128 hex_float_pattern(const FloatFormat& format, std::string literal, const 
     return number ? HexFloatToFormat(format, *number, Rounding::nearest_even) : UInt128{};
 }
 
-TEST(FormatDataLines, Binary64IsExactlyTheDoubleLines) {
+TEST(PatternDataLines, Binary64IsExactlyTheDoubleLines) {
     auto engine = seeded_engine();
     std::vector<std::uint64_t> patterns{0,
                                         std::uint64_t{1} << 63,
@@ -82,7 +82,7 @@ TEST(FormatDataLines, Binary64IsExactlyTheDoubleLines) {
     for (const std::uint64_t bits : patterns) {
         for (const Dialect dialect : kDialects) {
             for (const ByteOrder order : kOrders) {
-                ASSERT_EQ(FormatDataLines(kBinary64, bits, dialect, order, "c"),
+                ASSERT_EQ(PatternDataLines(kBinary64, bits, dialect, order, "c"),
                           DialectLines(ImageFromBits(bits), dialect, order, {}, "c"))
                     << bits << " " << static_cast<int>(dialect) << " " << static_cast<int>(order);
             }
@@ -90,7 +90,7 @@ TEST(FormatDataLines, Binary64IsExactlyTheDoubleLines) {
     }
 }
 
-TEST(FormatDataLines, WorkedLinesInEveryFormat) {
+TEST(PatternDataLines, WorkedLinesInEveryFormat) {
     struct Case {
         const FloatFormat* format;
         const char* bits;
@@ -211,7 +211,7 @@ TEST(FormatDataLines, WorkedLinesInEveryFormat) {
           "static const __float128 value = 0x1.8p+0Q; /* 1.5 */"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FormatDataLines(*c.format, bits_of(*c.format, c.bits), c.dialect, c.order, c.comment), c.lines)
+        EXPECT_EQ(PatternDataLines(*c.format, bits_of(*c.format, c.bits), c.dialect, c.order, c.comment), c.lines)
             << c.format->name << " " << c.bits << " " << static_cast<int>(c.dialect);
     }
 }
@@ -219,11 +219,11 @@ TEST(FormatDataLines, WorkedLinesInEveryFormat) {
 // Every line of every dialect gives back the pattern: byte lists in their
 // order, whole words as the pattern's digits, literals read back.
 void expect_lines_give_pattern(const FloatFormat& format, UInt128 bits, ByteOrder order) {
-    const std::string hex = FormatHex(format, bits);
+    const std::string hex = PatternHex(format, bits);
     const std::string where = std::string(format.name) + " " + hex;
     for (const Dialect dialect : kDialects) {
         if (dialect == Dialect::window) continue;
-        const auto lines = FormatDataLines(format, bits, dialect, order, "x");
+        const auto lines = PatternDataLines(format, bits, dialect, order, "x");
         ASSERT_FALSE(lines.empty()) << where;
         for (const std::string& line : lines) {
             for (const char* list : {"db ", ".byte ", ".db ", "BYTE "}) {
@@ -260,7 +260,7 @@ void expect_lines_give_pattern(const FloatFormat& format, UInt128 bits, ByteOrde
     }
 }
 
-TEST(FormatDataLines, EveryLineGivesThePatternBack) {
+TEST(PatternDataLines, EveryLineGivesThePatternBack) {
     auto engine = seeded_engine();
     const std::uint64_t count = scaled_case_count(2'000);
     for (const FloatFormat* format : ProcessorFormats()) {
@@ -273,7 +273,7 @@ TEST(FormatDataLines, EveryLineGivesThePatternBack) {
 
 // The C value line's literal reads back to the pattern (the infinities and
 // the payload-free quiet NaN by name), for the patterns a literal gives.
-TEST(FormatDataLines, CLiteralsReadBack) {
+TEST(PatternDataLines, CLiteralsReadBack) {
     struct Suffix {
         const FloatFormat* format;
         const char* type;
@@ -289,12 +289,12 @@ TEST(FormatDataLines, CLiteralsReadBack) {
         const std::string start = "static const " + std::string(s.type) + " value = ";
         for (std::uint64_t i = 0; i < count; ++i) {
             const UInt128 bits = random_pattern(engine, *s.format);
-            const auto lines = FormatDataLines(*s.format, bits, Dialect::c, ByteOrder::little, "x");
+            const auto lines = PatternDataLines(*s.format, bits, Dialect::c, ByteOrder::little, "x");
             const FloatClass c = ClassOf(*s.format, bits);
             const UInt128 nan = DefaultNaNBits(*s.format) & UInt128::low_mask(s.format->width - 1);
             const bool named = c == FloatClass::infinity || (c == FloatClass::quiet_nan && bits == nan);
             const bool literal = c == FloatClass::zero || c == FloatClass::subnormal || c == FloatClass::normal;
-            ASSERT_EQ(lines.size(), named || literal ? 2u : 1u) << FormatHex(*s.format, bits);
+            ASSERT_EQ(lines.size(), named || literal ? 2u : 1u) << PatternHex(*s.format, bits);
             if (!literal) continue;
             ASSERT_TRUE(starts_with(lines[1], start)) << lines[1];
             const std::string value = lines[1].substr(start.size(), lines[1].find(';') - start.size());
@@ -316,7 +316,7 @@ TEST(PatternBytes, FourBitCodesInTheNibbleTheOrderGivesTheFirstOfAPair) {
     EXPECT_EQ(PatternBytes(kE2M1, UInt128{0x5}, ByteOrder::little), (std::vector<std::uint8_t>{0x05}));
     EXPECT_EQ(PatternBytes(kE2M1, UInt128{0x5}, ByteOrder::big), (std::vector<std::uint8_t>{0x50}));
     EXPECT_EQ(PatternBytes(kE2M3, UInt128{0x3F}, ByteOrder::big), (std::vector<std::uint8_t>{0x3F}));
-    const auto lines = FormatDataLines(kE2M1, UInt128{0x5}, Dialect::nasm, ByteOrder::big, "3");
+    const auto lines = PatternDataLines(kE2M1, UInt128{0x5}, Dialect::nasm, ByteOrder::big, "3");
     EXPECT_EQ(lines, (std::vector<std::string>{"db 0x50 ; 3"}));
 }
 

@@ -164,10 +164,10 @@ void expect_texts_read_back(const FloatFormat& format, UInt128 bits) {
     const UInt128 target = canonical(format, bits);
     const std::string exact = ExactDecimalText(format, bits);
     const std::string shortest = ShortestText(format, bits);
-    EXPECT_EQ(read_back(format, exact), target) << format.name << " " << FormatHex(format, bits) << " " << exact;
-    EXPECT_EQ(read_back(format, shortest), target) << format.name << " " << FormatHex(format, bits) << " " << shortest;
+    EXPECT_EQ(read_back(format, exact), target) << format.name << " " << PatternHex(format, bits) << " " << exact;
+    EXPECT_EQ(read_back(format, shortest), target) << format.name << " " << PatternHex(format, bits) << " " << shortest;
     EXPECT_EQ(read_back_hex(format, HexFloatText(format, bits)), target)
-        << format.name << " " << FormatHex(format, bits);
+        << format.name << " " << PatternHex(format, bits);
     const bool negative = FieldsOf(format, bits).negative;
     EXPECT_EQ(shortest.front() == '-', negative) << shortest;
     if (ValueOf(format, bits)->significand.is_zero()) {
@@ -182,7 +182,7 @@ void expect_texts_read_back(const FloatFormat& format, UInt128 bits) {
         EXPECT_EQ(shortest.substr(negative ? 1 : 0), ExactDecimalText(format, canonical(format, magnitude)));
         return;
     }
-    EXPECT_EQ(decimal_of(shortest), searched) << format.name << " " << FormatHex(format, bits) << " " << shortest;
+    EXPECT_EQ(decimal_of(shortest), searched) << format.name << " " << PatternHex(format, bits) << " " << shortest;
 }
 
 // -1, 0 or 1 as the magnitudes of two values compare.
@@ -237,7 +237,7 @@ void check_every_pattern(const FloatFormat& format) {
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         place[ordered[i].lo] = i;
         if (i > 0) {
-            EXPECT_LT(compare_values(format, ordered[i - 1], ordered[i]), 0) << FormatHex(format, ordered[i]);
+            EXPECT_LT(compare_values(format, ordered[i - 1], ordered[i]), 0) << PatternHex(format, ordered[i]);
         }
     }
     place[negative_zero.lo] = place[ZeroBits(format, false).lo];
@@ -251,8 +251,8 @@ void check_every_pattern(const FloatFormat& format) {
         const std::size_t i = place[n];
         const UInt128 up = i + 1 < ordered.size() ? onto(bits, ordered[i + 1]) : bits;
         const UInt128 down = i > 0 ? onto(bits, ordered[i - 1]) : bits;
-        EXPECT_EQ(NextUp(format, bits), up) << format.name << " " << FormatHex(format, bits);
-        EXPECT_EQ(NextDown(format, bits), down) << format.name << " " << FormatHex(format, bits);
+        EXPECT_EQ(NextUp(format, bits), up) << format.name << " " << PatternHex(format, bits);
+        EXPECT_EQ(NextDown(format, bits), down) << format.name << " " << PatternHex(format, bits);
     }
 }
 
@@ -429,7 +429,7 @@ TEST(ShortestText, EqualsStdToCharsOnLongDoubleWhereItIsX87) {
             unsigned char bytes[sizeof(long double)] = {};
             for (int k = 0; k < 10; ++k) bytes[k] = static_cast<unsigned char>((bits >> (8 * k)).lo);
             std::memcpy(&value, bytes, sizeof value);
-            ASSERT_EQ(ShortestText(kX87, bits), ToCharsShortest(value)) << FormatHex(kX87, bits);
+            ASSERT_EQ(ShortestText(kX87, bits), ToCharsShortest(value)) << PatternHex(kX87, bits);
         }
     } else {
         GTEST_SKIP() << "long double is not the x87 format here";

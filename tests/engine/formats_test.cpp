@@ -39,12 +39,12 @@ TEST(ParseFormat, NamesDescriptionsAndTheirCanonicalNames) {
         {"", "unknown format", false},
     };
     for (const Case& c : cases) {
-        const FormatParse parse = ParseFormat(c.text);
+        const ParsedFormat parse = ParseFormat(c.text);
         ASSERT_EQ(parse.format.has_value(), c.accepted) << c.text << ": " << parse.error;
         if (c.accepted) {
             EXPECT_EQ(std::string(parse.format->name), c.name) << c.text;
             // The canonical name reads back to the very same format.
-            const FormatParse again = ParseFormat(parse.format->name);
+            const ParsedFormat again = ParseFormat(parse.format->name);
             ASSERT_TRUE(again.format) << parse.format->name;
             EXPECT_TRUE(SameEncoding(*again.format, *parse.format)) << c.text;
         } else {

@@ -128,8 +128,8 @@ TEST(ReadInspectorInput, NarrowFormatsTakeAPatternAfter0xOnly) {
 
 TEST(Inspect, NeighboursAndUlpInTheFormat) {
     const Inspection one = Inspect(kBinary16, Rounding::nearest_even, input(kBinary16, "1"));
-    EXPECT_EQ(FormatHex(kBinary16, one.next_up), "3C01");
-    EXPECT_EQ(FormatHex(kBinary16, one.next_down), "3BFF");
+    EXPECT_EQ(PatternHex(kBinary16, one.next_up), "3C01");
+    EXPECT_EQ(PatternHex(kBinary16, one.next_down), "3BFF");
     EXPECT_EQ(one.next_up_shortest, "1.001");
     EXPECT_EQ(one.ulp, "0.000977");
     EXPECT_EQ(one.unbiased_exponent, "0");

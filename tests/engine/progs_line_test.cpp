@@ -54,7 +54,7 @@ TEST(PROGSLineBatch, EqualsTheLineLaidOutAfresh) {
                       tavolix::LayoutPROGSLine(tavolix::ImageFromBits(bits), pieces, comment))
                 << tavolix::testing::hex64(bits);
             char digits[16];
-            tavolix::BatchHexDigits(bits, digits);
+            tavolix::ImageHexDigits(bits, digits);
             EXPECT_EQ(std::string(digits, sizeof digits), tavolix::HexText(bits, 16));
         }
     }

@@ -12,7 +12,7 @@ namespace {
 
 using namespace tavolix;
 
-std::string hex(const FloatFormat& format, UInt128 bits) { return FormatHex(format, bits); }
+std::string hex(const FloatFormat& format, UInt128 bits) { return PatternHex(format, bits); }
 
 std::string read(const FloatFormat& format, const std::string& text, Rounding direction = Rounding::nearest_even) {
     const auto number = ParseDecimalNumber(text);

@@ -37,7 +37,7 @@ void ExpectFastAgrees(const FloatFormat& format, UInt128 bits, Tally& tally) {
     ++tally.taken;
     const DecimalDigits exact = ShortestDigitsExact(b->m, b->e, b->lower_gap_halved, b->even_code);
     EXPECT_TRUE(fast->digits == exact.digits && fast->point == exact.point)
-        << format.name << ' ' << FormatHex(format, bits) << ": 0." << fast->digits << "e" << fast->point << " vs 0."
+        << format.name << ' ' << PatternHex(format, bits) << ": 0." << fast->digits << "e" << fast->point << " vs 0."
         << exact.digits << "e" << exact.point;
 }
 
@@ -80,12 +80,12 @@ TEST(ShortestDigitsNarrow, AgreesOnEveryCodeOfTheNarrowFormats) {
         for (std::uint64_t code = 0; code < codes; ++code) {
             const UInt128 bits = UInt128{code} << format.padding_bits;
             ASSERT_EQ(ShortestText(format, bits), ShortestTextByExactDigits(format, bits))
-                << format.name << ' ' << FormatHex(format, bits);
+                << format.name << ' ' << PatternHex(format, bits);
             const auto b = ReadBackBoundsOf(format, bits);
             if (!b) continue;
             const DecimalWord narrow = ShortestDigitsNarrow(b->m.lo, b->e, b->lower_gap_halved, b->even_code);
             if (b->e < -149 || b->e > 127) {
-                EXPECT_EQ(narrow.size, 0) << format.name << ' ' << FormatHex(format, bits);
+                EXPECT_EQ(narrow.size, 0) << format.name << ' ' << PatternHex(format, bits);
                 continue;
             }
             if (narrow.size == 0) {
@@ -96,7 +96,7 @@ TEST(ShortestDigitsNarrow, AgreesOnEveryCodeOfTheNarrowFormats) {
             const DecimalDigits exact = ShortestDigitsExact(b->m, b->e, b->lower_gap_halved, b->even_code);
             ASSERT_TRUE(std::to_string(narrow.digits) == exact.digits &&
                         narrow.size == static_cast<int>(exact.digits.size()) && narrow.point == exact.point)
-                << format.name << ' ' << FormatHex(format, bits) << ": " << narrow.digits << "e" << narrow.point
+                << format.name << ' ' << PatternHex(format, bits) << ": " << narrow.digits << "e" << narrow.point
                 << " vs 0." << exact.digits << "e" << exact.point;
         }
         // The coarse grid of the quotients at 10^1 to 10^14 settles every

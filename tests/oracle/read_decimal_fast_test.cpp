@@ -55,7 +55,7 @@ TEST(ReadDecimalFast, AgreesWithTheExactReader) {
                     const UInt128 exact = DecimalToFormatExact(format, *number, {direction, overflow}, &exact_flags);
                     ASSERT_TRUE(*fast == exact && fast_flags == exact_flags)
                         << format.name << ' ' << RoundingName(direction) << ' ' << oracle::Shown(w) << "\n  "
-                        << FormatHex(format, *fast) << " vs " << FormatHex(format, exact);
+                        << PatternHex(format, *fast) << " vs " << PatternHex(format, exact);
                 }
             }
         }
@@ -122,7 +122,7 @@ TEST(ReadDecimalFast, TheWholeReaderAgreesWithTheExactOne) {
                     const UInt128 exact = DecimalToFormatExact(format, *number, {direction, overflow}, &exact_flags);
                     ASSERT_TRUE(*read == exact && read_flags == exact_flags)
                         << format.name << ' ' << RoundingName(direction) << ' ' << text << "\n  "
-                        << FormatHex(format, *read) << " vs " << FormatHex(format, exact);
+                        << PatternHex(format, *read) << " vs " << PatternHex(format, exact);
                 }
             }
             // The standard library's route: to nearest, no flags asked for.

@@ -47,7 +47,7 @@ template <class T, class EngineText, class StandardText>
     const std::string engine = engine_text(format, UInt128{bits});
     const std::string standard = standard_text(std::bit_cast<T>(static_cast<Bits>(bits)));
     if (engine == standard) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << format.name << " " << FormatHex(format, UInt128{bits}) << ": \"" << engine
+    return ::testing::AssertionFailure() << format.name << " " << PatternHex(format, UInt128{bits}) << ": \"" << engine
                                          << "\", the standard library's \"" << standard << "\"";
 }
 

@@ -520,7 +520,7 @@ private slots:
         clickBit(bit);
         QCOMPARE(window->bits(), before ^ (UInt128{1} << bit));
         // The input line now holds the new pattern, which is read as it is.
-        QCOMPARE(input()->text(), qt(tavolix::FormatHex(*format, window->bits())));
+        QCOMPARE(input()->text(), qt(tavolix::PatternHex(*format, window->bits())));
         verifyAgainstEngine(*format);
         // Clicked again: back where it started.
         clickBit(bit);

@@ -78,7 +78,7 @@ std::optional<InspectAnswer> read_request(std::string_view fields, Request& r) {
         if (key == "format" || (key == "pattern_format" && !value.empty())) {
             // The engine's own words for a name it does not take: they say
             // what a description looks like.
-            FormatParse parsed = ParseFormat(value);
+            ParsedFormat parsed = ParseFormat(value);
             if (!parsed.format) return failure(2, "bad_request", parsed.error);
             (key == "format" ? r.format : r.pattern_format.emplace()) = *parsed.format;
         } else if (key == "pattern_format") {

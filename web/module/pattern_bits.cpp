@@ -17,7 +17,7 @@ struct Pattern {
 };
 
 std::optional<Pattern> read_pattern(std::string_view format_name, std::string_view hex) {
-    const FormatParse parsed = ParseFormat(format_name);
+    const ParsedFormat parsed = ParseFormat(format_name);
     if (!parsed.format) return std::nullopt;
     const std::optional<UInt128> bits = ParseFormatHex(*parsed.format, hex);
     if (!bits) return std::nullopt;

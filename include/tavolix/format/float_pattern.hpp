@@ -94,8 +94,6 @@ TAVOLIX_API bool IsCodeOf(const FloatFormat& format, UInt128 bits);
 // hold a code of the format (IsCodeOf).
 TAVOLIX_API std::optional<UInt128> ParseFormatHex(const FloatFormat& format, std::string_view digits);
 // Upper-case hexadecimal digits of a pattern, hex_digits() of them.
-TAVOLIX_API std::string FormatHex(const FloatFormat& format, UInt128 bits);
-// The lowest `digits` hexadecimal digits of a number, upper case.
-TAVOLIX_API std::string HexDigits(UInt128 value, int digits);
+TAVOLIX_API std::string PatternHex(const FloatFormat& format, UInt128 bits);
 
 }  // namespace tavolix

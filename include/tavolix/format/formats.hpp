@@ -130,7 +130,7 @@ TAVOLIX_API std::span<const FormatGroup> FormatGroups();
 TAVOLIX_API const FormatGroup* GroupOf(const FloatFormat& format);
 
 // A preset of that name or alias, exactly as spelled above.
-TAVOLIX_API const FloatFormat* FormatNamed(std::string_view name);
+TAVOLIX_API const FloatFormat* PresetNamed(std::string_view name);
 
 // A format from its name: a preset's name or alias, or a description
 // "eXmY" with optional suffixes and settings:
@@ -144,10 +144,10 @@ TAVOLIX_API const FloatFormat* FormatNamed(std::string_view name);
 // A format with no fraction bits has no subnormals and no zero, as E8M0.
 // A description that encodes a preset gives the preset ("e5m10" binary16).
 // The error says what is wrong with a name that is none of these.
-struct FormatParse {
+struct ParsedFormat {
     std::optional<FloatFormat> format;
     std::string error;
 };
-TAVOLIX_API FormatParse ParseFormat(std::string_view name);
+TAVOLIX_API ParsedFormat ParseFormat(std::string_view name);
 
 }  // namespace tavolix

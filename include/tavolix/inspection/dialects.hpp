@@ -39,7 +39,7 @@ TAVOLIX_API std::optional<ByteOrder> ByteOrderNamed(std::string_view name);  // 
 TAVOLIX_API std::array<std::uint8_t, 8> BytesInOrder(const TIEEEBytes& image, ByteOrder order);
 
 // The lines of a double: the main window's line laid out with `pieces`, and
-// for the other dialects FormatDataLines' binary64 lines.
+// for the other dialects PatternDataLines' binary64 lines.
 TAVOLIX_API std::vector<std::string> DialectLines(const TIEEEBytes& image, Dialect dialect, ByteOrder order,
                                                   const LinePieces& pieces, const std::string& comment_text);
 
@@ -71,8 +71,8 @@ TAVOLIX_API std::vector<std::uint8_t> PatternBytes(const FloatFormat& format, UI
 // window's dialect is for binary64 alone: DialectLines with the window's
 // default pieces there, nothing for the other formats. For binary64 every
 // dialect gives exactly what DialectLines gives.
-TAVOLIX_API std::vector<std::string> FormatDataLines(const FloatFormat& format, UInt128 bits, Dialect dialect,
-                                                     ByteOrder order, const std::string& comment_text);
+TAVOLIX_API std::vector<std::string> PatternDataLines(const FloatFormat& format, UInt128 bits, Dialect dialect,
+                                                      ByteOrder order, const std::string& comment_text);
 
 // Whether the dialect's lines for the format hold a list of bytes, whose
 // order is a choice (the others are whole words: the pattern itself).

@@ -32,6 +32,6 @@ private:
 
 // The sixteen upper-case hex digits of a double's bits, most significant
 // first, by the batch line's table: one lookup a byte, nothing allocated.
-TAVOLIX_API void BatchHexDigits(std::uint64_t bits, char (&digits)[16]);
+TAVOLIX_API void ImageHexDigits(std::uint64_t bits, char (&digits)[16]);
 
 }  // namespace tavolix

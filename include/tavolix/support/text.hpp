@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tavolix/support/export.hpp"
+#include "tavolix/support/uint128.hpp"
 
 namespace tavolix {
 
@@ -15,7 +16,7 @@ TAVOLIX_API std::string DecimalText(std::int64_t n);
 
 // Upper-case hexadecimal digits of `value`, zero-padded on the left to at
 // least `min_digits`; never cut.
-TAVOLIX_API std::string HexText(std::uint64_t value, int min_digits);
+TAVOLIX_API std::string HexText(UInt128 value, int min_digits);
 
 // "a" or "an" before a word, by the sound of its first letter: "an unnormal".
 TAVOLIX_API const char* IndefiniteArticle(std::string_view word);

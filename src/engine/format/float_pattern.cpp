@@ -2,6 +2,7 @@
 
 #include "support/assert.hpp"
 #include "support/hex_digits.hpp"
+#include "tavolix/support/text.hpp"
 
 namespace tavolix {
 namespace {
@@ -213,12 +214,9 @@ std::optional<UInt128> ParseFormatHex(const FloatFormat& format, std::string_vie
     return bits;
 }
 
-std::string HexDigits(UInt128 value, int digits) {
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (auto it = text.rbegin(); it != text.rend(); ++it, value = value >> 4) *it = kUpperHexDigits[value.lo & 0xF];
-    return text;
+std::string PatternHex(const FloatFormat& format, UInt128 bits) {
+    TAVOLIX_ASSERT(bits.bit_length() <= format.width);
+    return HexText(bits, format.hex_digits());
 }
-
-std::string FormatHex(const FloatFormat& format, UInt128 bits) { return HexDigits(bits, format.hex_digits()); }
 
 }  // namespace tavolix

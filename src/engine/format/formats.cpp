@@ -103,7 +103,7 @@ std::string_view next_setting(std::string_view& rest) {
     return setting;
 }
 
-FormatParse refused(std::string error) { return {std::nullopt, std::move(error)}; }
+ParsedFormat refused(std::string error) { return {std::nullopt, std::move(error)}; }
 
 // The name of a described format: its base and the settings that differ
 // from what the base says, in one order, so that one format has one name.
@@ -147,7 +147,7 @@ const FormatGroup* GroupOf(const FloatFormat& format) {
     return nullptr;
 }
 
-const FloatFormat* FormatNamed(std::string_view name) {
+const FloatFormat* PresetNamed(std::string_view name) {
     for (const FloatFormat* f : kPresets) {
         if (name == f->name || name == f->alias) return f;
     }
@@ -156,7 +156,7 @@ const FloatFormat* FormatNamed(std::string_view name) {
 
 namespace {
 
-FormatParse parse_settings(FloatFormat f, const FloatFormat& from_base, std::string_view base, std::string_view rest) {
+ParsedFormat parse_settings(FloatFormat f, const FloatFormat& from_base, std::string_view base, std::string_view rest) {
     while (!rest.empty()) {
         const std::string_view setting = next_setting(rest);
         const std::size_t equals = setting.find('=');
@@ -217,11 +217,11 @@ FormatParse parse_settings(FloatFormat f, const FloatFormat& from_base, std::str
 
 }  // namespace
 
-FormatParse ParseFormat(std::string_view name) {
+ParsedFormat ParseFormat(std::string_view name) {
     std::string_view rest = name;
     const std::string_view base = next_setting(rest);
 
-    if (const FloatFormat* preset = FormatNamed(base)) {
+    if (const FloatFormat* preset = PresetNamed(base)) {
         if (rest.empty()) return {*preset, {}};
         return parse_settings(*preset, *preset, base, rest);
     }

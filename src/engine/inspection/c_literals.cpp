@@ -61,7 +61,7 @@ bool HasCType(const FloatFormat& format) { return c_type_of(format) != nullptr; 
 
 std::string CBitsLiteral(const FloatFormat& format, UInt128 bits) {
     if (format.width > 64) return {};
-    return "0x" + FormatHex(format, bits) + (format.width == 64 ? "ULL" : "U");
+    return "0x" + PatternHex(format, bits) + (format.width == 64 ? "ULL" : "U");
 }
 
 std::string CHexFloatLiteral(const FloatFormat& format, std::string_view hex_float) {

@@ -38,7 +38,7 @@ std::vector<CodeRow> CodeTableRows(const FloatFormat& format) {
         row.code = UInt128(n) << format.padding_bits;
         row.kind = ClassOf(format, row.code);
         const std::string exact = ExactDecimalText(format, row.code);
-        row.cells = {FormatHex(format, row.code), field_bits(format, row.code),
+        row.cells = {PatternHex(format, row.code), field_bits(format, row.code),
                      ShortDecimalText(exact, kShortValueDigits), FloatClassName(row.kind)};
         if (row.cells[2] != exact) row.exact_value = exact;
         rows.push_back(std::move(row));

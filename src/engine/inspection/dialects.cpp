@@ -54,7 +54,7 @@ std::array<std::uint8_t, 8> BytesInOrder(const TIEEEBytes& image, ByteOrder orde
 std::vector<std::string> DialectLines(const TIEEEBytes& image, Dialect dialect, ByteOrder order,
                                       const LinePieces& pieces, const std::string& comment_text) {
     if (dialect == Dialect::window) return {LayoutPROGSLine(BytesInOrder(image, order), pieces, comment_text)};
-    return FormatDataLines(kBinary64, UInt128{ImageBits(image)}, dialect, order, comment_text);
+    return PatternDataLines(kBinary64, UInt128{ImageBits(image)}, dialect, order, comment_text);
 }
 
 }  // namespace tavolix

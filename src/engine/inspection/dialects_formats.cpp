@@ -51,9 +51,9 @@ std::vector<std::string> nasm_lines(const FloatFormat& format, UInt128 bits, con
     std::vector<std::string> lines;
     lines.reserve(2);  // the directive's line where there is one, and the bytes'
     switch (format.width) {
-        case 16: lines.push_back("dw 0x" + FormatHex(format, bits) + tail); break;
-        case 32: lines.push_back("dd 0x" + FormatHex(format, bits) + tail); break;
-        case 64: lines.push_back("dq 0x" + FormatHex(format, bits) + tail); break;
+        case 16: lines.push_back("dw 0x" + PatternHex(format, bits) + tail); break;
+        case 32: lines.push_back("dd 0x" + PatternHex(format, bits) + tail); break;
+        case 64: lines.push_back("dq 0x" + PatternHex(format, bits) + tail); break;
         // DT and DO take floating-point constants only, never integers: the
         // hex-float literal, exact, where one gives the pattern.
         case 80:
@@ -78,7 +78,7 @@ std::vector<std::string> gas_lines(const FloatFormat& format, UInt128 bits, cons
                             : format.width == 64  ? ".quad"
                             : format.width == 128 ? ".octa"
                                                   : nullptr;  // no 80-bit integer directive
-    if (directive != nullptr) lines.push_back(std::string(directive) + " 0x" + FormatHex(format, bits) + tail);
+    if (directive != nullptr) lines.push_back(std::string(directive) + " 0x" + PatternHex(format, bits) + tail);
     lines.push_back(".byte " + byte_list(bytes) + tail);
     return lines;
 }
@@ -86,7 +86,7 @@ std::vector<std::string> gas_lines(const FloatFormat& format, UInt128 bits, cons
 std::vector<std::string> masm_lines(const FloatFormat& format, UInt128 bits, const std::vector<std::uint8_t>& bytes,
                                     const std::string& comment) {
     const std::string tail = " ; " + comment;
-    const std::string digits = masm_hex(FormatHex(format, bits));
+    const std::string digits = masm_hex(PatternHex(format, bits));
     switch (format.width) {
         case 16: return {"WORD " + digits + "h" + tail};
         // Encoded reals: exactly the pattern's hex digits (one more with the
@@ -119,7 +119,7 @@ std::string c_bits_line(const FloatFormat& format, UInt128 bits, const std::vect
     // The narrowest standard unsigned type that holds the pattern.
     const int container = format.width <= 8 ? 8 : format.width <= 16 ? 16 : format.width <= 32 ? 32 : 64;
     const std::string width = DecimalText(container);
-    return "static const uint" + width + "_t bits = UINT" + width + "_C(0x" + FormatHex(format, bits) + ");" + tail;
+    return "static const uint" + width + "_t bits = UINT" + width + "_C(0x" + PatternHex(format, bits) + ");" + tail;
 }
 
 std::vector<std::string> c_lines(const FloatFormat& format, UInt128 bits, const std::vector<std::uint8_t>& bytes,
@@ -160,8 +160,8 @@ bool HasByteList(const FloatFormat& format, Dialect dialect) {
     }
 }
 
-std::vector<std::string> FormatDataLines(const FloatFormat& format, UInt128 bits, Dialect dialect, ByteOrder order,
-                                         const std::string& comment_text) {
+std::vector<std::string> PatternDataLines(const FloatFormat& format, UInt128 bits, Dialect dialect, ByteOrder order,
+                                          const std::string& comment_text) {
     const std::vector<std::uint8_t> bytes = PatternBytes(format, bits, order);
     switch (dialect) {
         case Dialect::window:

@@ -37,7 +37,7 @@ std::optional<LegacyReading> legacy_reading(const InspectorInput& input) {
     const UInt128 correct = DecimalToFormat(kBinary64, input.decimal, Rounding::nearest_even);
     LegacyReading legacy;
     legacy.bits = UInt128{ImageBits(EncodeIEEE(r))};
-    legacy.hex = FormatHex(kBinary64, legacy.bits);
+    legacy.hex = PatternHex(kBinary64, legacy.bits);
     legacy.ulps_from_correct = ulps_between(correct, legacy.bits);
     return legacy;
 }
@@ -133,7 +133,7 @@ std::optional<InspectorInput> ReadInspectorInput(const FloatFormat& format, std:
 }
 
 std::string PatternInputText(const FloatFormat& format, UInt128 bits) {
-    return (PatternNeedsPrefix(format) ? "0x" : "") + FormatHex(format, bits);
+    return (PatternNeedsPrefix(format) ? "0x" : "") + PatternHex(format, bits);
 }
 
 std::optional<DecimalNumber> InputValue(const InspectorInput& input) {
@@ -195,7 +195,7 @@ FormatSummary summarize(const FloatFormat& format, Rounding rounding, Overflow o
         return summary;
     }
     summary.bits = *bits;
-    summary.hex = FormatHex(format, summary.bits);
+    summary.hex = PatternHex(format, summary.bits);
     summary.shortest = ShortestText(format, summary.bits);
     if (typed && !is_own_pattern(format, input)) summary.error = ErrorOfStored(format, summary.bits, *typed);
     summary.overflow = !is_own_pattern(format, input) && flags.overflow && !ValueOf(format, summary.bits);
@@ -297,7 +297,7 @@ Inspection InspectShortTexts(const FloatFormat& format, ConversionPolicy policy,
     in.bits = *bits;
     in.fields = FieldsOf(format, in.bits);
     in.kind = ClassOf(format, in.bits);
-    in.hex = FormatHex(format, in.bits);
+    in.hex = PatternHex(format, in.bits);
     in.shortest = ShortestText(format, in.bits);
     in.hex_float = HexFloatText(format, in.bits);
     in.next_up = NextUp(format, in.bits);

@@ -51,7 +51,7 @@ DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) 
         view.lines = DialectLines(ImageFromBits(in.bits.lo), view.dialect, view.order, choices.pieces, comment);
     } else {
         // The shortest text reads back to the very same pattern.
-        view.lines = FormatDataLines(format, in.bits, view.dialect, view.order, in.shortest);
+        view.lines = PatternDataLines(format, in.bits, view.dialect, view.order, in.shortest);
     }
     if (HasByteList(format, view.dialect)) {
         view.notes.push_back(format.width <= 4 ? nibble_order_note(view.order) : byte_order_note(view.order));

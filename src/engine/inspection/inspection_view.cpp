@@ -134,12 +134,12 @@ void add_pattern(ItemList& items, const Inspection& in) {
     if (format.fraction_bits == 0) {
         items.optional(kFraction, "", "none: no fraction bits");
     } else {
-        items.text(kFraction, "0x" + HexDigits(f.fraction, fraction_digits));
+        items.text(kFraction, "0x" + HexText(f.fraction, fraction_digits));
     }
     // Only IEEE-style NaNs carry a payload; the other formats have one NaN code.
     if (IsNaNClass(in.kind) && format.specials == Specials::ieee) {
         const UInt128 payload = f.fraction & UInt128::low_mask(format.fraction_bits - 1);
-        items.text({"nan_payload", "NaN payload"}, "0x" + HexDigits(payload, fraction_digits));
+        items.text({"nan_payload", "NaN payload"}, "0x" + HexText(payload, fraction_digits));
     }
 }
 
@@ -175,7 +175,7 @@ void add_stochastic(ItemList& items, const FloatFormat& format, const Stochastic
         if (cut) text += kCut;
         ViewItem& item = items.text(name, std::move(text));
         if (cut) item.exact.append(shortest).append(kChance).append(probability);
-        item.value = FormatHex(format, bits);  // what machines take: the pattern, and the chance apart
+        item.value = PatternHex(format, bits);  // what machines take: the pattern, and the chance apart
     };
     outcome(kStochasticBelow, s.below, s.below_shortest, s.below_probability);
     outcome(kStochasticAbove, s.above, s.above_shortest, s.above_probability);
@@ -195,8 +195,8 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
         // The other policy's result, side by side with the one shown.
         const bool saturating = in.overflow_policy == Overflow::format;
         constexpr ItemName kSaturated{"saturated", "Saturated"}, kFormatPolicy{"format_policy", "Format's own policy"};
-        items.text(saturating ? kSaturated : kFormatPolicy,
-                   ShortestText(format, *in.other_policy_bits) + " (" + FormatHex(format, *in.other_policy_bits) + ")");
+        items.text(saturating ? kSaturated : kFormatPolicy, ShortestText(format, *in.other_policy_bits) + " (" +
+                                                                PatternHex(format, *in.other_policy_bits) + ")");
     }
     if (in.underflow) {
         items.text({"underflow", "Underflow"}, "rounded to zero, below the smallest subnormal " +
@@ -244,13 +244,13 @@ void add_neighbours(ItemList& items, const Inspection& in) {
     } else {
         items.pending(kNextUp);
     }
-    items.text({"next_up_hex", "Next up, pattern"}, FormatHex(format, in.next_up));
+    items.text({"next_up_hex", "Next up, pattern"}, PatternHex(format, in.next_up));
     if (in.complete) {
         items.text(kNextDown, in.next_down_shortest);
     } else {
         items.pending(kNextDown);
     }
-    items.text({"next_down_hex", "Next down, pattern"}, FormatHex(format, in.next_down));
+    items.text({"next_down_hex", "Next down, pattern"}, PatternHex(format, in.next_down));
     if (in.complete) {
         items.optional(kUlp, in.ulp);
     } else {

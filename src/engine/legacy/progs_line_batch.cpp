@@ -41,7 +41,7 @@ std::string_view PROGSLineBatch::compose(std::uint64_t bits, std::string_view co
     return line_;
 }
 
-void BatchHexDigits(std::uint64_t bits, char (&digits)[16]) {
+void ImageHexDigits(std::uint64_t bits, char (&digits)[16]) {
     for (std::size_t k = 0; k < 8; ++k) put_byte(digits + 2 * k, static_cast<unsigned>(bits >> (56 - 8 * k)) & 0xFF);
 }
 

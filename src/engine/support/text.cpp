@@ -1,5 +1,7 @@
 #include "tavolix/support/text.hpp"
 
+#include <algorithm>
+
 #include "support/hex_digits.hpp"
 
 namespace tavolix {
@@ -19,16 +21,10 @@ std::string DecimalText(std::int64_t n) {
     return text;
 }
 
-std::string HexText(std::uint64_t value, int min_digits) {
-    char buffer[16];
-    int n = 0;
-    do {
-        buffer[n++] = kUpperHexDigits[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    std::string text;
-    if (min_digits > n) text.assign(static_cast<std::size_t>(min_digits - n), '0');
-    while (n > 0) text += buffer[--n];
+std::string HexText(UInt128 value, int min_digits) {
+    const int needed = std::max({1, min_digits, (value.bit_length() + 3) / 4});
+    std::string text(static_cast<std::size_t>(needed), '0');
+    for (auto it = text.rbegin(); !value.is_zero(); ++it, value = value >> 4) *it = kUpperHexDigits[value.lo & 0xF];
     return text;
 }
 
