@@ -28,6 +28,12 @@ TEST(ParseFormat, NamesDescriptionsAndTheirCanonicalNames) {
         {"e5m2,sign=no,nan=none", "e5m2,nan=none,sign=no", true},  // one order of settings
         {"binary32,container=64", "binary32,container=64", true},
         {"e4m0", "e4m0", true},  // no fraction: no subnormals, as E8M0
+        {"E4M3FN", "e4m3fn", true},  // names in either case
+        {"Float8_E5M2", "e5m2", true},
+        {"E4M3,BIAS=9", "e4m3,bias=9", true},
+        {"x87,bias=16383", "x87", true},  // the stored integer bit counts among the code's bits
+        {"x87,container=80", "x87", true},
+        {"x87,container=96", "x87,container=96", true},
         {"e4m3,colour=red", "unknown setting", false},
         {"e16m3", "the exponent must have 1 to 15 bits", false},
         {"e8m113", "a format has at most 112 fraction bits", false},

@@ -216,3 +216,26 @@ TEST(Inspect, KeepsADescribedFormatThatWasATemporary) {
     EXPECT_STREQ(summary.format.name, "e4m3,bias=10");
     EXPECT_EQ(summary.hex, "3C");
 }
+
+// x87 in a container keeps its sign, its stored integer bit and its values:
+// the padding lies below the fraction, as for every other format.
+TEST(Inspect, X87InAContainer) {
+    const FloatFormat x87_96 = *ParseFormat("x87,container=96").format;
+    const struct {
+        const char* text;
+        const char* hex;
+        const char* shortest;
+    } cases[] = {
+        {"2", "400080000000000000000000", "2"},
+        {"-1.5", "BFFFC0000000000000000000", "-1.5"},
+        {"0xBFFFC0000000000000000000", "BFFFC0000000000000000000", "-1.5"},
+    };
+    for (const auto& c : cases) {
+        const auto input = ReadInspectorInput(x87_96, c.text, InputReading::any);
+        ASSERT_TRUE(input.has_value()) << c.text;
+        const Inspection in = Inspect(x87_96, Rounding::nearest_even, *input);
+        EXPECT_EQ(in.hex, c.hex) << c.text;
+        EXPECT_EQ(in.shortest, c.shortest) << c.text;
+        EXPECT_FALSE(in.error && in.error->absolute != "0" && !in.error->absolute.empty()) << c.text;
+    }
+}

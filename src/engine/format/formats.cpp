@@ -191,7 +191,8 @@ ParsedFormat parse_settings(FloatFormat f, const FloatFormat& from_base, std::st
         }
     }
 
-    const int code = (f.has_sign ? 1 : 0) + f.exponent_bits + f.fraction_bits;
+    // The code's bits: the x87 integer bit is stored, so it counts.
+    const int code = (f.has_sign ? 1 : 0) + f.exponent_bits + f.significand_field_bits();
     if (f.width == 0 || f.width == from_base.width) f.width = code + (f.width == 0 ? 0 : from_base.padding_bits);
     if (code < 2 || code > kMaxWidth) return refused("a format has 2 to 128 bits");
     if (f.width < code || f.width > kMaxWidth)
@@ -218,7 +219,11 @@ ParsedFormat parse_settings(FloatFormat f, const FloatFormat& from_base, std::st
 }  // namespace
 
 ParsedFormat ParseFormat(std::string_view name) {
-    std::string_view rest = name;
+    // Names are read in either case ("E4M3FN", "BFloat16"); a refusal quotes
+    // the name as it was given.
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string_view rest = lower;
     const std::string_view base = next_setting(rest);
 
     if (const FloatFormat* preset = PresetNamed(base)) {
