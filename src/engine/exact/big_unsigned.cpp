@@ -46,7 +46,7 @@ struct QuotientAndRemainder {
 // multiplications and at most two corrections.
 QuotientAndRemainder DivideByTenTo19(std::uint64_t high, std::uint64_t low) {
     TAVOLIX_ASSERT(high < kTenTo19);
-    const wide::U128 product = wide::mul(kTenTo19Reciprocal, high);
+    const UInt128 product = wide::mul(kTenTo19Reciprocal, high);
     std::uint64_t q0 = product.lo + low;
     std::uint64_t q1 = product.hi + high + (q0 < low ? 1 : 0) + 1;
     std::uint64_t r = low - q1 * kTenTo19;

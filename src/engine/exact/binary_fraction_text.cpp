@@ -51,7 +51,7 @@ void AppendFractionDigits(std::string& text, std::uint64_t* words, std::size_t s
     while (bits > kStepDigits) {
         std::uint64_t carry = 0;
         for (std::size_t i = 0; i < used; ++i) {
-            const wide::U128 p = wide::mul(words[i], five_to_step);
+            const UInt128 p = wide::mul(words[i], five_to_step);
             words[i] = p.lo + carry;
             carry = p.hi + (words[i] < p.lo ? 1 : 0);
         }

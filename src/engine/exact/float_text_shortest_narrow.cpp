@@ -156,7 +156,7 @@ struct Quotient {
 // grid or not, are made by arithmetic on flags rather than branches: the
 // exponent that decides them varies from one value to the next.
 Quotient quotient_of(std::uint64_t x, const Scale& scale) {
-    const wide::U128 p = wide::mul(x, scale.power);
+    const UInt128 p = wide::mul(x, scale.power);
     const std::uint64_t one = std::uint64_t{1} << scale.shift;
     const std::uint64_t whole = (p.hi << (64 - scale.shift)) | (p.lo >> scale.shift);
     const std::uint64_t fraction = p.lo & (one - 1);

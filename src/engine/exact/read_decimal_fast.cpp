@@ -22,8 +22,8 @@ std::uint64_t word_of_digits(std::string_view digits) {
 
 // x * m + a, or nothing when it needs more than 128 bits.
 std::optional<UInt128> times_plus(UInt128 x, std::uint64_t m, std::uint64_t a) {
-    const wide::U128 low = wide::mul(x.lo, m);
-    const wide::U128 high = wide::mul(x.hi, m);
+    const UInt128 low = wide::mul(x.lo, m);
+    const UInt128 high = wide::mul(x.hi, m);
     if (high.hi != 0) return std::nullopt;
     UInt128 r{high.lo + low.hi, low.lo};
     if (r.hi < low.hi) return std::nullopt;

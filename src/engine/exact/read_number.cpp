@@ -242,8 +242,7 @@ std::optional<ShortDecimal> short_decimal_of(std::string_view text) {
     if (significant <= kWordDigits) {
         number.digits = UInt128{high};
     } else {
-        const wide::U128 scaled = wide::mul(high, SmallPowerOfTen(significant - kWordDigits));
-        number.digits = UInt128{scaled.hi, scaled.lo} + UInt128{low};
+        number.digits = wide::mul(high, SmallPowerOfTen(significant - kWordDigits)) + UInt128{low};
     }
     number.exponent = exponent - fraction_digits;
     return number;

@@ -60,7 +60,7 @@ TenPower192 computed_power(int k) {
     std::uint64_t product[4];
     std::uint64_t carry = 0;
     for (int i = 0; i < 3; ++i) {
-        const wide::U128 p = wide::mul(entry.significand[static_cast<std::size_t>(i)], factor);
+        const UInt128 p = wide::mul(entry.significand[static_cast<std::size_t>(i)], factor);
         product[i] = p.lo + carry;
         carry = p.hi + (product[i] < p.lo ? 1 : 0);
     }
@@ -106,7 +106,7 @@ Wide320 TimesSignificand(UInt128 x, const TenPower192& power) {
     for (std::size_t i = 0; i < 2; ++i) {
         std::uint64_t carry = 0;
         for (std::size_t j = 0; j < 3; ++j) {
-            const wide::U128 w = wide::mul(xs[i], power.significand[j]);
+            const UInt128 w = wide::mul(xs[i], power.significand[j]);
             std::uint64_t sum = p[i + j] + w.lo;
             std::uint64_t high = w.hi + (sum < w.lo ? 1 : 0);
             sum += carry;

@@ -55,7 +55,7 @@ Ext from_double_bits(std::uint64_t bits) {
 Ext mul(Ext a, Ext b) {
     TAVOLIX_ASSERT(is_normalised(a) && is_normalised(b));
     if (is_zero(a) || is_zero(b)) return {0, 0};
-    wide::U128 p = wide::mul(a.significand, b.significand);
+    UInt128 p = wide::mul(a.significand, b.significand);
     int exponent = a.exponent + b.exponent + 64;
     if ((p.hi & kTopBit) == 0) {  // product of two normalised numbers is >= 2^126
         p.hi = (p.hi << 1) | (p.lo >> 63);
