@@ -17,6 +17,7 @@
 #include "exact/big_unsigned.hpp"
 #include "exact/float_text_decimal.hpp"
 #include "exact/shortest_digits.hpp"
+#include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
 #include "tavolix/exact/float_text.hpp"
 #include "tavolix/format/float_round.hpp"
@@ -375,7 +376,7 @@ std::string styled(const Digits& d, bool negative, UInt128 m, int e) {
         const ExactBinary magnitude{false, m, e};
         const auto integer = integer_in_word(magnitude);
         if (!integer) return std::string(text, first) + ExactDecimalText(magnitude);
-        constexpr int kWordDigits = 20;  // 2^64 has 20
+        constexpr int kWordDigits = kDecimalDigitsPerWord + 1;  // any word's: 2^64 - 1 has 20
         end = std::to_chars(first, first + kWordDigits, *integer).ptr;
     } else {
         end = write_notation(first, d, fixed_size > scientific_size);

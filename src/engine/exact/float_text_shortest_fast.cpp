@@ -88,16 +88,17 @@ Digits digits_of(UInt128 x) {
         return d;
     }
     // Split at 10^19 (top bit set, as wide::div asks): the quotient and
-    // remainder each fit in a word.
-    const std::uint64_t ten_to_19 = SmallPowerOfTen(19);
-    TAVOLIX_ASSERT(x.hi < ten_to_19);
-    const wide::DivResult parts = wide::div(x.hi, x.lo, ten_to_19);
+    // remainder each fit in a word, the remainder with 19 digits.
+    constexpr int kLowDigits = kDecimalDigitsPerWord;
+    const std::uint64_t divisor = SmallPowerOfTen(kLowDigits);
+    TAVOLIX_ASSERT(x.hi < divisor);
+    const wide::DivResult parts = wide::div(x.hi, x.lo, divisor);
     char* const middle = std::to_chars(first, first + kMaxDigits, parts.quotient).ptr;
-    char low[20];
-    const auto low_size = static_cast<std::size_t>(std::to_chars(low, low + 20, parts.remainder).ptr - low);
-    std::memset(middle, '0', 19 - low_size);
-    std::memcpy(middle + 19 - low_size, low, low_size);
-    d.size = static_cast<int>(middle - first) + 19;
+    char low[kLowDigits];
+    const auto low_size = static_cast<std::size_t>(std::to_chars(low, low + kLowDigits, parts.remainder).ptr - low);
+    std::memset(middle, '0', kLowDigits - low_size);
+    std::memcpy(middle + kLowDigits - low_size, low, low_size);
+    d.size = static_cast<int>(middle - first) + kLowDigits;
     return d;
 }
 

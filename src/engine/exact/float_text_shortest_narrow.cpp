@@ -11,6 +11,7 @@
 #include <bit>
 
 #include "exact/shortest_digits.hpp"
+#include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
 #include "support/wide.hpp"
 
@@ -186,17 +187,6 @@ std::uint64_t last_below(const Quotient& lower, bool bound_reads_back) {
     const bool on_bound = on_integer(lower);
     return lower.whole - static_cast<std::uint64_t>(on_bound & bound_reads_back);
 }
-
-// 10^0 to 10^19, every power of ten in one word.
-constexpr auto kPowersOfTen = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t p = 1;
-    for (auto& power : powers) {
-        power = p;
-        p *= 10;
-    }
-    return powers;
-}();
 
 // Decimal digits of x > 0, without a loop. 1233 / 4096 lies below log10(2)
 // by less than 5e-6, too little to matter over 64 bits, so the guess is

@@ -202,10 +202,9 @@ std::optional<UInt128> through_binary64(const FloatFormat&, const DecimalNumber&
 // otherwise, for the general parser to decide (more digits, a zero, or no
 // number at all). One pass, and no string of the digits.
 std::optional<ShortDecimal> short_decimal_of(std::string_view text) {
-    constexpr int kWordDigits = 19;  // 10^19 < 2^64
     ShortDecimal number;
     number.negative = take_sign(text);
-    std::uint64_t high = 0;  // the first 19 significant digits
+    std::uint64_t high = 0;  // the first significant digits, as many as a word holds
     std::uint64_t low = 0;   // the ones after them
     int significant = 0;
     std::int64_t fraction_digits = 0;
@@ -218,7 +217,7 @@ std::optional<ShortDecimal> short_decimal_of(std::string_view text) {
             const auto v = static_cast<std::uint64_t>(text[at] - '0');
             if (significant == 0 && v == 0) continue;
             if (significant == static_cast<int>(kShortDecimalDigits)) return false;
-            if (significant < kWordDigits)
+            if (significant < kDecimalDigitsPerWord)
                 high = high * 10 + v;
             else
                 low = low * 10 + v;
@@ -239,10 +238,10 @@ std::optional<ShortDecimal> short_decimal_of(std::string_view text) {
         at = text.size();
     }
     if (at != text.size() || !any_digit || significant == 0) return std::nullopt;
-    if (significant <= kWordDigits) {
+    if (significant <= kDecimalDigitsPerWord) {
         number.digits = UInt128{high};
     } else {
-        number.digits = wide::mul(high, SmallPowerOfTen(significant - kWordDigits)) + UInt128{low};
+        number.digits = wide::mul(high, SmallPowerOfTen(significant - kDecimalDigitsPerWord)) + UInt128{low};
     }
     number.exponent = exponent - fraction_digits;
     return number;

@@ -9,46 +9,19 @@ namespace tavolix {
 namespace {
 
 // Each entry truncated, below 10^(20 i) by less than one unit in its last
-// place. 10^19 is the largest power of ten in one word, hence the step of 20.
-constexpr int kStep = 20;
+// place. The step is the most that leaves every factor 10^(k mod step) in
+// one word (scripts/generate-ten-powers.py makes the table with the same).
+constexpr int kStep = kDecimalDigitsPerWord + 1;
 constexpr int kSteps = kTenPower192Limit / kStep;
 constexpr TenPower192 kTable[2 * kSteps + 1] = {
 #include "exact/ten_powers_table.inc"
 };
-
-template <std::uint64_t base, std::size_t count>
-constexpr std::array<std::uint64_t, count> powers_of() {
-    std::array<std::uint64_t, count> powers{};
-    std::uint64_t p = 1;
-    for (auto& power : powers) {
-        power = p;
-        p *= base;
-    }
-    return powers;
-}
-
-constexpr auto kPowersOfTen = powers_of<10, 20>();
-constexpr auto kPowersOfFive = powers_of<5, 28>();
-
-}  // namespace
-
-std::uint64_t SmallPowerOfTen(int n) {
-    TAVOLIX_ASSERT(n >= 0 && n < static_cast<int>(kPowersOfTen.size()));
-    return kPowersOfTen[static_cast<std::size_t>(n)];
-}
-
-std::uint64_t SmallPowerOfFive(int n) {
-    TAVOLIX_ASSERT(n >= 0 && n < static_cast<int>(kPowersOfFive.size()));
-    return kPowersOfFive[static_cast<std::size_t>(n)];
-}
 
 // The entry times 10^r, truncated to its top 192 bits: the entry's error of
 // under one unit grows by the factor, but the product loses at least
 // bit_length(10^r) - 1 bits, so the result is still below by less than
 // 1 + 10^r / 2^(bit_length(10^r) - 1) < 3 units. The bits dropped are
 // zeros when 5^k fits in the 192 kept.
-namespace {
-
 TenPower192 computed_power(int k) {
     const int r = ((k % kStep) + kStep) % kStep;
     const bool exact = k >= 0 && k <= kExactTenPower192Limit;
