@@ -108,7 +108,7 @@ bool within_low(const Fractions<N>& f) {
 // for the smallest bfloat16 subnormal.)
 template <class N>
 int scale_to_first_digit(Fractions<N>& f, int binary_top) {
-    int point = DecimalExponentEstimate(binary_top);
+    int point = FloorLog10Pow2(binary_top);
     if (point >= 0) {
         times_power_of_ten(f.s, point);
     } else {
@@ -116,7 +116,7 @@ int scale_to_first_digit(Fractions<N>& f, int binary_top) {
         times_power_of_ten(f.high, -point);
         times_power_of_ten(f.low, -point);
     }
-    // The estimate is at most two short.
+    // r/s, the value over 10^point, lies in [1, 20): one or two steps more.
     while (compared(f.r, f.s) >= 0) {
         times10(f.s);
         ++point;
@@ -164,11 +164,11 @@ DecimalDigits shortest_digits_on(UInt128 m, int e, bool lower_gap_halved, bool e
 int power_of_ten_bits(int k) { return k * 10 / 3 + 1; }
 
 // Whether every number of the generation stays below 2^127: s and r after
-// the scaling (with the two steps the estimate may be short, and a step of
-// ten for the next digit), and the sum r + high below 2s.
+// the scaling (with the two steps of ten it takes after the first power, and
+// one for the next digit), and the sum r + high below 2s.
 bool fits_in_128_bits(UInt128 m, int e, bool lower_gap_halved) {
     const int halving = lower_gap_halved ? 2 : 1;
-    const int point = DecimalExponentEstimate(m.bit_length() - 1 + e);
+    const int point = FloorLog10Pow2(m.bit_length() - 1 + e);
     const int s_bits = (e < 0 ? -e : 0) + halving + 1 + (point > 0 ? power_of_ten_bits(point) : 0) + 8;
     const int r_bits = m.bit_length() + (e > 0 ? e : 0) + halving + (point < 0 ? power_of_ten_bits(-point) : 0) + 4;
     constexpr int kRoom = 126;  // one bit for r + high, below 2^127

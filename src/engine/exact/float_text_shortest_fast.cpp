@@ -120,11 +120,10 @@ std::optional<DecimalDigits> ShortestDigitsFast(UInt128 m, int e, bool lower_gap
     const UInt128 value = m << 2;
     const UInt128 upper = value + UInt128{2};
     const UInt128 lower = value - UInt128{lower_gap_halved ? 1u : 2u};
-    // 10^q at most 2^e / 10 (the estimate may be one high), at least about
-    // 2^e / 1000 (one low, it is 0.3% off that): the gap between the
-    // halfway points, 2^e or three quarters of it, spans at least 7.5 units
-    // of 10^q, and the quotients stay below 1003 * 2^113 < 2^123.
-    const int q = DecimalExponentEstimate(e) - 2;
+    // 10^q at most 2^e / 100 and above 2^e / 1000: the gap between the
+    // halfway points, 2^e or three quarters of it, spans at least 75 units
+    // of 10^q, and the quotients stay below 1000 * 2^113 < 2^123.
+    const int q = FloorLog10Pow2(e) - 2;
     if (q < -kTenPower192Limit || q > kTenPower192Limit) return std::nullopt;
     const TenPower192 power = TenPowerTo192Bits(-q);
     const auto v = quotient_of(value, t, power);

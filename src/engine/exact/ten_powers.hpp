@@ -45,6 +45,23 @@ constexpr std::uint64_t SmallPowerOfFive(int n) {
     return kPowersOfFive[static_cast<std::size_t>(n)];
 }
 
+// floor(e * log10(2)), the k with 10^k <= 2^e < 10^(k+1), for |e| up to the
+// limit: every binary exponent of the formats' values (binary128's reach,
+// 2^-16494 to 2^16384) and every difference of two bit lengths the error
+// texts ask it of (their integers stay below 10^32000 * 2^16494 < 2^123000).
+// ten_powers.cpp checks the whole range.
+inline constexpr int kFloorLog10Pow2Limit = 1 << 17;
+
+constexpr int FloorLog10Pow2(int e) {
+    TAVOLIX_ASSERT(e >= -kFloorLog10Pow2Limit && e <= kFloorLog10Pow2Limit);
+    // log10(2) truncated to 35 bits after the point, the fewest bits whose
+    // truncation is exact over the limit (34 bits miss at e = 70777). The
+    // shift is arithmetic: the floor for negative e as well.
+    constexpr std::int64_t kLog10Of2 = 0x2'6882'6A13;  // floor(log10(2) * 2^35)
+    constexpr int kShift = 35;
+    return static_cast<int>(e * kLog10Of2 >> kShift);
+}
+
 // significand * 2^binary_exponent <= 10^k < (significand + 3) * 2^binary_exponent,
 // with the significand's top bit set: a truncation, below by less than three
 // units in its last place -- or exactly 10^k when `exact`.
