@@ -7,6 +7,7 @@
 
 #include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
+#include "support/decimal_digits.hpp"
 #include "support/wide.hpp"
 
 namespace tavolix {
@@ -378,7 +379,7 @@ BigUnsigned IntegerOfDigits(std::string_view digits) {
     for (std::size_t at = 0; at < digits.size(); at += step, step = 9, scale = kTenTo9) {
         std::uint32_t chunk = 0;
         for (const char c : digits.substr(at, step)) {
-            TAVOLIX_ASSERT(c >= '0' && c <= '9');
+            TAVOLIX_ASSERT(IsDigit(c));
             chunk = chunk * 10 + static_cast<std::uint32_t>(c - '0');
         }
         n.multiply_add(scale, chunk);

@@ -19,6 +19,7 @@
 #include "exact/shortest_digits.hpp"
 #include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
+#include "support/decimal_digits.hpp"
 #include "tavolix/exact/float_text.hpp"
 #include "tavolix/format/float_round.hpp"
 
@@ -394,22 +395,21 @@ PaddedDigits padded(const DecimalDigits& d) {
     return p;
 }
 
-// "00" to "99" as words of two characters, the first in the low byte.
-constexpr std::array<std::uint16_t, 100> pair_characters() {
-    std::array<std::uint16_t, 100> pairs{};
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-        pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
-    return pairs;
+// The two digits of k < 100 as a word, the first in the low byte.
+std::uint64_t pair_characters(std::uint64_t k) {
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, &kDigitPairs[static_cast<std::size_t>(2 * k)], sizeof pair);
+    if constexpr (std::endian::native == std::endian::big) pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
+    return pair;
 }
-constexpr auto kPairCharacters = pair_characters();
 
 // The characters of n < 10^8, eight with leading zeros, the first in the
 // lowest byte: four pairs, whose quotients by 100, 10^4 and 10^6 are all
 // taken from n at once rather than one after the other.
 std::uint64_t eight_digit_characters(std::uint64_t n) {
     const std::uint64_t q2 = n / 100, q4 = n / 10'000, q6 = n / 1'000'000;
-    const auto pair = [](std::uint64_t k) { return std::uint64_t{kPairCharacters[static_cast<std::size_t>(k)]}; };
-    return pair(q6) | pair(q4 - 100 * q6) << 16 | pair(q2 - 100 * q4) << 32 | pair(n - 100 * q2) << 48;
+    return pair_characters(q6) | pair_characters(q4 - 100 * q6) << 16 | pair_characters(q2 - 100 * q4) << 32 |
+           pair_characters(n - 100 * q2) << 48;
 }
 
 // The digits of the narrow route, when there are at most eight.

@@ -13,6 +13,7 @@
 #include "exact/read_decimal_fast.hpp"
 #include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
+#include "support/decimal_digits.hpp"
 #include "support/hex_digits.hpp"
 #include "support/wide.hpp"
 #include "tavolix/format/float_round.hpp"
@@ -32,8 +33,6 @@ constexpr std::int64_t kTinyDecimal = -5000;
 constexpr int kHugeBinary = 20000;
 constexpr int kTinyBinary = -40000;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool take_sign(std::string_view& text) {
     if (text.empty() || (text.front() != '-' && text.front() != '+')) return false;
     const bool negative = text.front() == '-';
@@ -48,7 +47,7 @@ std::optional<std::int64_t> exponent_value(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::int64_t value = 0;
     for (const char c : text) {
-        if (!is_digit(c)) return std::nullopt;
+        if (!IsDigit(c)) return std::nullopt;
         value = std::min(value * 10 + (c - '0'), kExponentLimit);
     }
     return negative ? -value : value;
@@ -211,7 +210,7 @@ std::optional<ShortDecimal> short_decimal_of(std::string_view text) {
     bool any_digit = false;
     std::size_t at = 0;
     const auto take_digits = [&](bool in_fraction) {
-        for (; at < text.size() && is_digit(text[at]); ++at) {
+        for (; at < text.size() && IsDigit(text[at]); ++at) {
             any_digit = true;
             if (in_fraction) ++fraction_digits;
             const auto v = static_cast<std::uint64_t>(text[at] - '0');
@@ -271,7 +270,7 @@ std::optional<DecimalNumber> ParseDecimalNumber(std::string_view text) {
     // the exponent after its mark, which must end the text.
     const auto run_of_digits = [&text](std::size_t from) {
         std::size_t to = from;
-        while (to < text.size() && is_digit(text[to])) ++to;
+        while (to < text.size() && IsDigit(text[to])) ++to;
         return to;
     };
     const std::size_t whole_end = run_of_digits(0);

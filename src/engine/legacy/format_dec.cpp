@@ -2,13 +2,13 @@
 
 #include "tavolix/format/binary64.hpp"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "legacy/working_format.hpp"
 #include "legacy/working_powers.hpp"
+#include "support/decimal_digits.hpp"
 
 namespace tavolix {
 namespace {
@@ -28,16 +28,6 @@ struct DecimalForm {
 // Decimal exponent estimate from the binary one: 19728/65536 lies just below
 // log10(2). The shift floors toward minus infinity for negative b as well.
 constexpr int estimate_exponent(int b) { return ((b * 19728) >> 16) + 1; }
-
-// The two digits of every number below 100.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t k = 0; k < 100; ++k) {
-        pairs[2 * k] = static_cast<char>('0' + k / 10);
-        pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
-    }
-    return pairs;
-}();
 
 void put_pair(std::uint64_t n, char* digits) { std::memcpy(digits, &kDigitPairs[2 * n], 2); }
 
