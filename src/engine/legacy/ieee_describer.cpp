@@ -1,6 +1,7 @@
 #include "tavolix/legacy/ieee_describer.hpp"
 
 #include <charconv>
+#include <cstring>
 
 #include "support/hex_digits.hpp"
 #include "tavolix/format/binary64.hpp"
