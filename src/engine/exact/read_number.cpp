@@ -16,6 +16,7 @@
 #include "support/decimal_digits.hpp"
 #include "support/hex_digits.hpp"
 #include "support/wide.hpp"
+#include "tavolix/format/binary64.hpp"
 #include "tavolix/format/float_round.hpp"
 
 namespace tavolix {
@@ -123,8 +124,10 @@ bool from_chars_bits(const char* first, const char* last, std::uint64_t& bits) {
 // it is, with no pass of our own over it.
 template <typename T>
 bool standard_reading(std::string_view text, std::uint64_t& bits) {
-    constexpr int kFractionBits = std::numeric_limits<T>::digits - 1;
-    constexpr std::uint64_t kExponentOnes = sizeof(T) == 8 ? 0x7FF : 0xFF;
+    constexpr const FloatFormat& kFormat = sizeof(T) == 8 ? kBinary64 : kBinary32;
+    static_assert(std::numeric_limits<T>::digits == kFormat.precision());
+    constexpr int kFractionBits = kFormat.fraction_bits;
+    constexpr auto kExponentOnes = static_cast<std::uint64_t>(kFormat.max_biased());
     const auto finite = [&bits] { return (bits >> kFractionBits & kExponentOnes) != kExponentOnes; };
     if (from_chars_bits<T>(text.data(), text.data() + text.size(), bits)) return finite();
     if (!text.empty() && text.front() == '+') {
@@ -154,9 +157,6 @@ bool standard_library_reading(const FloatFormat& format, std::string_view text, 
 // and policy; otherwise, or out of binary64's reach, nothing (the exact path
 // decides).
 constexpr std::size_t kThroughDoubleDigits = 40;  // the typed texts, with room to spare
-constexpr int kDoubleFractionBits = 52;
-constexpr int kDoubleLowestExponent = -1074;  // of its smallest subnormal
-constexpr int kDoubleHighestExponent = 1023;
 
 std::optional<UInt128> through_binary64(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
                                         Overflow overflow, RoundingFlags* flags) {
@@ -166,9 +166,9 @@ std::optional<UInt128> through_binary64(const FloatFormat& format, const Decimal
     finer.fraction_bits += 1;
     finer.width += 1;
     finer.specials = Specials::finite;
-    if (!format.has_sign || format.explicit_integer_bit || finer.fraction_bits > kDoubleFractionBits ||
-        finer.min_exponent() - finer.fraction_bits < kDoubleLowestExponent ||
-        finer.max_exponent() >= kDoubleHighestExponent || number.tail_nonzero ||
+    if (!format.has_sign || format.explicit_integer_bit || finer.fraction_bits > binary64::kFractionBits ||
+        finer.min_exponent() - finer.fraction_bits < binary64::kLeastExponent ||
+        finer.max_exponent() >= binary64::kMaxExponent || number.tail_nonzero ||
         number.digits.size() > kThroughDoubleDigits) {
         return std::nullopt;
     }
@@ -179,11 +179,11 @@ std::optional<UInt128> through_binary64(const FloatFormat& format, const Decimal
     double value = 0;
     const auto read = std::from_chars(text, end, value);
     if (read.ec != std::errc{} || read.ptr != end || value == 0) return std::nullopt;  // beyond binary64's range
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const int biased = static_cast<int>(bits >> kDoubleFractionBits);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << kDoubleFractionBits) - 1);
-    const UInt128 significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << kDoubleFractionBits);
-    const int exponent = (biased == 0 ? 1 : biased) - 1075;
+    const std::uint64_t bits = binary64::bits_of(value);
+    const int biased = static_cast<int>(bits >> binary64::kFractionBits);  // a positive value: no sign bit
+    const std::uint64_t fraction = binary64::fraction(bits);
+    const UInt128 significand = biased == 0 ? fraction : fraction | binary64::kHiddenBit;
+    const int exponent = (biased == 0 ? 1 : biased) - binary64::kBias - binary64::kFractionBits;
     RoundingFlags finer_flags;
     RoundToFormat(finer, false, significand, exponent, false, Rounding::nearest_even, Overflow::format, &finer_flags);
     if (!finer_flags.inexact || finer_flags.overflow) return std::nullopt;  // on a point that decides, or past them
