@@ -1,11 +1,11 @@
 // A text built in place in a buffer of fixed size, for the texts written
 // again and again (a rendering, a description) that should take nothing
-// from the heap. The builder sizes the buffer for its longest text; nothing
-// here checks the room.
+// from the heap. N is the longest text its user writes; nothing here checks
+// the room.
 //
 // The characters are left unset until written: a text built on the stack
-// costs no clearing. One kept and copied is made with {} (zeroed), so that
-// no copy reads a character never written.
+// costs no clearing. One kept in an object that may be copied is made with
+// {} (zeroed), so that no copy reads a character never written.
 #pragma once
 
 #include <cstddef>
