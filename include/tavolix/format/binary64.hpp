@@ -17,6 +17,13 @@ inline constexpr int kFractionBits = 52;
 inline constexpr int kBias = 1023;
 inline constexpr int kMaxBiased = 0x7FF;  // the exponent of infinities and NaNs
 
+inline constexpr int kPrecision = kFractionBits + 1;  // significant bits, the hidden one included
+// The exponents of the least and the greatest normal binade, and of the
+// smallest subnormal, 2^-1074, the unit of the lowest binade's fraction.
+inline constexpr int kMinExponent = 1 - kBias;
+inline constexpr int kMaxExponent = kMaxBiased - 1 - kBias;
+inline constexpr int kLeastExponent = kMinExponent - kFractionBits;
+
 inline constexpr std::uint64_t kSignMask = std::uint64_t{1} << 63;
 inline constexpr std::uint64_t kExponentMask = std::uint64_t{kMaxBiased} << kFractionBits;
 inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits;
@@ -53,6 +60,7 @@ constexpr std::int64_t ordinal(std::uint64_t bits) {
 
 // The same format as its descriptor says.
 static_assert(kFractionBits == kBinary64.fraction_bits && kBias == kBinary64.bias() &&
-              kMaxBiased == kBinary64.max_biased());
+              kMaxBiased == kBinary64.max_biased() && kPrecision == kBinary64.precision() &&
+              kMinExponent == kBinary64.min_exponent() && kMaxExponent == kBinary64.max_exponent());
 
 }  // namespace tavolix::binary64

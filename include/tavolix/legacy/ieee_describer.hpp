@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include "tavolix/support/export.hpp"
+#include "tavolix/support/fixed_text.hpp"
 
 namespace tavolix {
 
@@ -33,26 +33,13 @@ public:
 private:
     // Room for the longest description: sign, space, a 22-character
     // rendering, " * 2 ^ (", exponent and ")  [BIAS=1023]".
-    class ShortText {
-    public:
-        void clear() { size_ = 0; }
-        void add(char c) { chars_[size_++] = c; }
-        void add(std::string_view text) {
-            std::memcpy(chars_ + size_, text.data(), text.size());
-            size_ += text.size();
-        }
-        std::string_view view() const { return {chars_, size_}; }
-
-    private:
-        char chars_[64] = {};
-        std::size_t size_ = 0;
-    };
+    static constexpr std::size_t kDescriptionCapacity = 64;
 
     char separator_;
     std::string bias_text_;                          // ")  [BIAS=1023]"
     std::string hex_description_;                    // the same text each time but for its digits
     std::size_t fraction_at_ = 0, exponent_at_ = 0;  // where those digits go
-    ShortText decimal_description_;
+    FixedText<kDescriptionCapacity> decimal_description_{};
     std::string value_text_;
     std::string exchanged_text_;
 };

@@ -1,5 +1,6 @@
 // A 128-bit unsigned integer on two 64-bit halves: the pattern of any of the
-// formats, and the significands the rounding works on. Plain integer
+// formats, the significands the rounding works on, and the product of two
+// words (wide::mul). Plain integer
 // arithmetic (wrapping like the built-in unsigned types), the same on every
 // compiler, with or without a native 128-bit type.
 #pragma once

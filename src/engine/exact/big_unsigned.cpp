@@ -5,7 +5,9 @@
 #include <charconv>
 #include <vector>
 
+#include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
+#include "support/decimal_digits.hpp"
 #include "support/wide.hpp"
 
 namespace tavolix {
@@ -27,15 +29,16 @@ constexpr int kFiveEntries = 68;  // up to 5^17152
 
 const BigUnsigned& power_of_five_entry(int i);
 
-// 10^19, the largest power of ten in a word; its top bit is set, as the
+// 10^19, the largest power of ten in a word, the divisor that turns a
+// number into decimal a word's digits at a time; its top bit is set, as the
 // division by a reciprocal needs.
-constexpr int kDigitsPerWord = 19;
-constexpr std::uint64_t kTenTo19 = 10'000'000'000'000'000'000u;
-static_assert(kTenTo19 >> 63 == 1);
+constexpr std::uint64_t kTenToWordDigits = SmallPowerOfTen(kDecimalDigitsPerWord);
+static_assert(kTenToWordDigits >> 63 == 1);
 
 // floor((2^128 - 1) / 10^19) - 2^64: the reciprocal of Moller and Granlund's
 // "Improved division by invariant integers" (2011), worked out once.
-constexpr std::uint64_t kTenTo19Reciprocal = wide::div_portable(~kTenTo19, ~std::uint64_t{0}, kTenTo19).quotient;
+constexpr std::uint64_t kTenToWordDigitsReciprocal =
+    wide::div_portable(~kTenToWordDigits, ~std::uint64_t{0}, kTenToWordDigits).quotient;
 
 struct QuotientAndRemainder {
     std::uint64_t quotient;
@@ -44,19 +47,19 @@ struct QuotientAndRemainder {
 
 // (high:low) / 10^19 for high < 10^19: their algorithm 4, two
 // multiplications and at most two corrections.
-QuotientAndRemainder DivideByTenTo19(std::uint64_t high, std::uint64_t low) {
-    TAVOLIX_ASSERT(high < kTenTo19);
-    const wide::U128 product = wide::mul(kTenTo19Reciprocal, high);
+QuotientAndRemainder DivideByTenToWordDigits(std::uint64_t high, std::uint64_t low) {
+    TAVOLIX_ASSERT(high < kTenToWordDigits);
+    const UInt128 product = wide::mul(kTenToWordDigitsReciprocal, high);
     std::uint64_t q0 = product.lo + low;
     std::uint64_t q1 = product.hi + high + (q0 < low ? 1 : 0) + 1;
-    std::uint64_t r = low - q1 * kTenTo19;
+    std::uint64_t r = low - q1 * kTenToWordDigits;
     if (r > q0) {
         --q1;
-        r += kTenTo19;
+        r += kTenToWordDigits;
     }
-    if (r >= kTenTo19) {
+    if (r >= kTenToWordDigits) {
         ++q1;
-        r -= kTenTo19;
+        r -= kTenToWordDigits;
     }
     return {q1, r};
 }
@@ -293,19 +296,21 @@ std::string BigUnsigned::decimal() const {
     // divided by 10^19 again and again, each word's step a multiplication
     // by the divisor's reciprocal rather than a hardware division.
     std::vector<std::uint64_t> words = low_words(bit_length(), (limbs_.size() + 1) / 2);
-    std::string text((words.size() * 64 / 3 / kDigitsPerWord + 2) * kDigitsPerWord, '0');  // 10^19 > 2^63
+    std::string text((words.size() * 64 / 3 / kDecimalDigitsPerWord + 2) * kDecimalDigitsPerWord,
+                     '0');  // 10^19 > 2^63
     std::size_t end = text.size();
     std::size_t used = words.size();
     while (used > 0) {
         std::uint64_t remainder = 0;
         for (std::size_t i = used; i-- > 0;) {
-            const QuotientAndRemainder step = DivideByTenTo19(remainder, words[i]);
+            const QuotientAndRemainder step = DivideByTenToWordDigits(remainder, words[i]);
             words[i] = step.quotient;
             remainder = step.remainder;
         }
         while (used > 0 && words[used - 1] == 0) --used;
-        TAVOLIX_ASSERT(end >= kDigitsPerWord);
-        for (int k = 0; k < kDigitsPerWord; ++k, remainder /= 10) text[--end] = static_cast<char>('0' + remainder % 10);
+        TAVOLIX_ASSERT(end >= kDecimalDigitsPerWord);
+        for (int k = 0; k < kDecimalDigitsPerWord; ++k, remainder /= 10)
+            text[--end] = static_cast<char>('0' + remainder % 10);
     }
     text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
     return text;
@@ -374,7 +379,7 @@ BigUnsigned IntegerOfDigits(std::string_view digits) {
     for (std::size_t at = 0; at < digits.size(); at += step, step = 9, scale = kTenTo9) {
         std::uint32_t chunk = 0;
         for (const char c : digits.substr(at, step)) {
-            TAVOLIX_ASSERT(c >= '0' && c <= '9');
+            TAVOLIX_ASSERT(IsDigit(c));
             chunk = chunk * 10 + static_cast<std::uint32_t>(c - '0');
         }
         n.multiply_add(scale, chunk);

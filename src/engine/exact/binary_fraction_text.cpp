@@ -23,13 +23,14 @@ namespace tavolix {
 
 namespace {
 
-// Digits per step: 10^19 is the largest power of ten below 2^64, so a
-// step's integer part is one word.
-constexpr int kStepDigits = 19;
+// Digits per step: as many as a word holds, so that a step's integer part
+// is one word (and 5^19 is one too).
+constexpr int kStepDigits = kDecimalDigitsPerWord;
+static_assert(kStepDigits <= kFivesPerWord);
 
 // Writes n as exactly `width` digits, leading zeros included.
 void AppendPadded(std::string& text, std::uint64_t n, int width) {
-    char buffer[20];
+    char buffer[kDecimalDigitsPerWord + 1];  // any word's digits
     const char* end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
     const auto written = static_cast<int>(end - buffer);
     TAVOLIX_ASSERT(written <= width);
@@ -51,7 +52,7 @@ void AppendFractionDigits(std::string& text, std::uint64_t* words, std::size_t s
     while (bits > kStepDigits) {
         std::uint64_t carry = 0;
         for (std::size_t i = 0; i < used; ++i) {
-            const wide::U128 p = wide::mul(words[i], five_to_step);
+            const UInt128 p = wide::mul(words[i], five_to_step);
             words[i] = p.lo + carry;
             carry = p.hi + (words[i] < p.lo ? 1 : 0);
         }

@@ -6,6 +6,7 @@
 
 #include "exact/big_unsigned.hpp"
 #include "exact/float_text_decimal.hpp"
+#include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
 #include "tavolix/exact/float_text.hpp"
 #include "tavolix/format/float_round.hpp"
@@ -105,9 +106,8 @@ Attempt seventeen_digits(const BigUnsigned& n, const BigUnsigned& m, int w) {
 // n / m rounded to 17 significant digits, "d.dddddddddddddddde-xx", with a
 // minus sign when `negative`; n and m not zero.
 std::string rounded_ratio_text(bool negative, const BigUnsigned& n, const BigUnsigned& m) {
-    // log10(n / m) within two: the difference of the binary lengths times
-    // log10(2) (1233 / 4096 just below it).
-    const int estimate = (n.bit_length() - m.bit_length()) * 1233 / 4096;
+    // log10(n / m) within two: from the difference of the binary lengths.
+    const int estimate = FloorLog10Pow2(n.bit_length() - m.bit_length());
     // The power of ten that brings n / m to 17 digits; a miss
     // moves it one step toward them, and never back (a tenth of a quotient at
     // or above 10^17 is at least 10^16, ten times one below 10^16 is below

@@ -17,7 +17,9 @@
 #include "exact/big_unsigned.hpp"
 #include "exact/float_text_decimal.hpp"
 #include "exact/shortest_digits.hpp"
+#include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
+#include "support/decimal_digits.hpp"
 #include "tavolix/exact/float_text.hpp"
 #include "tavolix/format/float_round.hpp"
 
@@ -107,7 +109,7 @@ bool within_low(const Fractions<N>& f) {
 // for the smallest bfloat16 subnormal.)
 template <class N>
 int scale_to_first_digit(Fractions<N>& f, int binary_top) {
-    int point = DecimalExponentEstimate(binary_top);
+    int point = FloorLog10Pow2(binary_top);
     if (point >= 0) {
         times_power_of_ten(f.s, point);
     } else {
@@ -115,7 +117,7 @@ int scale_to_first_digit(Fractions<N>& f, int binary_top) {
         times_power_of_ten(f.high, -point);
         times_power_of_ten(f.low, -point);
     }
-    // The estimate is at most two short.
+    // r/s, the value over 10^point, lies in [1, 20): one or two steps more.
     while (compared(f.r, f.s) >= 0) {
         times10(f.s);
         ++point;
@@ -163,11 +165,11 @@ DecimalDigits shortest_digits_on(UInt128 m, int e, bool lower_gap_halved, bool e
 int power_of_ten_bits(int k) { return k * 10 / 3 + 1; }
 
 // Whether every number of the generation stays below 2^127: s and r after
-// the scaling (with the two steps the estimate may be short, and a step of
-// ten for the next digit), and the sum r + high below 2s.
+// the scaling (with the two steps of ten it takes after the first power, and
+// one for the next digit), and the sum r + high below 2s.
 bool fits_in_128_bits(UInt128 m, int e, bool lower_gap_halved) {
     const int halving = lower_gap_halved ? 2 : 1;
-    const int point = DecimalExponentEstimate(m.bit_length() - 1 + e);
+    const int point = FloorLog10Pow2(m.bit_length() - 1 + e);
     const int s_bits = (e < 0 ? -e : 0) + halving + 1 + (point > 0 ? power_of_ten_bits(point) : 0) + 8;
     const int r_bits = m.bit_length() + (e > 0 ? e : 0) + halving + (point < 0 ? power_of_ten_bits(-point) : 0) + 4;
     constexpr int kRoom = 126;  // one bit for r + high, below 2^127
@@ -375,7 +377,7 @@ std::string styled(const Digits& d, bool negative, UInt128 m, int e) {
         const ExactBinary magnitude{false, m, e};
         const auto integer = integer_in_word(magnitude);
         if (!integer) return std::string(text, first) + ExactDecimalText(magnitude);
-        constexpr int kWordDigits = 20;  // 2^64 has 20
+        constexpr int kWordDigits = kDecimalDigitsPerWord + 1;  // any word's: 2^64 - 1 has 20
         end = std::to_chars(first, first + kWordDigits, *integer).ptr;
     } else {
         end = write_notation(first, d, fixed_size > scientific_size);
@@ -393,22 +395,21 @@ PaddedDigits padded(const DecimalDigits& d) {
     return p;
 }
 
-// "00" to "99" as words of two characters, the first in the low byte.
-constexpr std::array<std::uint16_t, 100> pair_characters() {
-    std::array<std::uint16_t, 100> pairs{};
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-        pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
-    return pairs;
+// The two digits of k < 100 as a word, the first in the low byte.
+std::uint64_t pair_characters(std::uint64_t k) {
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, &kDigitPairs[static_cast<std::size_t>(2 * k)], sizeof pair);
+    if constexpr (std::endian::native == std::endian::big) pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
+    return pair;
 }
-constexpr auto kPairCharacters = pair_characters();
 
 // The characters of n < 10^8, eight with leading zeros, the first in the
 // lowest byte: four pairs, whose quotients by 100, 10^4 and 10^6 are all
 // taken from n at once rather than one after the other.
 std::uint64_t eight_digit_characters(std::uint64_t n) {
     const std::uint64_t q2 = n / 100, q4 = n / 10'000, q6 = n / 1'000'000;
-    const auto pair = [](std::uint64_t k) { return std::uint64_t{kPairCharacters[static_cast<std::size_t>(k)]}; };
-    return pair(q6) | pair(q4 - 100 * q6) << 16 | pair(q2 - 100 * q4) << 32 | pair(n - 100 * q2) << 48;
+    return pair_characters(q6) | pair_characters(q4 - 100 * q6) << 16 | pair_characters(q2 - 100 * q4) << 32 |
+           pair_characters(n - 100 * q2) << 48;
 }
 
 // The digits of the narrow route, when there are at most eight.

@@ -88,16 +88,17 @@ Digits digits_of(UInt128 x) {
         return d;
     }
     // Split at 10^19 (top bit set, as wide::div asks): the quotient and
-    // remainder each fit in a word.
-    const std::uint64_t ten_to_19 = SmallPowerOfTen(19);
-    TAVOLIX_ASSERT(x.hi < ten_to_19);
-    const wide::DivResult parts = wide::div(x.hi, x.lo, ten_to_19);
+    // remainder each fit in a word, the remainder with 19 digits.
+    constexpr int kLowDigits = kDecimalDigitsPerWord;
+    const std::uint64_t divisor = SmallPowerOfTen(kLowDigits);
+    TAVOLIX_ASSERT(x.hi < divisor);
+    const wide::DivResult parts = wide::div(x.hi, x.lo, divisor);
     char* const middle = std::to_chars(first, first + kMaxDigits, parts.quotient).ptr;
-    char low[20];
-    const auto low_size = static_cast<std::size_t>(std::to_chars(low, low + 20, parts.remainder).ptr - low);
-    std::memset(middle, '0', 19 - low_size);
-    std::memcpy(middle + 19 - low_size, low, low_size);
-    d.size = static_cast<int>(middle - first) + 19;
+    char low[kLowDigits];
+    const auto low_size = static_cast<std::size_t>(std::to_chars(low, low + kLowDigits, parts.remainder).ptr - low);
+    std::memset(middle, '0', kLowDigits - low_size);
+    std::memcpy(middle + kLowDigits - low_size, low, low_size);
+    d.size = static_cast<int>(middle - first) + kLowDigits;
     return d;
 }
 
@@ -119,11 +120,10 @@ std::optional<DecimalDigits> ShortestDigitsFast(UInt128 m, int e, bool lower_gap
     const UInt128 value = m << 2;
     const UInt128 upper = value + UInt128{2};
     const UInt128 lower = value - UInt128{lower_gap_halved ? 1u : 2u};
-    // 10^q at most 2^e / 10 (the estimate may be one high), at least about
-    // 2^e / 1000 (one low, it is 0.3% off that): the gap between the
-    // halfway points, 2^e or three quarters of it, spans at least 7.5 units
-    // of 10^q, and the quotients stay below 1003 * 2^113 < 2^123.
-    const int q = DecimalExponentEstimate(e) - 2;
+    // 10^q at most 2^e / 100 and above 2^e / 1000: the gap between the
+    // halfway points, 2^e or three quarters of it, spans at least 75 units
+    // of 10^q, and the quotients stay below 1000 * 2^113 < 2^123.
+    const int q = FloorLog10Pow2(e) - 2;
     if (q < -kTenPower192Limit || q > kTenPower192Limit) return std::nullopt;
     const TenPower192 power = TenPowerTo192Bits(-q);
     const auto v = quotient_of(value, t, power);

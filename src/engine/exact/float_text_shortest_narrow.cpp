@@ -11,6 +11,7 @@
 #include <bit>
 
 #include "exact/shortest_digits.hpp"
+#include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
 #include "support/wide.hpp"
 
@@ -31,21 +32,6 @@ constexpr UInt128 power_of_five(int k) {
     UInt128 p{1};
     for (int i = 0; i < k; ++i) p = (p << 2) + p;
     return p;
-}
-
-// Whether 10^k <= 2^e, compared exactly: 5^k against 2^(e-k) when k >= 0,
-// 2^(k-e) against 5^-k when k < 0 (5^55 and 2^127 fit in 128 bits).
-constexpr bool ten_to_the_at_most_two_to_the(int k, int e) {
-    if (k >= 0) return e - k >= 0 && power_of_five(k) <= UInt128{1} << (e - k);
-    return k - e < 0 || (UInt128{1} << (k - e)) <= power_of_five(-k);
-}
-
-// floor(e * log10(2)): the estimate, made exact by the comparisons.
-constexpr int decimal_exponent_of_two_to_the(int e) {
-    int k = DecimalExponentEstimate(e);
-    while (!ten_to_the_at_most_two_to_the(k, e)) --k;
-    while (ten_to_the_at_most_two_to_the(k + 1, e)) ++k;
-    return k;
 }
 
 // floor(2^n / d) for a quotient below 2^64, and whether it is exact: long
@@ -122,7 +108,7 @@ constexpr int kLeastShift = 59;
 constexpr int kMostShift = 62;
 
 constexpr Scale scale_of(int e) {
-    const int q = decimal_exponent_of_two_to_the(e) - 1;
+    const int q = FloorLog10Pow2(e) - 1;
     const TenPower64 power = -q >= 0 ? ten_to_the(-q) : ten_to_the_minus(q);
     const bool coarse = q > 0 && power_of_five(q) < UInt128{(std::uint64_t{1} << kLeastShift) / kScaledLimit};
     return {power.significand, q, -(power.binary_exponent + e - 2), power.exact, coarse};
@@ -156,7 +142,7 @@ struct Quotient {
 // grid or not, are made by arithmetic on flags rather than branches: the
 // exponent that decides them varies from one value to the next.
 Quotient quotient_of(std::uint64_t x, const Scale& scale) {
-    const wide::U128 p = wide::mul(x, scale.power);
+    const UInt128 p = wide::mul(x, scale.power);
     const std::uint64_t one = std::uint64_t{1} << scale.shift;
     const std::uint64_t whole = (p.hi << (64 - scale.shift)) | (p.lo >> scale.shift);
     const std::uint64_t fraction = p.lo & (one - 1);
@@ -187,24 +173,11 @@ std::uint64_t last_below(const Quotient& lower, bool bound_reads_back) {
     return lower.whole - static_cast<std::uint64_t>(on_bound & bound_reads_back);
 }
 
-// 10^0 to 10^19, every power of ten in one word.
-constexpr auto kPowersOfTen = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t p = 1;
-    for (auto& power : powers) {
-        power = p;
-        p *= 10;
-    }
-    return powers;
-}();
-
-// Decimal digits of x > 0, without a loop. 1233 / 4096 lies below log10(2)
-// by less than 5e-6, too little to matter over 64 bits, so the guess is
-// floor(bit_width(x) * log10(2)): one less than the digits of
-// 2^bit_width(x) - 1, which x has, or one fewer.
+// Decimal digits of x > 0, without a loop. The guess floor(bit_width(x) *
+// log10(2)) is one less than the digits of 2^bit_width(x) - 1, which x has,
+// or one fewer.
 constexpr int decimal_length(std::uint64_t x) {
-    constexpr int kLog10Of2Times4096 = 1233;
-    const int guess = (std::bit_width(x | 1) * kLog10Of2Times4096) >> 12;
+    const int guess = FloorLog10Pow2(std::bit_width(x | 1));
     return guess + (x >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 

@@ -12,7 +12,6 @@ namespace {
 
 // 10^38 < 2^127: the most digits a 128-bit integer always holds.
 constexpr std::size_t kMaxDigits = kShortDecimalDigits;
-constexpr int kDigitsPerWord = 19;  // 10^19 < 2^64
 
 std::uint64_t word_of_digits(std::string_view digits) {
     std::uint64_t w = 0;
@@ -22,8 +21,8 @@ std::uint64_t word_of_digits(std::string_view digits) {
 
 // x * m + a, or nothing when it needs more than 128 bits.
 std::optional<UInt128> times_plus(UInt128 x, std::uint64_t m, std::uint64_t a) {
-    const wide::U128 low = wide::mul(x.lo, m);
-    const wide::U128 high = wide::mul(x.hi, m);
+    const UInt128 low = wide::mul(x.lo, m);
+    const UInt128 high = wide::mul(x.hi, m);
     if (high.hi != 0) return std::nullopt;
     UInt128 r{high.lo + low.hi, low.lo};
     if (r.hi < low.hi) return std::nullopt;
@@ -34,10 +33,10 @@ std::optional<UInt128> times_plus(UInt128 x, std::uint64_t m, std::uint64_t a) {
 
 UInt128 integer_of(std::string_view digits) {
     TAVOLIX_ASSERT(digits.size() <= kMaxDigits);
-    if (digits.size() <= kDigitsPerWord) return UInt128{word_of_digits(digits)};
-    const std::size_t rest = digits.size() - kDigitsPerWord;
-    return *times_plus(UInt128{word_of_digits(digits.substr(0, kDigitsPerWord))},
-                       SmallPowerOfTen(static_cast<int>(rest)), word_of_digits(digits.substr(kDigitsPerWord)));
+    if (digits.size() <= kDecimalDigitsPerWord) return UInt128{word_of_digits(digits)};
+    const std::size_t rest = digits.size() - kDecimalDigitsPerWord;
+    return *times_plus(UInt128{word_of_digits(digits.substr(0, kDecimalDigitsPerWord))},
+                       SmallPowerOfTen(static_cast<int>(rest)), word_of_digits(digits.substr(kDecimalDigitsPerWord)));
 }
 
 // x / d with the remainder, for d below 2^64.
@@ -62,8 +61,6 @@ Division divided(UInt128 x, std::uint64_t d) {
     return {UInt128{top.quotient, bottom.quotient}, bottom.remainder >> shift};
 }
 
-// 5^27 is the largest power of five in a word.
-constexpr int kFivesPerWord = 27;
 // 5^55 < 2^128: no 128-bit integer has more factors of five.
 constexpr int kMaxFives = 55;
 

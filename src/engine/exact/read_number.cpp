@@ -13,8 +13,10 @@
 #include "exact/read_decimal_fast.hpp"
 #include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
+#include "support/decimal_digits.hpp"
 #include "support/hex_digits.hpp"
 #include "support/wide.hpp"
+#include "tavolix/format/binary64.hpp"
 #include "tavolix/format/float_round.hpp"
 
 namespace tavolix {
@@ -32,8 +34,6 @@ constexpr std::int64_t kTinyDecimal = -5000;
 constexpr int kHugeBinary = 20000;
 constexpr int kTinyBinary = -40000;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool take_sign(std::string_view& text) {
     if (text.empty() || (text.front() != '-' && text.front() != '+')) return false;
     const bool negative = text.front() == '-';
@@ -48,7 +48,7 @@ std::optional<std::int64_t> exponent_value(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::int64_t value = 0;
     for (const char c : text) {
-        if (!is_digit(c)) return std::nullopt;
+        if (!IsDigit(c)) return std::nullopt;
         value = std::min(value * 10 + (c - '0'), kExponentLimit);
     }
     return negative ? -value : value;
@@ -125,8 +125,10 @@ bool from_chars_bits(const char* first, const char* last, std::uint64_t& bits) {
 // it is, with no pass of our own over it.
 template <typename T>
 bool standard_reading(std::string_view text, std::uint64_t& bits) {
-    constexpr int kFractionBits = std::numeric_limits<T>::digits - 1;
-    constexpr std::uint64_t kExponentOnes = sizeof(T) == 8 ? 0x7FF : 0xFF;
+    constexpr const FloatFormat& kFormat = sizeof(T) == 8 ? kBinary64 : kBinary32;
+    static_assert(std::numeric_limits<T>::digits == kFormat.precision());
+    constexpr int kFractionBits = kFormat.fraction_bits;
+    constexpr auto kExponentOnes = static_cast<std::uint64_t>(kFormat.max_biased());
     const auto finite = [&bits] { return (bits >> kFractionBits & kExponentOnes) != kExponentOnes; };
     if (from_chars_bits<T>(text.data(), text.data() + text.size(), bits)) return finite();
     if (!text.empty() && text.front() == '+') {
@@ -156,9 +158,6 @@ bool standard_library_reading(const FloatFormat& format, std::string_view text, 
 // and policy; otherwise, or out of binary64's reach, nothing (the exact path
 // decides).
 constexpr std::size_t kThroughDoubleDigits = 40;  // the typed texts, with room to spare
-constexpr int kDoubleFractionBits = 52;
-constexpr int kDoubleLowestExponent = -1074;  // of its smallest subnormal
-constexpr int kDoubleHighestExponent = 1023;
 
 std::optional<UInt128> through_binary64(const FloatFormat& format, const DecimalNumber& number, Rounding direction,
                                         Overflow overflow, RoundingFlags* flags) {
@@ -168,9 +167,9 @@ std::optional<UInt128> through_binary64(const FloatFormat& format, const Decimal
     finer.fraction_bits += 1;
     finer.width += 1;
     finer.specials = Specials::finite;
-    if (!format.has_sign || format.explicit_integer_bit || finer.fraction_bits > kDoubleFractionBits ||
-        finer.min_exponent() - finer.fraction_bits < kDoubleLowestExponent ||
-        finer.max_exponent() >= kDoubleHighestExponent || number.tail_nonzero ||
+    if (!format.has_sign || format.explicit_integer_bit || finer.fraction_bits > binary64::kFractionBits ||
+        finer.min_exponent() - finer.fraction_bits < binary64::kLeastExponent ||
+        finer.max_exponent() >= binary64::kMaxExponent || number.tail_nonzero ||
         number.digits.size() > kThroughDoubleDigits) {
         return std::nullopt;
     }
@@ -181,11 +180,11 @@ std::optional<UInt128> through_binary64(const FloatFormat& format, const Decimal
     double value = 0;
     const auto read = std::from_chars(text, end, value);
     if (read.ec != std::errc{} || read.ptr != end || value == 0) return std::nullopt;  // beyond binary64's range
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const int biased = static_cast<int>(bits >> kDoubleFractionBits);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << kDoubleFractionBits) - 1);
-    const UInt128 significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << kDoubleFractionBits);
-    const int exponent = (biased == 0 ? 1 : biased) - 1075;
+    const std::uint64_t bits = binary64::bits_of(value);
+    const int biased = static_cast<int>(bits >> binary64::kFractionBits);  // a positive value: no sign bit
+    const std::uint64_t fraction = binary64::fraction(bits);
+    const UInt128 significand = biased == 0 ? fraction : fraction | binary64::kHiddenBit;
+    const int exponent = (biased == 0 ? 1 : biased) - binary64::kBias - binary64::kFractionBits;
     RoundingFlags finer_flags;
     RoundToFormat(finer, false, significand, exponent, false, Rounding::nearest_even, &finer_flags);
     if (!finer_flags.inexact || finer_flags.overflow) return std::nullopt;  // on a point that decides, or past them
@@ -203,23 +202,22 @@ std::optional<UInt128> through_binary64(const FloatFormat&, const DecimalNumber&
 // otherwise, for the general parser to decide (more digits, a zero, or no
 // number at all). One pass, and no string of the digits.
 std::optional<ShortDecimal> short_decimal_of(std::string_view text) {
-    constexpr int kWordDigits = 19;  // 10^19 < 2^64
     ShortDecimal number;
     number.negative = take_sign(text);
-    std::uint64_t high = 0;  // the first 19 significant digits
+    std::uint64_t high = 0;  // the first significant digits, as many as a word holds
     std::uint64_t low = 0;   // the ones after them
     int significant = 0;
     std::int64_t fraction_digits = 0;
     bool any_digit = false;
     std::size_t at = 0;
     const auto take_digits = [&](bool in_fraction) {
-        for (; at < text.size() && is_digit(text[at]); ++at) {
+        for (; at < text.size() && IsDigit(text[at]); ++at) {
             any_digit = true;
             if (in_fraction) ++fraction_digits;
             const auto v = static_cast<std::uint64_t>(text[at] - '0');
             if (significant == 0 && v == 0) continue;
             if (significant == static_cast<int>(kShortDecimalDigits)) return false;
-            if (significant < kWordDigits)
+            if (significant < kDecimalDigitsPerWord)
                 high = high * 10 + v;
             else
                 low = low * 10 + v;
@@ -240,11 +238,10 @@ std::optional<ShortDecimal> short_decimal_of(std::string_view text) {
         at = text.size();
     }
     if (at != text.size() || !any_digit || significant == 0) return std::nullopt;
-    if (significant <= kWordDigits) {
+    if (significant <= kDecimalDigitsPerWord) {
         number.digits = UInt128{high};
     } else {
-        const wide::U128 scaled = wide::mul(high, SmallPowerOfTen(significant - kWordDigits));
-        number.digits = UInt128{scaled.hi, scaled.lo} + UInt128{low};
+        number.digits = wide::mul(high, SmallPowerOfTen(significant - kDecimalDigitsPerWord)) + UInt128{low};
     }
     number.exponent = exponent - fraction_digits;
     return number;
@@ -276,7 +273,7 @@ std::optional<DecimalNumber> ParseDecimalNumber(std::string_view text) {
     // the exponent after its mark, which must end the text.
     const auto run_of_digits = [&text](std::size_t from) {
         std::size_t to = from;
-        while (to < text.size() && is_digit(text[to])) ++to;
+        while (to < text.size() && IsDigit(text[to])) ++to;
         return to;
     };
     const std::size_t whole_end = run_of_digits(0);

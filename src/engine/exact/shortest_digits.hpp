@@ -24,20 +24,6 @@ struct DecimalDigits {
 // "1" one place up.
 void RoundUpLastDigit(DecimalDigits& d);
 
-// 1262611 / 2^22 lies just below log10(2) (by 8e-8); over the binary
-// exponents the formats have (|t| < 17000) the product is off by less than
-// 0.002, so the estimate below is floor(t * log10(2)) or one next to it:
-// one less for a few positive t just above a power of ten (t = 2136, ...),
-// one more for a few negative t. Its users correct or allow for both.
-inline constexpr std::int64_t kLog10Of2Scaled = 1262611;
-inline constexpr int kLog10Of2Shift = 22;
-
-// floor(t * log10(2)), give or take one (see above).
-constexpr int DecimalExponentEstimate(int t) {
-    // An arithmetic shift: the floor, also for negative t.
-    return static_cast<int>((static_cast<std::int64_t>(t) * kLog10Of2Scaled) >> kLog10Of2Shift);
-}
-
 // A value m * 2^e (m > 0) and how its neighbours lie: see below.
 struct ReadBackBounds {
     UInt128 m;

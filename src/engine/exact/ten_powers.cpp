@@ -9,46 +9,79 @@ namespace tavolix {
 namespace {
 
 // Each entry truncated, below 10^(20 i) by less than one unit in its last
-// place. 10^19 is the largest power of ten in one word, hence the step of 20.
-constexpr int kStep = 20;
+// place. The step is the most that leaves every factor 10^(k mod step) in
+// one word (scripts/generate-ten-powers.py makes the table with the same).
+constexpr int kStep = kDecimalDigitsPerWord + 1;
 constexpr int kSteps = kTenPower192Limit / kStep;
 constexpr TenPower192 kTable[2 * kSteps + 1] = {
 #include "exact/ten_powers_table.inc"
 };
 
-template <std::uint64_t base, std::size_t count>
-constexpr std::array<std::uint64_t, count> powers_of() {
-    std::array<std::uint64_t, count> powers{};
-    std::uint64_t p = 1;
-    for (auto& power : powers) {
-        power = p;
-        p *= base;
+// FloorLog10Pow2 checked over its whole range, trusting no value of
+// log10(2). Each 10^k is bracketed between lower * 2^b and upper * 2^b,
+// 64-bit significands with the top bit set, rounded down and up at each
+// step of a factor ten; the check fails unless both stay in one binade.
+// Then 2^(b+63) < 10^k < 2^(b+64): 2^e first passes 10^k at e = b + 64,
+// where floor(e * log10(2)) steps from k - 1 to k, and floor(-e * log10(2))
+// from -k to -k - 1. The formula never falls and never steps by more than
+// one (0 < log10(2) < 1), so agreeing on both sides of every step it agrees
+// everywhere between them. Each step parts the bounds by under two units
+// more: by under 2^-46 of 10^k over the 40,000 steps, far less than any 10^k
+// lies from a power of two.
+struct TenPowerWalk {
+    // From 10^0 = 2^63 * 2^-63, where the floor is 0 (and -1 just below).
+    std::uint64_t lower = std::uint64_t{1} << 63;
+    std::uint64_t upper = std::uint64_t{1} << 63;
+    int binary_exponent = -63;
+    int k = 0;
+    bool exact = FloorLog10Pow2(0) == 0 && FloorLog10Pow2(-1) == -1;  // and the bounds in one binade, so far
+    bool done = false;                                                // past the limit
+};
+
+// Times ten: times 5/4 and 2^3 while 5/4 keeps the top bit in the word,
+// else times 5/8 and 2^4. The quarter's or eighth's remainder rounds.
+constexpr bool times_ten(TenPowerWalk& w) {
+    constexpr std::uint64_t kMostTimesFiveQuarters = ~std::uint64_t{0} / 5 * 4;  // 5/4 of it is 2^64 - 1
+    const bool quarters = w.upper <= kMostTimesFiveQuarters;
+    if (quarters != (w.lower <= kMostTimesFiveQuarters)) return false;
+    const int shift = quarters ? 2 : 3;
+    const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+    w.lower = (w.lower >> shift) * 5 + ((w.lower & mask) * 5 >> shift);
+    w.upper = (w.upper >> shift) * 5 + (((w.upper & mask) * 5 + mask) >> shift);
+    w.binary_exponent += shift + 1;
+    ++w.k;
+    return true;
+}
+
+// The walk `steps` powers further, in stretches short enough for every
+// compiler's budget of constant evaluation.
+constexpr TenPowerWalk walked(TenPowerWalk w, int steps) {
+    constexpr int kLimit = kFloorLog10Pow2Limit;
+    for (; steps > 0 && w.exact && !w.done; --steps) {
+        w.exact = times_ten(w);
+        const int e = w.binary_exponent + 64, k = w.k;
+        if (e - 1 >= kLimit) {
+            w.exact = w.exact && FloorLog10Pow2(kLimit) == k - 1 && FloorLog10Pow2(-kLimit) == -k;
+            w.done = true;
+        } else {
+            w.exact = w.exact && FloorLog10Pow2(e - 1) == k - 1 && FloorLog10Pow2(e) == k &&
+                      FloorLog10Pow2(-(e - 1)) == -k && FloorLog10Pow2(-e) == -k - 1;
+        }
     }
-    return powers;
+    return w;
 }
-
-constexpr auto kPowersOfTen = powers_of<10, 20>();
-constexpr auto kPowersOfFive = powers_of<5, 28>();
-
-}  // namespace
-
-std::uint64_t SmallPowerOfTen(int n) {
-    TAVOLIX_ASSERT(n >= 0 && n < static_cast<int>(kPowersOfTen.size()));
-    return kPowersOfTen[static_cast<std::size_t>(n)];
-}
-
-std::uint64_t SmallPowerOfFive(int n) {
-    TAVOLIX_ASSERT(n >= 0 && n < static_cast<int>(kPowersOfFive.size()));
-    return kPowersOfFive[static_cast<std::size_t>(n)];
-}
+constexpr int kWalkStretch = 10'000;
+constexpr TenPowerWalk kWalk1 = walked(TenPowerWalk{}, kWalkStretch);
+constexpr TenPowerWalk kWalk2 = walked(kWalk1, kWalkStretch);
+constexpr TenPowerWalk kWalk3 = walked(kWalk2, kWalkStretch);
+constexpr TenPowerWalk kWalk4 = walked(kWalk3, kWalkStretch);
+static_assert(kWalk4.exact && kWalk4.done);
 
 // The entry times 10^r, truncated to its top 192 bits: the entry's error of
 // under one unit grows by the factor, but the product loses at least
 // bit_length(10^r) - 1 bits, so the result is still below by less than
 // 1 + 10^r / 2^(bit_length(10^r) - 1) < 3 units. The bits dropped are
 // zeros when 5^k fits in the 192 kept.
-namespace {
-
 TenPower192 computed_power(int k) {
     const int r = ((k % kStep) + kStep) % kStep;
     const bool exact = k >= 0 && k <= kExactTenPower192Limit;
@@ -60,7 +93,7 @@ TenPower192 computed_power(int k) {
     std::uint64_t product[4];
     std::uint64_t carry = 0;
     for (int i = 0; i < 3; ++i) {
-        const wide::U128 p = wide::mul(entry.significand[static_cast<std::size_t>(i)], factor);
+        const UInt128 p = wide::mul(entry.significand[static_cast<std::size_t>(i)], factor);
         product[i] = p.lo + carry;
         carry = p.hi + (product[i] < p.lo ? 1 : 0);
     }
@@ -106,7 +139,7 @@ Wide320 TimesSignificand(UInt128 x, const TenPower192& power) {
     for (std::size_t i = 0; i < 2; ++i) {
         std::uint64_t carry = 0;
         for (std::size_t j = 0; j < 3; ++j) {
-            const wide::U128 w = wide::mul(xs[i], power.significand[j]);
+            const UInt128 w = wide::mul(xs[i], power.significand[j]);
             std::uint64_t sum = p[i + j] + w.lo;
             std::uint64_t high = w.hi + (sum < w.lo ? 1 : 0);
             sum += carry;

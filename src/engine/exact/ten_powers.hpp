@@ -1,14 +1,66 @@
-// Powers of ten to 192 bits, for the fast paths that read decimals into and
-// write them from the wide formats: a few machine words where the big
-// integers of the exact paths would take thousands of bits.
+// Powers of ten in one word, and to 192 bits for the fast paths that read
+// decimals into and write them from the wide formats: a few machine words
+// where the big integers of the exact paths would take thousands of bits.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "support/assert.hpp"
 #include "tavolix/support/uint128.hpp"
 
 namespace tavolix {
+
+// 10^19 is the largest power of ten in a 64-bit word, so a word holds any 19
+// decimal digits: the step of every loop that turns digits into words and
+// words into digits.
+inline constexpr int kDecimalDigitsPerWord = 19;
+// 5^27 is the largest power of five in a word.
+inline constexpr int kFivesPerWord = 27;
+
+template <std::uint64_t base, std::size_t count>
+constexpr std::array<std::uint64_t, count> PowersOf() {
+    std::array<std::uint64_t, count> powers{};
+    std::uint64_t p = 1;
+    for (auto& power : powers) {
+        power = p;
+        p *= base;  // wraps after the last one, which is not kept
+    }
+    return powers;
+}
+
+// 10^0 to 10^19 and 5^0 to 5^27: every power of ten and of five in a word.
+inline constexpr auto kPowersOfTen = PowersOf<10, kDecimalDigitsPerWord + 1>();
+inline constexpr auto kPowersOfFive = PowersOf<5, kFivesPerWord + 1>();
+static_assert(kPowersOfTen.back() > ~std::uint64_t{0} / 10, "10^20 does not fit");
+static_assert(kPowersOfFive.back() > ~std::uint64_t{0} / 5, "5^28 does not fit");
+
+constexpr std::uint64_t SmallPowerOfTen(int n) {
+    TAVOLIX_ASSERT(n >= 0 && n <= kDecimalDigitsPerWord);
+    return kPowersOfTen[static_cast<std::size_t>(n)];
+}
+constexpr std::uint64_t SmallPowerOfFive(int n) {
+    TAVOLIX_ASSERT(n >= 0 && n <= kFivesPerWord);
+    return kPowersOfFive[static_cast<std::size_t>(n)];
+}
+
+// floor(e * log10(2)), the k with 10^k <= 2^e < 10^(k+1), for |e| up to the
+// limit: every binary exponent of the formats' values (binary128's reach,
+// 2^-16494 to 2^16384) and every difference of two bit lengths the error
+// texts ask it of (their integers stay below 10^32000 * 2^16494 < 2^123000).
+// ten_powers.cpp checks the whole range.
+inline constexpr int kFloorLog10Pow2Limit = 1 << 17;
+
+constexpr int FloorLog10Pow2(int e) {
+    TAVOLIX_ASSERT(e >= -kFloorLog10Pow2Limit && e <= kFloorLog10Pow2Limit);
+    // log10(2) truncated to 35 bits after the point, the fewest bits whose
+    // truncation is exact over the limit (34 bits miss at e = 70777). The
+    // shift is arithmetic: the floor for negative e as well.
+    constexpr std::int64_t kLog10Of2 = 0x2'6882'6A13;  // floor(log10(2) * 2^35)
+    constexpr int kShift = 35;
+    return static_cast<int>(e * kLog10Of2 >> kShift);
+}
 
 // significand * 2^binary_exponent <= 10^k < (significand + 3) * 2^binary_exponent,
 // with the significand's top bit set: a truncation, below by less than three
@@ -25,11 +77,6 @@ inline constexpr int kExactTenPower192Limit = 82;
 // Every decimal exponent the formats need, with room: binary128 spans about
 // 10^-4966 to 10^4932, and a reading adds the digits of a text's significand.
 inline constexpr int kTenPower192Limit = 5120;
-
-// 10^0 to 10^19, every power of ten in one word, and 5^0 to 5^27, every
-// power of five.
-std::uint64_t SmallPowerOfTen(int n);
-std::uint64_t SmallPowerOfFive(int n);
 
 // 10^k for |k| <= kTenPower192Limit: an entry of a table of every twentieth
 // power times 10^(k mod 20), which fits in one word.

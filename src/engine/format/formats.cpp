@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "support/decimal_digits.hpp"
+
 namespace tavolix {
 namespace {
 
@@ -84,8 +86,8 @@ std::optional<int> whole_number(std::string_view text) {
 // Reads leading decimal digits off `text`.
 std::optional<int> leading_count(std::string_view& text) {
     std::size_t n = 0;
-    while (n < text.size() && n < 4 && text[n] >= '0' && text[n] <= '9') ++n;
-    if (n == 0 || (n < text.size() && text[n] >= '0' && text[n] <= '9')) return std::nullopt;
+    while (n < text.size() && n < 4 && IsDigit(text[n])) ++n;
+    if (n == 0 || (n < text.size() && IsDigit(text[n]))) return std::nullopt;
     const auto value = whole_number(text.substr(0, n));
     text.remove_prefix(n);
     return value;

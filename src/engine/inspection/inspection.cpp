@@ -1,5 +1,6 @@
 #include "tavolix/inspection/inspection.hpp"
 
+#include "inspection/own_pattern.hpp"
 #include "tavolix/format/binary64.hpp"
 #include "tavolix/format/float_round.hpp"
 #include "tavolix/inspection/c_literals.hpp"
@@ -179,10 +180,6 @@ bool is_nonzero_number(const InspectorInput& input) {
     return false;
 }
 
-bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
-    return input.kind == InspectorInput::Kind::pattern && SameEncoding(input.source, format);
-}
-
 // `typed` is InputValue(input); no error is worked out against a format's own pattern.
 FormatSummary summarize(const FloatFormat& format, Rounding rounding, Overflow overflow, const InspectorInput& input,
                         const std::optional<DecimalNumber>& typed) {
@@ -197,8 +194,8 @@ FormatSummary summarize(const FloatFormat& format, Rounding rounding, Overflow o
     summary.bits = *bits;
     summary.hex = PatternHex(format, summary.bits);
     summary.shortest = ShortestText(format, summary.bits);
-    if (typed && !is_own_pattern(format, input)) summary.error = ErrorOfStored(format, summary.bits, *typed);
-    summary.overflow = !is_own_pattern(format, input) && flags.overflow && !ValueOf(format, summary.bits);
+    if (typed && !IsOwnPattern(format, input)) summary.error = ErrorOfStored(format, summary.bits, *typed);
+    summary.overflow = !IsOwnPattern(format, input) && flags.overflow && !ValueOf(format, summary.bits);
     return summary;
 }
 
@@ -303,7 +300,7 @@ Inspection InspectShortTexts(const FloatFormat& format, ConversionPolicy policy,
     in.next_up = NextUp(format, in.bits);
     in.next_down = NextDown(format, in.bits);
     if (ValueOf(format, in.bits)) in.unbiased_exponent = DecimalText(UnbiasedExponent(format, in.fields));
-    if (!is_own_pattern(format, input)) {
+    if (!IsOwnPattern(format, input)) {
         const bool finite = ValueOf(format, in.bits).has_value();
         in.overflow = flags.overflow && !finite;
         in.saturated = flags.overflow && finite;
@@ -336,7 +333,7 @@ Inspection Inspect(const FloatFormat& format, ConversionPolicy policy, const Ins
                                                     {rounding, Overflow::saturate}));
     }
     // A pattern's own exact value is long to work out and needed for no error.
-    if (!is_own_pattern(format, input)) {
+    if (!IsOwnPattern(format, input)) {
         if (const auto typed = InputValue(input)) {
             in.error = ErrorOfStored(format, in.bits, *typed);
             if (!in.overflow && !in.saturated) in.stochastic = stochastic_rounding(format, in, *typed);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/decimal_digits.hpp"
 #include "tavolix/inspection/c_literals.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
 #include "tavolix/legacy/describe.hpp"
@@ -11,8 +12,6 @@
 
 namespace tavolix {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether every character is a decimal digit: eight at a time, as the
 // exact texts looked at run to thousands of digits, at every keystroke. In
@@ -28,13 +27,13 @@ bool all_digits(std::string_view text) {
         std::memcpy(&word, text.data() + i, sizeof word);
         if (((word | (word - kOnes * '0') | (word + kOnes * (0x7F - '9'))) & kHighs) != 0) return false;
     }
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), is_digit);
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), IsDigit);
 }
 
 // An optional '-', digits, and at most one '.' between digits.
 bool is_positional(std::string_view text) {
     if (!text.empty() && text.front() == '-') text.remove_prefix(1);
-    if (text.empty() || !is_digit(text.front()) || !is_digit(text.back())) return false;
+    if (text.empty() || !IsDigit(text.front()) || !IsDigit(text.back())) return false;
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos) return all_digits(text);
     return all_digits(text.substr(0, point)) && all_digits(text.substr(point + 1));

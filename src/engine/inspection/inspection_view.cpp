@@ -1,6 +1,7 @@
 // The items of an inspection: their order, labels and texts, for every face.
 #include "tavolix/inspection/inspection_view.hpp"
 
+#include "inspection/own_pattern.hpp"
 #include "tavolix/format/binary64.hpp"
 #include "tavolix/inspection/c_literals.hpp"
 #include "tavolix/legacy/describe.hpp"
@@ -75,10 +76,6 @@ private:
     ItemGroup group_;
     std::vector<ViewItem>& items_;
 };
-
-bool is_own_pattern(const FloatFormat& format, const InspectorInput& input) {
-    return input.kind == InspectorInput::Kind::pattern && SameEncoding(input.source, format);
-}
 
 std::string legacy_reader_text(const LegacyReading& legacy) {
     const std::string& units = legacy.ulps_from_correct;
@@ -204,7 +201,7 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
     }
     const bool legacy = SameEncoding(format, kBinary64) && input.kind == InspectorInput::Kind::decimal;
     if (!in.complete) {
-        if (!is_own_pattern(format, input) && !in.overflow) {
+        if (!IsOwnPattern(format, input) && !in.overflow) {
             items.pending(kErrorAbsolute);
             items.pending(kErrorRelative);
             items.pending(kErrorUlps);

@@ -2,13 +2,14 @@
 
 #include "tavolix/format/binary64.hpp"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "legacy/working_format.hpp"
 #include "legacy/working_powers.hpp"
+#include "support/decimal_digits.hpp"
+#include "tavolix/support/fixed_text.hpp"
 
 namespace tavolix {
 namespace {
@@ -28,16 +29,6 @@ struct DecimalForm {
 // Decimal exponent estimate from the binary one: 19728/65536 lies just below
 // log10(2). The shift floors toward minus infinity for negative b as well.
 constexpr int estimate_exponent(int b) { return ((b * 19728) >> 16) + 1; }
-
-// The two digits of every number below 100.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t k = 0; k < 100; ++k) {
-        pairs[2 * k] = static_cast<char>('0' + k / 10);
-        pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
-    }
-    return pairs;
-}();
 
 void put_pair(std::uint64_t n, char* digits) { std::memcpy(digits, &kDigitPairs[2 * n], 2); }
 
@@ -108,47 +99,9 @@ DecimalForm decimal_form(ext::Ext x) {
     return form;
 }
 
-// The text of a rendering, built in place: at most kMaxFormatLength characters.
-class Text {
-public:
-    void add(char c) { chars_[size_++] = c; }
-    // Runs of at most 15 digits: two overlapping moves of a fixed size, each
-    // within the run, copy them without a call into the C library.
-    void add(const char* chars, std::size_t count) {
-        char* to = chars_ + size_;
-        if (count >= 8) {
-            move<8>(to, chars);
-            move<8>(to + count - 8, chars + count - 8);
-        } else if (count >= 4) {
-            move<4>(to, chars);
-            move<4>(to + count - 4, chars + count - 4);
-        } else if (count > 0) {
-            to[0] = chars[0];
-            to[count / 2] = chars[count / 2];
-            to[count - 1] = chars[count - 1];
-        }
-        size_ += count;
-    }
-    void add_zeros(std::size_t count) {
-        std::memset(chars_ + size_, '0', count);
-        size_ += count;
-    }
-    std::string str() const { return {chars_, size_}; }
-
-private:
-    template <std::size_t N>
-    static void move(char* to, const char* from) {
-        char bytes[N];
-        std::memcpy(bytes, from, N);
-        std::memcpy(to, bytes, N);
-    }
-
-    char chars_[kMaxFormatLength];
-    std::size_t size_ = 0;
-};
-
 std::string layout(const DecimalForm& form, bool negative, char separator) {
-    Text text;
+    // At most kMaxFormatLength characters; the digits in runs of at most 15.
+    FixedText<kMaxFormatLength> text;
     if (negative) text.add('-');
     const int n = form.count;
     const int e = form.exponent;
@@ -156,7 +109,7 @@ std::string layout(const DecimalForm& form, bool negative, char separator) {
         text.add(form.digits[0]);
         if (n > 1) {
             text.add(separator);
-            text.add(form.digits + 1, static_cast<std::size_t>(n - 1));
+            text.add_short(form.digits + 1, static_cast<std::size_t>(n - 1));
         }
         text.add('E');
         int x = e - 1;
@@ -169,18 +122,18 @@ std::string layout(const DecimalForm& form, bool negative, char separator) {
         text.add(static_cast<char>('0' + x % 10));
     } else if (e >= 1) {
         if (n <= e) {
-            text.add(form.digits, static_cast<std::size_t>(n));
-            text.add_zeros(static_cast<std::size_t>(e - n));
+            text.add_short(form.digits, static_cast<std::size_t>(n));
+            text.add(static_cast<std::size_t>(e - n), '0');
         } else {
-            text.add(form.digits, static_cast<std::size_t>(e));
+            text.add_short(form.digits, static_cast<std::size_t>(e));
             text.add(separator);
-            text.add(form.digits + e, static_cast<std::size_t>(n - e));
+            text.add_short(form.digits + e, static_cast<std::size_t>(n - e));
         }
     } else {
         text.add('0');
         text.add(separator);
-        text.add_zeros(static_cast<std::size_t>(-e));
-        text.add(form.digits, static_cast<std::size_t>(n));
+        text.add(static_cast<std::size_t>(-e), '0');
+        text.add_short(form.digits, static_cast<std::size_t>(n));
     }
     return text.str();
 }

@@ -1,6 +1,7 @@
 #include "tavolix/legacy/ieee_describer.hpp"
 
 #include <charconv>
+#include <cstring>
 
 #include "support/hex_digits.hpp"
 #include "tavolix/format/binary64.hpp"
@@ -12,6 +13,14 @@
 
 namespace tavolix {
 namespace {
+
+// The fraction's hex digits, the last 13 of the pattern's 16 (its 52 bits
+// end the pattern, whole digits); the biased exponent's 11 bits take three.
+constexpr std::size_t kPatternDigits = 16;
+constexpr std::size_t kFractionDigits = binary64::kFractionBits / 4;
+static_assert(binary64::kFractionBits % 4 == 0);
+constexpr std::size_t kExponentDigits = 3;
+static_assert(binary64::kMaxBiased < 1 << (4 * kExponentDigits));
 
 void add_decimal(std::string& text, int value) {
     char digits[12];
@@ -27,15 +36,16 @@ IEEEDescriber::IEEEDescriber(char separator)
     // "+ 0x1.8000000000000   * 2 ^ ( 0x3FF )": thirteen digits of the
     // fraction, three of the biased exponent.
     fraction_at_ = hex_description_.size();
-    hex_description_.append(13, '0');
+    hex_description_.append(kFractionDigits, '0');
     hex_description_ += "   * 2 ^ ( 0x";
     exponent_at_ = hex_description_.size();
-    hex_description_ += "000 )";
+    hex_description_.append(kExponentDigits, '0');
+    hex_description_ += " )";
 }
 
 void IEEEDescriber::describe(std::uint64_t bits) {
-    char hex_digits[16];
-    const std::string hex = HexText(bits, 16);
+    char hex_digits[kPatternDigits];
+    const std::string hex = HexText(bits, static_cast<int>(kPatternDigits));
     std::memcpy(hex_digits, hex.data(), sizeof hex_digits);
     describe(bits, hex_digits);
 }
@@ -46,11 +56,10 @@ void IEEEDescriber::describe(std::uint64_t bits, const char (&hex_digits)[16]) {
     const int biased = biased_exponent(bits);
     const TIEEEClass kind = IEEEClassOf(bits);
 
-    // The fraction is the last 13 of the pattern's 16 hex digits.
     char* const description = hex_description_.data();
     description[0] = sign;
     description[fraction_at_ - 2] = biased > 0 ? '1' : '0';
-    std::memcpy(description + fraction_at_, hex_digits + 3, 13);
+    std::memcpy(description + fraction_at_, hex_digits + kPatternDigits - kFractionDigits, kFractionDigits);
     description[exponent_at_] = kUpperHexDigits[biased >> 8];
     description[exponent_at_ + 1] = kUpperHexDigits[(biased >> 4) & 0xF];
     description[exponent_at_ + 2] = kUpperHexDigits[biased & 0xF];
@@ -68,8 +77,9 @@ void IEEEDescriber::describe(std::uint64_t bits, const char (&hex_digits)[16]) {
     } else {
         // The significand over 2^52, exactly: an integer below 2^53 scaled
         // by a power of two.
+        constexpr double kFractionUnit = value_of(static_cast<std::uint64_t>(kBias - kFractionBits) << kFractionBits);
         const std::uint64_t significand = biased > 0 ? fraction(bits) | kHiddenBit : fraction(bits);
-        const double scaled = static_cast<double>(significand) * 0x1p-52;
+        const double scaled = static_cast<double>(significand) * kFractionUnit;
         decimal_description_.add(' ');
         decimal_description_.add(FormatDEC(scaled, separator_));
         decimal_description_.add(" * 2 ^ (");

@@ -4,12 +4,12 @@
 #include <cfenv>
 
 #include "legacy/working_format.hpp"
+#include "support/decimal_digits.hpp"
 #include "tavolix/format/binary64.hpp"
 
 namespace tavolix {
 namespace {
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_separator(char c) { return c == ',' || c == '.'; }
 
 // The exponent mark, in either case: the reader folds case itself.
@@ -17,7 +17,7 @@ constexpr bool is_exponent_mark(char c) { return c == 'E' || c == 'e'; }
 
 // The characters the reader looks at: digits, ',', '.', 'E', 'e', '-', '+'.
 constexpr bool is_reader_character(char c) {
-    return is_digit(c) || is_separator(c) || is_exponent_mark(c) || c == '-' || c == '+';
+    return IsDigit(c) || is_separator(c) || is_exponent_mark(c) || c == '-' || c == '+';
 }
 
 // The running value is a non-negative double, kept as its bits.
@@ -120,7 +120,7 @@ ExponentPart cut_exponent(std::string_view& text) {
         return part;
     }
     for (const char c : digits) {
-        if (is_digit(c)) {
+        if (IsDigit(c)) {
             part.value = part.value * 10 + (c - '0');
         } else {
             part.invalid = true;
@@ -185,7 +185,7 @@ TDECReading ParseDEC(std::string_view text) {
                 separator_seen = true;
                 fraction_digits = 0;
             }
-        } else if (is_digit(c)) {
+        } else if (IsDigit(c)) {
             const auto digit = static_cast<unsigned>(c - '0');
             if (is_small && small < kExactLimit) {
                 small = small * 10 + digit;  // below 2^53: nothing to round

@@ -10,6 +10,8 @@ namespace tavolix::ext {
 namespace {
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+// The bits of a significand below a double's: 11.
+constexpr int kSpareBits = 64 - binary64::kPrecision;
 
 // Round-to-nearest-even decision for a kept significand, given the bits
 // below it: `below` holds them left-aligned (its top bit is the round bit)
@@ -40,13 +42,12 @@ Ext from_double_bits(std::uint64_t bits) {
     const int biased = biased_exponent(bits);
     const std::uint64_t f = fraction(bits);
     // The value's exponent when its 53 significant bits are moved to the top
-    // of 64: 2^-1074 is the unit of the fraction of the lowest binade.
-    constexpr int kUnitExponent = 1 - kBias - kFractionBits;  // -1074
-    constexpr int kSpareBits = 64 - (kFractionBits + 1);      // 11
+    // of 64: 2^-1074 (kLeastExponent) is the unit of the fraction of the
+    // lowest binade.
     if (biased == 0) {
         if (f == 0) return {0, 0};
         const int lz = std::countl_zero(f);
-        return {f << lz, kUnitExponent - lz};  // subnormal: fraction * 2^-1074
+        return {f << lz, kLeastExponent - lz};  // subnormal: fraction * 2^-1074
     }
     // 1.fraction * 2^(biased-bias), with the 53 bits moved to the top.
     return {(f | kHiddenBit) << kSpareBits, biased - kBias - kFractionBits - kSpareBits};
@@ -55,7 +56,7 @@ Ext from_double_bits(std::uint64_t bits) {
 Ext mul(Ext a, Ext b) {
     TAVOLIX_ASSERT(is_normalised(a) && is_normalised(b));
     if (is_zero(a) || is_zero(b)) return {0, 0};
-    wide::U128 p = wide::mul(a.significand, b.significand);
+    UInt128 p = wide::mul(a.significand, b.significand);
     int exponent = a.exponent + b.exponent + 64;
     if ((p.hi & kTopBit) == 0) {  // product of two normalised numbers is >= 2^126
         p.hi = (p.hi << 1) | (p.lo >> 63);
@@ -146,21 +147,21 @@ std::uint64_t round_to_integer(Ext x) {
 }
 
 std::uint64_t to_double_bits(Ext x) {
-    using binary64::kInfinity;
+    using namespace binary64;
     TAVOLIX_ASSERT(is_normalised(x));
     if (is_zero(x)) return 0;
     const int top = log2_floor(x);
-    if (top > binary64::kBias) return kInfinity;
-    if (top >= -1022) {
-        const std::uint64_t kept = x.significand >> 11;  // 53 bits
-        const bool up = rounds_up(kept, x.significand << 53, false);
+    if (top > kMaxExponent) return kInfinity;
+    if (top >= kMinExponent) {
+        const std::uint64_t kept = x.significand >> kSpareBits;  // 53 bits
+        const bool up = rounds_up(kept, x.significand << kPrecision, false);
         // The leading bit of `kept` adds one to the exponent field, and a
         // carry to 2^53 adds another: both land in the right place.
-        return (static_cast<std::uint64_t>(top + 1022) << 52) + kept + (up ? 1 : 0);
+        return (static_cast<std::uint64_t>(top - kMinExponent) << kFractionBits) + kept + (up ? 1 : 0);
     }
     // Subnormal: count in units of 2^-1074.
-    const int shift = -x.exponent - 1074;  // > 11 here
-    if (shift > 64) return 0;              // below half the smallest subnormal
+    const int shift = kLeastExponent - x.exponent;  // > kSpareBits here
+    if (shift > 64) return 0;                       // below half the smallest subnormal
     const std::uint64_t kept = shift == 64 ? 0 : x.significand >> shift;
     const std::uint64_t below = x.significand << (64 - shift);
     return kept + (rounds_up(kept, below, false) ? 1 : 0);  // 2^52 becomes the smallest normal

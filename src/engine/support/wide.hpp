@@ -1,4 +1,5 @@
 // 64x64->128 multiplication and 128/64 division on plain 64-bit integers.
+// A product is a UInt128, the engine's one 128-bit integer.
 //
 // MSVC has no 128-bit integer type, so the portable forms are the reference;
 // the __int128 forms are only a faster route to the very same results, and a
@@ -9,16 +10,12 @@
 #include <cstdint>
 
 #include "support/assert.hpp"
+#include "tavolix/support/uint128.hpp"
 
 namespace tavolix::wide {
 
-struct U128 {
-    std::uint64_t hi;
-    std::uint64_t lo;
-};
-
 // Schoolbook product on 32-bit halves; no partial sum can overflow 64 bits.
-constexpr U128 mul_portable(std::uint64_t a, std::uint64_t b) {
+constexpr UInt128 mul_portable(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a_lo = a & 0xFFFFFFFFu, a_hi = a >> 32;
     const std::uint64_t b_lo = b & 0xFFFFFFFFu, b_hi = b >> 32;
     const std::uint64_t ll = a_lo * b_lo;
@@ -66,7 +63,7 @@ constexpr DivResult div_portable(std::uint64_t hi, std::uint64_t lo, std::uint64
 #if defined(__SIZEOF_INT128__) && !defined(TAVOLIX_PORTABLE_WIDE)
 __extension__ using native_u128 = unsigned __int128;
 
-inline U128 mul(std::uint64_t a, std::uint64_t b) {
+inline UInt128 mul(std::uint64_t a, std::uint64_t b) {
     const native_u128 p = static_cast<native_u128>(a) * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 }
@@ -77,7 +74,7 @@ inline DivResult div(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
     return {static_cast<std::uint64_t>(n / d), static_cast<std::uint64_t>(n % d)};
 }
 #else
-inline U128 mul(std::uint64_t a, std::uint64_t b) { return mul_portable(a, b); }
+inline UInt128 mul(std::uint64_t a, std::uint64_t b) { return mul_portable(a, b); }
 inline DivResult div(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) { return div_portable(hi, lo, d); }
 #endif
 
