@@ -27,7 +27,7 @@ TEST(ParseFormat, NamesDescriptionsAndTheirCanonicalNames) {
         {"e4m3,bias=9", "e4m3,bias=9", true},
         {"e5m2,sign=no,nan=none", "e5m2,nan=none,sign=no", true},  // one order of settings
         {"binary32,container=64", "binary32,container=64", true},
-        {"e4m0", "e4m0", true},  // no fraction: no subnormals, as E8M0
+        {"e4m0", "e4m0", true},      // no fraction: no subnormals, as E8M0
         {"E4M3FN", "e4m3fn", true},  // names in either case
         {"Float8_E5M2", "e5m2", true},
         {"E4M3,BIAS=9", "e4m3,bias=9", true},

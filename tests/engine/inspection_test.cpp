@@ -122,8 +122,7 @@ TEST(ReadInspectorInput, NarrowFormatsTakeAPatternAfter0xOnly) {
             EXPECT_EQ(input->kind, *c.kind) << c.format->name << " " << c.text;
         }
     }
-    EXPECT_EQ(RefusalOf(kE2M1, "F", InputReading::any).message,
-              "neither 0x and 1 hexadecimal digit, a hex-float, a decimal number nor a C literal");
+    EXPECT_EQ(RefusalOf(kE2M1, "F", InputReading::any).message, "a pattern of e2m1 is typed after 0x, as 0xF");
 }
 
 TEST(Inspect, NeighboursAndUlpInTheFormat) {

@@ -186,6 +186,34 @@ TEST(RefusalOf, SaysWhatThePinnedReadingExpects) {
               "not 16 hexadecimal digits (read as hex digits only)");
     EXPECT_STREQ(RefusalOf(kBinary32, "zz", InputReading::any).code, "not_a_number");
     EXPECT_STREQ(RefusalOf(kBinary32, "zz", InputReading::decimal).code, "not_decimal");
+    // What is wrong, and where, in the words of every face.
+    const struct {
+        const FloatFormat& format;
+        const char* text;
+        const char* message;
+    } reasons[] = {
+        {kBinary64, "1e", "the exponent after 'e' has no digits"},
+        {kBinary64, "0x1.8p", "the binary exponent after 'p' has no digits"},
+        {kBinary64, "0.1.2", "a second decimal separator '.' at character 4"},
+        {kBinary64, "zz", "'z' at character 1 is not part of a number"},
+        {kBinary64, " 0.1", "a leading space"},
+        {kBinary64, "0.1\t", "a trailing tab"},
+        {kBinary64, "-inf", "an infinity is typed as its pattern, as 7FF0000000000000"},
+        {kE4M3FN, "inf", "e4m3fn has no infinity"},
+        {kE2M1, "NaN", "e2m1 has no NaN"},
+        {kBinary64, "0x7", "a binary64 pattern is 16 hexadecimal digits, not 1 (a hex-float needs a '.' or a 'p')"},
+        {kBinary64, "3DCCCCCD",
+         "a binary64 pattern is 16 hexadecimal digits, not 8 (a hex-float needs a '.' or a 'p')"},
+        {kTF32, "3DCCCCCD", "the 13 low bits of a tf32 pattern are padding and must be 0"},
+        {kTF32, "0x3DCCCCCD", "the 13 low bits of a tf32 pattern are padding and must be 0"},
+        {kBinary64, "1-2", "a sign '-' at character 2, where only the first character may be one"},
+        {kBinary64, "0x1.8p+q", "'q' at character 8 is no decimal digit of the binary exponent"},
+        {kBinary64, "", "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal"},
+    };
+    for (const auto& r : reasons)
+        EXPECT_EQ(RefusalOf(r.format, r.text, InputReading::any).message, r.message) << r.text;
+    EXPECT_EQ(RefusalOf(kTF32, "3DCCCCCD", InputReading::pattern).message,
+              "the 13 low bits of a tf32 pattern are padding and must be 0");
     // A suffix that is no C type's, or a literal pinned to decimal, is not read.
     EXPECT_FALSE(ReadInspectorInput(kBinary64, "0.1d", InputReading::any));
     EXPECT_FALSE(ReadInspectorInput(kBinary64, "0.1f", InputReading::decimal));

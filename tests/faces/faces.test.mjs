@@ -27,6 +27,10 @@ const kCases = [
   { format: "x87", text: "DDB23ED1C2FAD14E29D6" },
   { format: "binary128", text: "1e-4960" },
   { format: "binary64", text: "zz" },
+  { format: "binary64", text: "1e" },
+  { format: "tf32", text: "3DCCCCCD" },
+  { format: "x87,container=96", text: "-1.5" },
+  { format: "E4M3FN", text: "0x7E" },
   { format: "binary64", text: "3FB999999999999A", then: "binary32" },
   { format: "binary64", text: "1E308" },
   // The narrow formats, the overflow policy, a format described.

@@ -93,7 +93,8 @@ TEST(InspectRequest, RefusalsAndBadRequestsAnswerWithACodeAndAMessage) {
         const char *code, *message;
     } cases[] = {
         {Fields({"text=abc"}), 1, "not_a_number",
-         "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal"},
+         "a binary64 pattern is 16 hexadecimal digits, not 3 (a hex-float needs a '.' or a 'p')"},
+        {Fields({"text=1e"}), 1, "not_a_number", "the exponent after 'e' has no digits"},
         {Fields({"read=hex", "text=0.1"}), 1, "not_hex_digits", "not 16 hexadecimal digits (read as hex digits only)"},
         {Fields({"format=binary32", "read=dec", "text=3DCCCCCD"}), 1, "not_decimal",
          "not a decimal number (read as a decimal only)"},

@@ -138,7 +138,7 @@ describe("inspector", () => {
     await page.keyboard.type("abc");
     let shown = await inspectorShown(page);
     assert.deepEqual([shown.shown, shown.rejected, shown.error],
-                     [false, true, "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal"]);
+                     [false, true, "a binary64 pattern is 16 hexadecimal digits, not 3 (a hex-float needs a '.' or a 'p')"]);
     await page.selectOption("#inspect-read", "hex");
     await page.fill("#inspect-text", "0.1");
     shown = await inspectorShown(page);

@@ -121,17 +121,4 @@ std::string ReadingText(const InspectorInput& input, const FloatFormat& shown_in
     return "a decimal number, rounded to " + target;
 }
 
-Refusal RefusalOf(const FloatFormat& format, std::string_view text, InputReading reading) {
-    const std::string digits =
-        DecimalText(format.hex_digits()) + (format.hex_digits() == 1 ? " hexadecimal digit" : " hexadecimal digits");
-    if (text.find('\0') != std::string_view::npos) return {"not_a_number", "not a number: it holds a NUL character"};
-    switch (reading) {
-        case InputReading::pattern: return {"not_hex_digits", "not " + digits + " (read as hex digits only)"};
-        case InputReading::decimal: return {"not_decimal", "not a decimal number (read as a decimal only)"};
-        case InputReading::any: break;
-    }
-    const std::string pattern = PatternNeedsPrefix(format) ? "0x and " + digits : digits;
-    return {"not_a_number", "neither " + pattern + ", a hex-float, a decimal number nor a C literal"};
-}
-
 }  // namespace tavolix
