@@ -294,14 +294,29 @@ TEST(Inspect, NeighboursAtTheEdges) {
         {"0000000000000001", "0000000000000002", "0000000000000000"},
         {"0000000000000000", "0000000000000001", "8000000000000001"},
         {"8000000000000000", "0000000000000001", "8000000000000001"},
-        {"7FF0000000000000", "7FF0000000000000", "7FEFFFFFFFFFFFFF"},
-        {"FFF0000000000000", "FFEFFFFFFFFFFFFF", "FFF0000000000000"},
+        // Nothing lies beyond an infinity: no neighbour there, and why.
+        {"7FF0000000000000", nullptr, "7FEFFFFFFFFFFFFF"},
+        {"FFF0000000000000", "FFEFFFFFFFFFFFFF", nullptr},
+    };
+    const auto expect_neighbour = [](const nlohmann::json& pattern, const char* expected, const char* hex) {
+        if (expected == nullptr) {
+            EXPECT_TRUE(pattern.is_null()) << hex;
+        } else {
+            EXPECT_EQ(pattern, expected) << hex;
+        }
     };
     for (const auto& c : cases) {
         const auto j = inspect_json({c.hex}).at(0);
-        EXPECT_EQ(j["next_up_hex"], c.up) << c.hex;
-        EXPECT_EQ(j["next_down_hex"], c.down) << c.hex;
+        expect_neighbour(j["next_up_hex"], c.up, c.hex);
+        expect_neighbour(j["next_down_hex"], c.down, c.hex);
     }
+    const auto edge = tavolix::testing::run_cli({"--format", "e4m3fn", "inspect", "448"});
+    EXPECT_NE(edge.out.find("Next up:              none: the largest value of e4m3fn, which has no infinity\n"),
+              std::string::npos)
+        << edge.out;
+    const auto unnormal = inspect_json({"--format", "x87", "--", "0x40000000000000000000"}).at(0);
+    EXPECT_EQ(unnormal["next_up"], nullptr);
+    EXPECT_EQ(unnormal["next_down"], nullptr);
     EXPECT_EQ(inspect_json({"0000000000000001"})[0]["ulp"], "5e-324");
     EXPECT_EQ(inspect_json({"7FEFFFFFFFFFFFFF"})[0]["ulp"], "1.99584030953472e+292");
     EXPECT_EQ(inspect_json({"7FF4000000000001"})[0]["class"], "signalling NaN");

@@ -234,20 +234,39 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
     }
 }
 
+// Why a pattern has no neighbour on one side, where the step gives it back.
+std::string no_neighbour_text(const Inspection& in, bool up) {
+    const std::string name = FloatClassName(in.kind);
+    if (IsNaNClass(in.kind) || IsNoncanonicalClass(in.kind))
+        return "none: " + std::string(IndefiniteArticle(name)) + " " + name + " has no neighbours";
+    if (in.kind == FloatClass::infinity) return "none: nothing lies beyond an infinity";
+    const char* side = up ? "largest" : "lowest";
+    return std::string("none: the ") + side + " value of " + in.format.name +
+           (in.format.has_infinity() ? "" : ", which has no infinity");
+}
+
+void add_neighbour(ItemList& items, const Inspection& in, bool up) {
+    const ItemName& name = up ? kNextUp : kNextDown;
+    const ItemName pattern =
+        up ? ItemName{"next_up_hex", "Next up, pattern"} : ItemName{"next_down_hex", "Next down, pattern"};
+    const UInt128 bits = up ? in.next_up : in.next_down;
+    if (bits == in.bits) {
+        // The step stays where it is: say there is none, and why.
+        items.optional(name, "", no_neighbour_text(in, up).c_str());
+        items.optional(pattern, "");
+        return;
+    }
+    if (in.complete) {
+        items.text(name, up ? in.next_up_shortest : in.next_down_shortest);
+    } else {
+        items.pending(name);
+    }
+    items.text(pattern, PatternHex(in.format, bits));
+}
+
 void add_neighbours(ItemList& items, const Inspection& in) {
-    const FloatFormat& format = in.format;
-    if (in.complete) {
-        items.text(kNextUp, in.next_up_shortest);
-    } else {
-        items.pending(kNextUp);
-    }
-    items.text({"next_up_hex", "Next up, pattern"}, PatternHex(format, in.next_up));
-    if (in.complete) {
-        items.text(kNextDown, in.next_down_shortest);
-    } else {
-        items.pending(kNextDown);
-    }
-    items.text({"next_down_hex", "Next down, pattern"}, PatternHex(format, in.next_down));
+    add_neighbour(items, in, true);
+    add_neighbour(items, in, false);
     if (in.complete) {
         items.optional(kUlp, in.ulp);
     } else {
