@@ -31,6 +31,7 @@ std::string json_report(const InspectorInput& input, const Options& options, con
                        .add("error_ulps", json_or_null(error.ulps))
                        .add_bool("error_exact", error.exact)
                        .add_bool("overflow", s.overflow)
+                       .add_bool("saturated", s.saturated)
                        .text();
     }
     return JsonObject{}

@@ -238,3 +238,29 @@ TEST(Inspect, X87InAContainer) {
         EXPECT_FALSE(in.error && in.error->absolute != "0" && !in.error->absolute.empty()) << c.text;
     }
 }
+
+// Every row of the table of every format that saturated or overflowed says so.
+TEST(SummarizeAllFormats, SaysWhichRowsOverflowedOrSaturated) {
+    const auto input = ReadInspectorInput(kBinary64, "465", InputReading::any);
+    ASSERT_TRUE(input.has_value());
+    const struct {
+        ConversionPolicy policy;
+        const char* format;
+        bool overflow, saturated;
+    } cases[] = {
+        {Rounding::nearest_even, "e2m1", false, true},  // no infinity, no NaN: held as 6
+        {Rounding::nearest_even, "e2m3", false, true},
+        {Rounding::nearest_even, "e4m3fn", true, false},  // NaN
+        {Rounding::nearest_even, "e4m3", true, false},    // infinity
+        {{Rounding::nearest_even, Overflow::saturate}, "e4m3fn", false, true},
+        {Rounding::nearest_even, "e5m2", false, false},  // 448 is within half an ulp
+    };
+    for (const auto& c : cases) {
+        for (const FormatRowView& row : AllFormatsRows(SummarizeAllFormats(c.policy, *input))) {
+            if (std::string_view(row.summary.format.name) != c.format) continue;
+            EXPECT_EQ(row.summary.overflow, c.overflow) << c.format;
+            EXPECT_EQ(row.summary.saturated, c.saturated) << c.format;
+            EXPECT_EQ(row.cells[3].ends_with("(saturated)"), c.saturated) << c.format << ": " << row.cells[2];
+        }
+    }
+}

@@ -140,8 +140,9 @@ struct FormatSummary {
     std::string hex;
     std::string shortest;
     std::optional<StoredError> error;
-    bool overflow = false;  // as in Inspection
-    bool no_code = false;   // as in Inspection
+    bool overflow = false;   // as in Inspection
+    bool no_code = false;    // as in Inspection
+    bool saturated = false;  // as in Inspection
 };
 
 // The input in every preset, group by group in FormatGroups' order. The number typed is worked

@@ -195,7 +195,9 @@ FormatSummary summarize(const FloatFormat& format, Rounding rounding, Overflow o
     summary.hex = PatternHex(format, summary.bits);
     summary.shortest = ShortestText(format, summary.bits);
     if (typed && !IsOwnPattern(format, input)) summary.error = ErrorOfStored(format, summary.bits, *typed);
-    summary.overflow = !IsOwnPattern(format, input) && flags.overflow && !ValueOf(format, summary.bits);
+    const bool overflowed = !IsOwnPattern(format, input) && flags.overflow;
+    summary.overflow = overflowed && !ValueOf(format, summary.bits);
+    summary.saturated = overflowed && !summary.overflow;
     return summary;
 }
 
@@ -275,7 +277,7 @@ FormatSummary SummarizeFormat(const FloatFormat& format, ConversionPolicy policy
 }
 
 FormatSummary SummaryOf(const Inspection& in) {
-    return {in.format, in.bits, in.hex, in.shortest, in.error, in.overflow, in.no_code};
+    return {in.format, in.bits, in.hex, in.shortest, in.error, in.overflow, in.no_code, in.saturated};
 }
 
 Inspection InspectShortTexts(const FloatFormat& format, ConversionPolicy policy, const InspectorInput& input) {

@@ -88,8 +88,10 @@ std::vector<FormatRowView> AllFormatsRows(std::vector<FormatSummary> summaries) 
         if (s.overflow) {
             row.cells[kUlps] = row.cells[kRelative] = "overflow";
         } else if (s.error && !s.error->absolute.empty()) {
-            // A mark on errors worked out from the first digits typed only.
-            const std::string mark = s.error->exact ? "" : " (first digits)";
+            // A mark on errors worked out from the first digits typed only,
+            // and on a number beyond the largest finite one held as it.
+            const std::string mark =
+                std::string(s.error->exact ? "" : " (first digits)") + (s.saturated ? " (saturated)" : "");
             row.cells[kUlps] = ShortDecimalText(s.error->ulps) + mark;
             if (row.cells[kUlps] != s.error->ulps) row.exact[kUlps] = s.error->ulps;
             row.cells[kRelative] = (s.error->relative.empty() ? "not defined" : s.error->relative) + mark;
