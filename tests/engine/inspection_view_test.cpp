@@ -66,6 +66,16 @@ TEST(InspectionItems, TheCasesPeopleBring) {
         {&kBinary32, "7FC00123", "c_hex_float", "none"},
         {&kX87, "DDB23ED1C2FAD14E29D6", "class", "unnormal"},
         {&kX87, "DDB23ED1C2FAD14E29D6", "c_hex_float", "none: no literal gives an unnormal"},
+        // A C literal beyond its own type's range says so.
+        {&kBinary64, "1e300f", "literal_overflow",
+         "beyond the largest finite 3.4028235e+38 of float (binary32): the literal is an infinity"},
+        {&kBinary64, "1e-5000f", "literal_underflow",
+         "rounded to zero in float (binary32), below its smallest subnormal 1e-45"},
+        {&kBinary64, "1e-40f", "literal_underflow", "(absent)"},  // a float subnormal, not zero
+        // No neighbour that is the number itself.
+        {&kE4M3FN, "448", "next_up", "none: the largest value of e4m3fn, which has no infinity"},
+        {&kBinary64, "7FF0000000000000", "next_up", "none: nothing lies beyond an infinity"},
+        {&kBinary64, "7FF8000000000000", "next_down", "none: a quiet NaN has no neighbours"},
         // A binary128 subnormal: no wall of digits.
         {&kBinary128, "1e-4960", "exact", "1.000000144745530846030726654952844822981\u2026e-4960"},
         {&kBinary128, "1e-4960", "error_ulps", "0.022353917566107936706\u2026"},

@@ -48,6 +48,9 @@ struct InspectorInput {
     HexFloatNumber hex_float;  // kind == hex_float
     DecimalNumber decimal;     // kind == decimal
     std::string suffix;        // of a C literal, as typed
+    // Of a C literal: what reading it into its type met (an overflow to an
+    // infinity, a nonzero number rounded to zero).
+    RoundingFlags literal_flags;
 };
 
 // How an input was read, as the views name it: "hex", "hex-float",

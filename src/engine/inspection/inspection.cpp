@@ -106,7 +106,7 @@ std::optional<InspectorInput> read_c_literal(std::string_view text) {
     input.text = std::string(text);
     input.source = *type;
     input.suffix = std::string(text.substr(bare.size()));
-    input.pattern = *RoundedInput(*type, Rounding::nearest_even, *number);
+    input.pattern = *RoundedInput(*type, Rounding::nearest_even, *number, &input.literal_flags);
     return input;
 }
 

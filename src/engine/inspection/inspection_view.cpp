@@ -180,6 +180,24 @@ void add_stochastic(ItemList& items, const FloatFormat& format, const Stochastic
     items.text({"stochastic_above_chance", "Stochastic, chance above"}, s.above_probability).for_people = false;
 }
 
+// A C literal beyond its own type's range: the compiler's value is its
+// type's infinity or zero, whatever the format shown holds of it.
+void add_literal_range(ItemList& items, const InspectorInput& input) {
+    const FloatFormat& type = input.source;
+    const std::string name = std::string(CTypeName(type)) + " (" + type.name + ")";
+    const FloatClass held = ClassOf(type, input.pattern);
+    if (input.literal_flags.overflow && held == FloatClass::infinity) {
+        items.text({"literal_overflow", "Literal overflow"}, "beyond the largest finite " +
+                                                                 ShortestText(type, MaxFiniteBits(type, false)) +
+                                                                 " of " + name + ": the literal is an infinity");
+    }
+    if (input.literal_flags.underflow && held == FloatClass::zero) {
+        items.text({"literal_underflow", "Literal underflow"}, "rounded to zero in " + name +
+                                                                   ", below its smallest subnormal " +
+                                                                   ShortestText(type, MinPositiveBits(type, false)));
+    }
+}
+
 // The error of the stored value against the number typed, or what kept it
 // from having one.
 void add_error(ItemList& items, const Inspection& in, const InspectorInput& input) {
@@ -199,6 +217,7 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
         items.text({"underflow", "Underflow"}, "rounded to zero, below the smallest subnormal " +
                                                    ShortestText(format, MinPositiveBits(format, false)));
     }
+    if (input.kind == InspectorInput::Kind::c_literal) add_literal_range(items, input);
     const bool legacy = SameEncoding(format, kBinary64) && input.kind == InspectorInput::Kind::decimal;
     if (!in.complete) {
         if (!IsOwnPattern(format, input) && !in.overflow) {
