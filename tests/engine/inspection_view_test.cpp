@@ -72,6 +72,12 @@ TEST(InspectionItems, TheCasesPeopleBring) {
         {&kBinary64, "1e-5000f", "literal_underflow",
          "rounded to zero in float (binary32), below its smallest subnormal 1e-45"},
         {&kBinary64, "1e-40f", "literal_underflow", "(absent)"},  // a float subnormal, not zero
+        // E8M0 has no sign, no zero and nothing below 2^-127: it says so.
+        {&kE8M0FNU, "1", "sign", "none: e8m0fnu has no sign bit"},
+        {&kE8M0FNU, "0", "out_of_range", "e8m0fnu has no zero: NaN, as the format's own policy gives"},
+        {&kE8M0FNU, "-3", "out_of_range", "e8m0fnu has no negative numbers: NaN, as the format's own policy gives"},
+        {&kE8M0FNU, "1e-50", "underflow", "rounded to the smallest value 6e-39: e8m0fnu has no zero"},
+        {&kE8M0FNU, "6e-39", "underflow", "(absent)"},
         // No neighbour that is the number itself.
         {&kE4M3FN, "448", "next_up", "none: the largest value of e4m3fn, which has no infinity"},
         {&kBinary64, "7FF0000000000000", "next_up", "none: nothing lies beyond an infinity"},

@@ -105,6 +105,13 @@ struct Inspection {
     bool overflow = false;
     bool underflow = false;
     bool saturated = false;
+    // A nonzero number below the smallest value of a format without zero,
+    // held as that value.
+    bool raised_to_smallest = false;
+    // A number the format has no counterpart for: a negative one without a
+    // sign, zero without a zero, an infinity without infinities (the
+    // overflow policy decided what it became).
+    bool out_of_range = false;
     // The pattern under the other overflow policy, where it differs.
     std::optional<UInt128> other_policy_bits;
     // For a number typed that the format does not hold exactly, nor beyond

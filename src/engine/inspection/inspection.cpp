@@ -307,6 +307,9 @@ Inspection InspectShortTexts(const FloatFormat& format, ConversionPolicy policy,
         in.overflow = flags.overflow && !finite;
         in.saturated = flags.overflow && finite;
         in.underflow = is_nonzero_number(input) && in.kind == FloatClass::zero;
+        in.raised_to_smallest = !format.has_zero() && flags.underflow && !flags.out_of_range &&
+                                in.bits == MinPositiveBits(format, in.fields.negative);
+        in.out_of_range = flags.out_of_range;
         // The policies part only where one of them was asked, or where an
         // infinity stays one (saturated, it would be the largest value).
         if (flags.overflow || flags.out_of_range || in.kind == FloatClass::infinity) {

@@ -115,7 +115,11 @@ void add_pattern(ItemList& items, const Inspection& in) {
     const FloatFields& f = in.fields;
     items.text({"hex", "Hex"}, in.hex);
     items.text({"class", "Class"}, FloatClassName(in.kind));
-    items.integer({"sign", "Sign"}, f.negative ? "1" : "0", f.negative ? "1 (-)" : "0 (+)");
+    if (format.has_sign) {
+        items.integer({"sign", "Sign"}, f.negative ? "1" : "0", f.negative ? "1 (-)" : "0 (+)");
+    } else {
+        items.optional({"sign", "Sign"}, "", (std::string("none: ") + format.name + " has no sign bit").c_str());
+    }
     const std::string biased = DecimalText(f.biased_exponent);
     const int exponent_digits = (format.exponent_bits + 3) / 4;
     items.integer({"biased_exponent", "Biased exponent"}, biased,
@@ -180,6 +184,22 @@ void add_stochastic(ItemList& items, const FloatFormat& format, const Stochastic
     items.text({"stochastic_above_chance", "Stochastic, chance above"}, s.above_probability).for_people = false;
 }
 
+// What the format has no counterpart for, and what it was held as.
+std::string out_of_range_text(const Inspection& in, const InspectorInput& input) {
+    const FloatFormat& format = in.format;
+    const std::optional<DecimalNumber> value = InputValue(input);
+    std::string why;
+    if (!value) {
+        why = std::string(format.name) + " has no infinity";
+    } else if (value->digits.empty()) {
+        why = std::string(format.name) + " has no zero";
+    } else {
+        why = std::string(format.name) + " has no negative numbers";
+    }
+    if (IsNaNClass(in.kind)) return why + ": NaN, as the format's own policy gives";
+    return why + ": held as " + in.shortest;
+}
+
 // A C literal beyond its own type's range: the compiler's value is its
 // type's infinity or zero, whatever the format shown holds of it.
 void add_literal_range(ItemList& items, const InspectorInput& input) {
@@ -217,6 +237,12 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
         items.text({"underflow", "Underflow"}, "rounded to zero, below the smallest subnormal " +
                                                    ShortestText(format, MinPositiveBits(format, false)));
     }
+    if (in.raised_to_smallest) {
+        items.text({"underflow", "Underflow"}, "rounded to the smallest value " +
+                                                   ShortestText(format, MinPositiveBits(format, false)) + ": " +
+                                                   format.name + " has no zero");
+    }
+    if (in.out_of_range) items.text({"out_of_range", "Out of range"}, out_of_range_text(in, input));
     if (input.kind == InspectorInput::Kind::c_literal) add_literal_range(items, input);
     const bool legacy = SameEncoding(format, kBinary64) && input.kind == InspectorInput::Kind::decimal;
     if (!in.complete) {
