@@ -78,6 +78,11 @@ TEST(InspectionItems, TheCasesPeopleBring) {
         {&kE8M0FNU, "-3", "out_of_range", "e8m0fnu has no negative numbers: NaN, as the format's own policy gives"},
         {&kE8M0FNU, "1e-50", "underflow", "rounded to the smallest value 6e-39: e8m0fnu has no zero"},
         {&kE8M0FNU, "6e-39", "underflow", "(absent)"},
+        // A hex-float longer than the digits kept: its error says from what.
+        {&kBinary64, "0x1.0000000000000000000000000000000001p0", "error_exact",
+         "the first 30 hexadecimal digits typed only"},
+        {&kBinary64, "0x1.0000000000000000000000000000000001p0", "error_ulps", "0"},
+        {&kBinary64, "0x1.8p0", "error_exact", "(absent)"},
         // No neighbour that is the number itself.
         {&kE4M3FN, "448", "next_up", "none: the largest value of e4m3fn, which has no infinity"},
         {&kBinary64, "7FF0000000000000", "next_up", "none: nothing lies beyond an infinity"},

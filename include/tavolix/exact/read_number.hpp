@@ -37,6 +37,11 @@ struct DecimalNumber {
 // no blanks.
 TAVOLIX_API std::optional<DecimalNumber> ParseDecimalNumber(std::string_view text);
 
+// A hex-float keeps up to this many significant hex digits: at least 117
+// bits, two more than the widest precision needs below it to round with the
+// rest as sticky, and at most 120, which fit in 128.
+inline constexpr int kMaxHexFloatDigits = 30;
+
 // A hexadecimal floating literal taken apart: (-1)^negative * significand *
 // 2^exponent, plus something below the significand when `tail_nonzero`.
 struct HexFloatNumber {

@@ -328,10 +328,6 @@ std::optional<HexFloatNumber> ParseHexFloat(std::string_view text) {
     const auto exponent = cut_exponent(text, 'p', 'P');
     if (!exponent) return std::nullopt;
 
-    // Up to 30 significant digits: at least 117 bits, two more than the
-    // widest precision needs below it to round with the rest as sticky,
-    // and at most 120, which fit in 128.
-    constexpr int kMaxHexDigits = 30;
     int kept = 0;
     bool separator_seen = false;
     bool any_digit = false;
@@ -347,7 +343,7 @@ std::optional<HexFloatNumber> ParseHexFloat(std::string_view text) {
         any_digit = true;
         if (separator_seen) shift -= 4;
         if (v == 0 && kept == 0) continue;
-        if (kept < kMaxHexDigits) {
+        if (kept < kMaxHexFloatDigits) {
             number.significand = (number.significand << 4) | UInt128{static_cast<std::uint64_t>(v)};
             ++kept;
         } else {

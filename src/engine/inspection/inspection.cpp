@@ -141,16 +141,16 @@ std::optional<DecimalNumber> InputValue(const InspectorInput& input) {
     switch (input.kind) {
         case InspectorInput::Kind::decimal: return input.decimal;
         case InspectorInput::Kind::hex_float: {
-            // Exact: a hex-float is a dyadic rational, unless digits were
-            // dropped or its exponent lies beyond every exact text.
+            // Exact: a hex-float is a dyadic rational, unless its exponent
+            // lies beyond every exact text. Where digits were dropped, the
+            // ones kept, with a nonzero tail beyond them (errors say so).
             const std::int64_t exponent = input.hex_float.exponent;
-            if (input.hex_float.tail_nonzero || exponent > kExactTextExponentLimit ||
-                exponent < -kExactTextExponentLimit) {
-                return std::nullopt;
-            }
+            if (exponent > kExactTextExponentLimit || exponent < -kExactTextExponentLimit) return std::nullopt;
             const ExactBinary v{input.hex_float.negative, input.hex_float.significand,
                                 static_cast<int>(input.hex_float.exponent)};
-            return ParseDecimalNumber(ExactDecimalText(v));
+            std::optional<DecimalNumber> value = ParseDecimalNumber(ExactDecimalText(v));
+            if (value && input.hex_float.tail_nonzero) value->tail_nonzero = true;
+            return value;
         }
         case InspectorInput::Kind::pattern:
         case InspectorInput::Kind::c_literal: {

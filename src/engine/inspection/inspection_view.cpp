@@ -262,9 +262,12 @@ void add_error(ItemList& items, const Inspection& in, const InspectorInput& inpu
         items.optional(kErrorRelative, in.error->relative, "not defined");
         items.number(kErrorUlps, in.error->ulps);
         if (!in.error->exact) {
-            ViewItem& from = items.text(
-                {"error_exact", "Error from"},
-                "the first " + DecimalText(static_cast<std::int64_t>(kMaxSignificantDigits)) + " digits typed only");
+            ViewItem& from =
+                items.text({"error_exact", "Error from"},
+                           input.kind == InspectorInput::Kind::hex_float
+                               ? "the first " + DecimalText(kMaxHexFloatDigits) + " hexadecimal digits typed only"
+                               : "the first " + DecimalText(static_cast<std::int64_t>(kMaxSignificantDigits)) +
+                                     " digits typed only");
             from.kind = ItemValue::boolean;
             from.value = "false";
         }
