@@ -41,6 +41,21 @@ describe("the module's interface", () => {
                      { code: "bad_request", message: `unknown format "binary99" (a preset's name, or eXmY as in e5m10)` });
   });
 
+  it("takes a value as the whole of its field: one holding a NUL is refused, never split into more fields", () => {
+    const refused = (message) => ({ accepted: false, error: { code: "bad_request", message } });
+    assert.deepEqual(Tavolix.inspect({ text: "2", format: "binary16\0format=binary32" }),
+                     refused(`format holds a NUL character: "binary16\\u0000format=binary32"`));
+    assert.deepEqual(Tavolix.inspect({ text: "2", format: "binary16\0text=5" }),
+                     refused(`format holds a NUL character: "binary16\\u0000text=5"`));
+    for (const name of ["rounding", "overflow", "read", "patternFormat", "dialect", "order", "separator"]) {
+      assert.equal(Tavolix.inspect({ text: "2", [name]: "x\0format=binary32" }).error?.message,
+                   `${name} holds a NUL character: "x\\u0000format=binary32"`);
+    }
+    assert.deepEqual(Tavolix.convert(["--decimal-point", ".\0--decimal-point\0,", "hex"], "3FE0000000000000"),
+                     { status: 2, result: { accepted: false },
+                       error: `tavolix-cli: argument 2 holds a NUL character: ".\\u0000--decimal-point\\u0000,"\n` });
+  });
+
   it("gives the table of every format on request, and the converter's, bits' and flips' answers", () => {
     const { formats } = Tavolix.inspect({ text: "1E308", allFormats: true });
     assert.deepEqual(formats.rows.map((row) => row.format),
