@@ -2,6 +2,7 @@
 // tavolix.wasm (TAVOLIX_WASM) loaded by web/module/tavolix.mjs.
 import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import * as Tavolix from "../../web/module/tavolix.mjs";
 
@@ -54,6 +55,15 @@ describe("the module's interface", () => {
     assert.deepEqual(Tavolix.convert(["--decimal-point", ".\0--decimal-point\0,", "hex"], "3FE0000000000000"),
                      { status: 2, result: { accepted: false },
                        error: `tavolix-cli: argument 2 holds a NUL character: ".\\u0000--decimal-point\\u0000,"\n` });
+  });
+
+  it("answers every call of the command line with its status, result and error: help and version as texts", () => {
+    const cli = process.env.TAVOLIX_CLI || "build/src/cli/tavolix-cli";
+    for (const args of [["--help"], ["--version"]]) {
+      const native = execFileSync(cli, ["--json", ...args, "--", ""], { encoding: "utf8" });
+      assert.ok(native.length > 10);
+      assert.deepEqual(Tavolix.convert(args, ""), { status: 0, result: native, error: "" });
+    }
   });
 
   it("gives the table of every format on request, and the converter's, bits' and flips' answers", () => {

@@ -155,20 +155,23 @@ export function choices() {
 }
 
 /**
- * `tavolix-cli --json ARGS -- TEXT`: its exit status, its one JSON object and
- * what it wrote to standard error. A text holding a NUL is no number; an
+ * `tavolix-cli --json ARGS -- TEXT`: its exit status, its one JSON object (or
+ * the text it writes for people, as for --help) and what it wrote to standard
+ * error. A text holding a NUL is no number; an
  * argument holding one is a usage error (status 2), as no command line has.
  * @param {string[]} args
  * @param {string} text
- * @returns {{status: number, result: object, error: string}}
+ * @returns {{status: number, result: object|string, error: string}}
  */
 export function convert(args, text) {
   if (text.includes("\0")) return { status: 1, result: { accepted: false }, error: "" };
   const wrong = firstHoldingNul(args.map((arg, i) => [`argument ${i + 1}`, arg]));
   if (wrong) return { status: 2, result: { accepted: false }, error: `tavolix-cli: ${nulMessage(wrong)}\n` };
   const answer = ask(["run", "--json", ...args, "--", text].join("\0"));
+  // Its JSON lines, or a text for people where it writes one (--help, --version).
   const line = answer.text.split("\n")[0];
-  return { status: answer.status, result: line ? JSON.parse(line) : { accepted: false }, error: answer.error };
+  const result = line.startsWith("{") ? JSON.parse(line) : line ? answer.text : { accepted: false };
+  return { status: answer.status, result, error: answer.error };
 }
 
 /**
