@@ -186,6 +186,11 @@ TEST(RefusalOf, SaysWhatThePinnedReadingExpects) {
               "not 16 hexadecimal digits (read as hex digits only)");
     EXPECT_STREQ(RefusalOf(kBinary32, "zz", InputReading::any).code, "not_a_number");
     EXPECT_STREQ(RefusalOf(kBinary32, "zz", InputReading::decimal).code, "not_decimal");
+    // A line break says so, however the text is read.
+    for (const InputReading reading : {InputReading::any, InputReading::pattern, InputReading::decimal}) {
+        EXPECT_EQ(RefusalOf(kBinary64, "1\n5", reading).message, "not a number: it holds a line break");
+        EXPECT_EQ(RefusalOf(kBinary64, "3FF0000000000000\r", reading).message, "not a number: it holds a line break");
+    }
     // A suffix that is no C type's, or a literal pinned to decimal, is not read.
     EXPECT_FALSE(ReadInspectorInput(kBinary64, "0.1d", InputReading::any));
     EXPECT_FALSE(ReadInspectorInput(kBinary64, "0.1f", InputReading::decimal));

@@ -157,6 +157,18 @@ describe("converter", () => {
     assert.deepEqual([state.value, state.swapped], ["-2,2250738585072E-308", "-2.2250738585072E-308"]);
   });
 
+  it("converts a link's text as it is: a line break or a seventeenth digit is refused, never dropped", async () => {
+    const dec = await open({ fragment: "#dec=1%0A5" });
+    let state = await converterState(dec);
+    assert.deepEqual([state.dec, state.digits, state.opisDEC], [{ text: "1\u21B55", rejected: true }, null, null]);
+    const hex = await open({ fragment: "#hex=3FF00000000000001" });
+    state = await converterState(hex);
+    assert.deepEqual([state.hex, state.value], [{ text: "3FF00000000000001", rejected: true }, null]);
+    // The inspector is handed the text as it is.
+    await dec.click("#inspect-this");
+    assert.equal(await dec.textContent("#inspect-error"), "not a number: it holds a line break");
+  });
+
   it("leaves out of the address a text too long for a link, and keeps the choices", async () => {
     const page = await open();
     await page.selectOption("#separator", ",");

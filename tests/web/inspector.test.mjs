@@ -146,6 +146,22 @@ describe("inspector", () => {
     await addressMatching(page, /text=0.1&format=binary64&read=hex$/);
   });
 
+  it("inspects a link's text as it is: a line break is refused as one and shown, never dropped", async () => {
+    const page = await open("#view=inspect&text=1%0A5");
+    let shown = await inspectorShown(page);
+    assert.deepEqual([shown.shown, shown.rejected, shown.error], [false, true, "not a number: it holds a line break"]);
+    assert.equal(await page.inputValue("#inspect-text"), "1\u21B55");
+    // Kept in the address as it came, a choice made meanwhile.
+    await page.selectOption("#inspect-rounding", "up");
+    await addressMatching(page, /text=1%0A5&format=binary64&rounding=up$/);
+    // Typed, the field's text is the one inspected.
+    await page.click("#inspect-text");
+    await page.keyboard.press("End");
+    await page.keyboard.press("Backspace");
+    shown = await inspectorShown(page);
+    assert.equal(shown.error, "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal");
+  });
+
   it("changes format, rounding, dialect and byte order from their choosers", async () => {
     const page = await open("#view=inspect&text=0.1");
     // The engine's default dialect, in the byte order of its target.

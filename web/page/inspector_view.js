@@ -27,6 +27,15 @@ const InspectorView = (() => {
   let pinnedForText = false;
   let defaultDialect = "nasm";
   let focusedBit = 0;
+  // A text that the field cannot hold as it is: a link's with a line break,
+  // which a field of one line drops. It is inspected as it is until the user
+  // types, the field showing each line break as a sign of its own.
+  let heldText = null;
+  const inspected = () => heldText ?? el.text.value;
+  function putText(text) {
+    heldText = /[\r\n]/.test(text) ? text : null;
+    el.text.value = text.replace(/[\r\n]/g, "\u21B5");
+  }
 
   function copyButton(what) {
     const button = document.createElement("button");
@@ -393,7 +402,7 @@ const InspectorView = (() => {
   // a keystroke asks only for what is shown.
   function request(withFormats) {
     return {
-      text: el.text.value, format: formatName(), rounding: el.rounding.value, overflow: el.overflow.value,
+      text: inspected(), format: formatName(), rounding: el.rounding.value, overflow: el.overflow.value,
       read: el.read.value, patternFormat, dialect: el.dialect.value, order: el.order.value, separator: separator(),
       allFormats: view === "inspect" && withFormats,
       // The table of every code is asked for once a format: then only which
@@ -457,7 +466,7 @@ const InspectorView = (() => {
   }
 
   function update() {
-    const empty = el.text.value === "";
+    const empty = inspected() === "";
     // With nothing typed, the module is still asked where a description is
     // to be checked or the codes are shown.
     const asked = !empty || view === "codes" || el.format.value === kCustom;
@@ -499,6 +508,7 @@ const InspectorView = (() => {
 
   // A text the user typed is read by its look in the format chosen.
   function typed() {
+    heldText = null;
     patternFormat = formatName();
     if (pinnedForText) {
       el.read.value = "any";
@@ -514,7 +524,7 @@ const InspectorView = (() => {
     el.customChoice.hidden = !custom;
     // A description starts from the format shown, to be edited.
     if (custom && el.custom.value === "") el.custom.value = formatShown;
-    if (!textIsPattern || el.text.value === "") patternFormat = formatName();
+    if (!textIsPattern || inspected() === "") patternFormat = formatName();
     update();
   }
 
@@ -524,7 +534,7 @@ const InspectorView = (() => {
     const hex = Engine.flip(answer.format, answer.hex, index);
     if (hex === null) return;
     focusedBit = index;
-    el.text.value = hex;
+    putText(hex);
     patternFormat = answer.format;
     if (el.read.value === "dec") el.read.value = "any";
     pinnedForText = false;
@@ -536,7 +546,7 @@ const InspectorView = (() => {
   // A code of the Codes view: its text, read as the format's pattern, and
   // the inspection shown.
   function inspectCode(input) {
-    el.text.value = input;
+    putText(input);
     patternFormat = formatName();
     if (el.read.value === "dec") el.read.value = "any";
     pinnedForText = false;
@@ -631,7 +641,7 @@ const InspectorView = (() => {
   // A format described is kept as its description: format=e4m3%2Cbias%3D8.
   function state() {
     const fields = { view };
-    if (el.text.value !== "") fields.text = el.text.value;
+    if (inspected() !== "") fields.text = inspected();
     fields.format = formatName();
     if (patternFormat !== fields.format) fields.pattern = patternFormat;
     if (el.rounding.value !== "nearest-even") fields.rounding = el.rounding.value;
@@ -666,7 +676,7 @@ const InspectorView = (() => {
     choose(el.read, fields.read, "any");
     choose(el.dialect, fields.dialect, defaultDialect);
     choose(el.order, fields.order, "");
-    el.text.value = fields.text ?? fields.hex ?? fields.dec ?? "";
+    putText(fields.text ?? fields.hex ?? fields.dec ?? "");
     patternFormat = fields.pattern || formatName();
     pinnedForText = false;
     update();
@@ -691,7 +701,7 @@ const InspectorView = (() => {
   function inspectConverterText(text, kind) {
     chooseFormat("binary64");
     patternFormat = "binary64";
-    el.text.value = text;
+    putText(text);
     el.read.value = "any";
     pinnedForText = false;
     view = "inspect";

@@ -17,6 +17,18 @@ const MainView = (() => {
   // pasted piece keeps its first characters, as the hex field keeps sixteen.
   const kPieceLimit = 64;
 
+  // A link's text that its field cannot hold as it is (one with a line
+  // break, which a field of one line drops) is converted as it is until the
+  // field is typed in or emptied, the field showing each line break as a
+  // sign of its own.
+  const held = new Map();  // field: its text
+  const textOf = (field) => held.get(field) ?? field.value;
+  function putText(field, text) {
+    if (/[\r\n]/.test(text)) held.set(field, text);
+    else held.delete(field);
+    field.value = text.replace(/[\r\n]/g, "\u21B5");
+  }
+
   function show(output, text) {
     output.textContent = text;
     output.hidden = false;
@@ -30,6 +42,7 @@ const MainView = (() => {
   function emptyOther(other, reaction) {
     if (emptying || other.value === "") return;
     emptying = true;
+    held.delete(other);
     other.value = "";
     reaction();
     emptying = false;
@@ -42,7 +55,7 @@ const MainView = (() => {
   }
 
   function hexChange() {
-    const { result } = Engine.convert(["--decimal-point", separator(), "hex"], el.Edit_IEEE.value);
+    const { result } = Engine.convert(["--decimal-point", separator(), "hex"], textOf(el.Edit_IEEE));
     if (result.accepted) {
       setAccepted(el.Edit_IEEE, true);
       show(el.opisIEEEhex, result.hex_description);
@@ -63,7 +76,7 @@ const MainView = (() => {
   }
 
   function decChange() {
-    const text = el.Edit_DEC.value;
+    const text = textOf(el.Edit_DEC);
     const { result } = text === ""
       ? { result: { accepted: false } }
       : Engine.convert(["--decimal-point", separator(), "--directive", el.Edit_db.value,
@@ -85,25 +98,25 @@ const MainView = (() => {
     for (const piece of [el.Edit_db, el.Edit_coma, el.Edit_0x, el.Edit_comment]) piece.maxLength = kPieceLimit;
     separator = options.separator;
     onChange = options.onChange;
-    el.Edit_IEEE.addEventListener("input", () => { hexChange(); onChange(); });
-    el.Edit_DEC.addEventListener("input", () => { decChange(); onChange(); });
+    el.Edit_IEEE.addEventListener("input", () => { held.delete(el.Edit_IEEE); hexChange(); onChange(); });
+    el.Edit_DEC.addEventListener("input", () => { held.delete(el.Edit_DEC); decChange(); onChange(); });
     hideIEEEResults();
     hideDECResults();
   }
 
   // The fields as the address keeps them: at most one of the two holds text.
   function state() {
-    if (el.Edit_IEEE.value !== "") return { hex: el.Edit_IEEE.value };
-    if (el.Edit_DEC.value !== "") return { dec: el.Edit_DEC.value };
+    if (el.Edit_IEEE.value !== "") return { hex: textOf(el.Edit_IEEE) };
+    if (el.Edit_DEC.value !== "") return { dec: textOf(el.Edit_DEC) };
     return {};
   }
 
   function restore(fields) {
     if (fields.hex !== undefined) {
-      el.Edit_IEEE.value = fields.hex.slice(0, 16);
+      putText(el.Edit_IEEE, fields.hex);
       hexChange();
     } else if (fields.dec !== undefined) {
-      el.Edit_DEC.value = fields.dec;
+      putText(el.Edit_DEC, fields.dec);
       decChange();
     }
   }
@@ -118,8 +131,8 @@ const MainView = (() => {
   // The text of the field in use (at most one holds text), for the
   // inspector: "hex" for the hex digits, "dec" for a decimal number.
   function typed() {
-    if (el.Edit_IEEE.value !== "") return { text: el.Edit_IEEE.value, kind: "hex" };
-    return { text: el.Edit_DEC.value, kind: "dec" };
+    if (el.Edit_IEEE.value !== "") return { text: textOf(el.Edit_IEEE), kind: "hex" };
+    return { text: textOf(el.Edit_DEC), kind: "dec" };
   }
 
   return { init, state, restore, separatorChanged, typed };

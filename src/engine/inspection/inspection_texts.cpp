@@ -126,6 +126,9 @@ Refusal RefusalOf(const FloatFormat& format, std::string_view text, InputReading
     const std::string digits =
         DecimalText(format.hex_digits()) + (format.hex_digits() == 1 ? " hexadecimal digit" : " hexadecimal digits");
     if (text.find('\0') != std::string_view::npos) return {"not_a_number", "not a number: it holds a NUL character"};
+    // A field of one line cannot hold one: a text from elsewhere (a link) that does is refused as it is.
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        return {"not_a_number", "not a number: it holds a line break"};
     switch (reading) {
         case InputReading::pattern: return {"not_hex_digits", "not " + digits + " (read as hex digits only)"};
         case InputReading::decimal: return {"not_decimal", "not a decimal number (read as a decimal only)"};
