@@ -176,6 +176,9 @@ describe("converter", () => {
     await page.keyboard.insertText("1".repeat(20000));
     await addressMatching(page, /#sep=%2C$/);
     assert.equal((await converterState(page)).digits, "7FF0000000000000");
+    // Said by the link to copy.
+    assert.equal(await page.textContent("#link-note"), "The link leaves out the number: a link carries at most 8,192 characters.");
+    assert.equal(await page.isVisible("#link-note"), true);
   });
 
   it("works from the keyboard alone: Tab order, typing, the inspector button", async () => {

@@ -162,6 +162,37 @@ describe("inspector", () => {
     assert.equal(shown.error, "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal");
   });
 
+  it("keeps the address as long as a link can be, whatever runs long, and says what it leaves out by Copy link", async () => {
+    const kLimit = 8192;
+    const fragmentLength = (page) => page.evaluate(() => location.hash.length - 1);
+    const note = (page) => page.evaluate(() => { const n = document.getElementById("link-note"); return n.hidden ? null : n.textContent; });
+    // A format of the pattern a megabyte long, from a link, kept while a choice is made.
+    const page = await open("#view=inspect&text=1&format=binary32&pattern=" + "e".repeat(1 << 20));
+    await page.selectOption("#inspect-rounding", "up");
+    await addressMatching(page, /#view=inspect&text=1&format=binary32&rounding=up$/);
+    assert.equal(await note(page), "The link leaves out the format of the pattern: a link carries at most 8,192 characters.");
+    // A format described at length, and a text too long, both left out.
+    await page.selectOption("#inspect-format", "custom");
+    await page.evaluate(() => {
+      const custom = document.getElementById("inspect-custom");
+      custom.value = "e4m3" + ",bias=8".repeat(150000);
+      custom.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    await page.fill("#inspect-text", "1".repeat(9000));
+    await addressMatching(page, /#view=inspect&rounding=up$/);
+    assert.ok(await fragmentLength(page) <= kLimit);
+    assert.equal(await note(page), "The link leaves out the format described and the number: a link carries at most " +
+                                    "8,192 characters.");
+    // Short again: all of it in the link, no note; Copy link copies the address.
+    await page.selectOption("#inspect-format", "binary16");
+    await page.fill("#inspect-text", "0.5");
+    await addressMatching(page, /text=0.5&format=binary16&rounding=up$/);
+    assert.equal(await note(page), null);
+    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    await page.click("#copy-link");
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await page.evaluate(() => location.href));
+  });
+
   it("changes format, rounding, dialect and byte order from their choosers", async () => {
     const page = await open("#view=inspect&text=0.1");
     // The engine's default dialect, in the byte order of its target.
