@@ -337,6 +337,33 @@ describe("formats of every width, the overflow policy and the codes", () => {
                      ["e4m3,bias=8,nan=negzero", "NaN"]);
   });
 
+  it("keeps a description emptied or refused as typed, its error shown, until it is a format", async () => {
+    const page = await open("#view=inspect&text=1&format=e4m3fn");
+    await page.selectOption("#inspect-format", "custom");
+    assert.equal((await codesShown(page)).custom, "e4m3fn");
+    await page.keyboard.press("End");
+    for (let i = 0; i < "e4m3fn".length; ++i) await page.keyboard.press("Backspace");
+    let shown = await codesShown(page);
+    assert.deepEqual([shown.custom, shown.formatError],
+                     ["", cliUsageError(["--format", "", "inspect", "1"]).replace(/^--format: /, "")]);
+    assert.equal(await page.getAttribute("#inspect-custom", "aria-invalid"), "true");
+    // Typed letter by letter: refused while it is no format yet, nothing added to it.
+    await page.keyboard.type("e3m");
+    shown = await codesShown(page);
+    assert.equal(shown.custom, "e3m");
+    assert.notEqual(shown.formatError, null);
+    await page.keyboard.type("2fnuz");
+    shown = await codesShown(page);
+    assert.deepEqual([shown.custom, shown.formatError], ["e3m2fnuz", null]);
+    assert.equal(row(await inspectorShown(page), "hex").text, "10");
+    // An emptied description stays emptied through its link.
+    await page.keyboard.press("ControlOrMeta+A");
+    await page.keyboard.press("Backspace");
+    const link = await addressMatching(page, /text=1&format=$/);
+    shown = await codesShown(await open(new URL(link).hash));
+    assert.deepEqual([shown.custom, shown.formatError !== null], ["", true]);
+  });
+
   it("turns 465 in e4m3fn from NaN to the largest finite value when the policy saturates", async () => {
     const page = await open("#view=inspect&text=465&format=e4m3fn");
     let shown = await inspectorShown(page);

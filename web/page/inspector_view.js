@@ -519,13 +519,19 @@ const InspectorView = (() => {
 
   // A pattern stays its own format's: the format chosen shows it converted.
   // Any other text is read afresh in the new format.
+  function formatChanged() {
+    if (!textIsPattern || inspected() === "") patternFormat = formatName();
+    update();
+  }
+
+  // "Custom…" chosen: a description starts from the format shown, to be
+  // edited. Once typed, it stays as typed, emptied or refused, the
+  // module's words shown, until it is a format.
   function formatChosen() {
     const custom = el.format.value === kCustom;
     el.customChoice.hidden = !custom;
-    // A description starts from the format shown, to be edited.
     if (custom && el.custom.value === "") el.custom.value = formatShown;
-    if (!textIsPattern || inspected() === "") patternFormat = formatName();
-    update();
+    formatChanged();
   }
 
   // The bits shown are the format's own pattern: a flip gives its digits,
@@ -616,7 +622,7 @@ const InspectorView = (() => {
         el.custom.select();
       }
     });
-    el.custom.addEventListener("input", () => { formatChosen(); onChange(); });
+    el.custom.addEventListener("input", () => { formatChanged(); onChange(); });
     el.read.addEventListener("change", () => { pinnedForText = false; update(); onChange(); });
     for (const select of [el.rounding, el.overflow, el.dialect, el.order]) {
       select.addEventListener("change", () => { update(); onChange(); });
@@ -657,10 +663,10 @@ const InspectorView = (() => {
   }
 
   // A preset by its name; any other name is a description, for the module
-  // to take or refuse.
+  // to take or refuse, an empty one too (a description emptied).
   function chooseFormat(name) {
     const preset = [...el.format.options].some((option) => option.value === name && name !== kCustom);
-    el.format.value = preset ? name : name ? kCustom : "binary64";
+    el.format.value = preset ? name : name !== undefined ? kCustom : "binary64";
     // A link's description held to what the field takes as typed.
     el.custom.value = preset || !name ? "" : name.slice(0, el.custom.maxLength);
     el.customChoice.hidden = el.format.value !== kCustom;
