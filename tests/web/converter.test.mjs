@@ -3,7 +3,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
-import { addressMatching, converterState, kPagePath, launch, openPage } from "./browser.mjs";
+import { addressMatching, converterState, kPagePath, launch, liveRegions, openPage } from "./browser.mjs";
 
 const kInfinity = "nieskoñczonoœæ";
 const dataLine = (hex, comment) =>
@@ -198,6 +198,22 @@ describe("converter", () => {
     await page.keyboard.press("Enter");
     assert.equal(await page.inputValue("#inspect-text"), "0.1");  // the text typed, read as a decimal
     assert.equal(await page.isVisible("#view-inspect"), true);
+  });
+
+  it("says each result in one live region, and calls no field invalid before something is in it", async () => {
+    const page = await open();
+    const invalid = () => page.evaluate(() => [...document.querySelectorAll("[aria-invalid]")]
+      .map((e) => `${e.id}=${e.getAttribute("aria-invalid")}`));
+    assert.deepEqual(await invalid(), []);
+    assert.equal(await liveRegions(page), 1);
+    await typeInto(page, "Edit_DEC", "1.5");
+    assert.deepEqual([await page.textContent("#live"), await invalid()], ["3FF8000000000000", ["Edit_DEC=false"]]);
+    await page.keyboard.type("x");
+    assert.deepEqual([await page.textContent("#live"), await invalid()], ["", ["Edit_DEC=true"]]);
+    // The other field, emptied, is not invalid either.
+    await typeInto(page, "Edit_IEEE", "3FF0000000000000");
+    assert.deepEqual([await page.textContent("#live"), await invalid()], ["1", ["Edit_IEEE=false"]]);
+    assert.equal(await liveRegions(page), 1);
   });
 
   it("links name their addresses and every field has a name for screen readers", async () => {

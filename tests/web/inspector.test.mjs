@@ -5,7 +5,8 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { addressMatching, cliFormatTables, cliJson, cliReports, expectedShown, inspectorShown, kCli, kPagePath, launch,
+import { addressMatching, cliFormatTables, cliJson, cliReports, expectedShown, focusedName, formatsInSight, inspectorShown,
+         kCli, kPagePath, launch, liveRegions,
          openPage } from "./browser.mjs";
 
 let browser;
@@ -193,6 +194,47 @@ describe("inspector", () => {
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await page.evaluate(() => location.href));
   });
 
+  it("is quick by keyboard and screen reader: a stop for each table, arrows inside, one live region", async () => {
+    const page = await open("#view=inspect");
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("[aria-invalid]")].map((e) => e.id)), []);
+    await page.click("#inspect-text");
+    await page.keyboard.type("0.1");
+    await formatsInSight(page);
+    assert.equal(await liveRegions(page), 1);
+    assert.equal(await page.textContent("#live"), "Hex: 3FB999999999999A");
+    // From the bits to the footer: the items, the two choosers, the data lines, every format.
+    await page.focus("#bits .bit[tabindex='0']");
+    const stops = [];
+    for (let name = ""; name !== "footer" && stops.length < 20;) {
+      await page.keyboard.press("Tab");
+      stops.push(name = await focusedName(page));
+    }
+    assert.deepEqual(stops, ["Copy Hex", "inspect-dialect", "inspect-order", "Copy dq 0x3FB999999999999A ; 0.1",
+                             "Copy binary16 Hex", "footer"]);
+    // Inside the table of every format: the arrows, and Enter copies.
+    await page.keyboard.press("Shift+Tab");
+    const moves = [];
+    for (const key of ["ArrowDown", "ArrowRight", "ArrowRight", "ArrowUp", "End", "Home", "ArrowDown", "ArrowDown"]) {
+      await page.keyboard.press(key);
+      moves.push(await focusedName(page));
+    }
+    assert.deepEqual(moves, ["Copy bfloat16 Hex", "Copy bfloat16 Shortest", "Copy bfloat16 Error in ulps",
+                             "Copy binary16 Error in ulps", "Copy e8m0fnu Relative error", "Copy binary16 Hex",
+                             "Copy bfloat16 Hex", "Copy tf32 Hex"]);
+    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    await page.keyboard.press("Enter");
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+                 cliFormatTables([], ["0.1"])[0].find((cells) => cells[0] === "tf32")[1]);
+    // Left and back, the stop is where the focus was.
+    await page.keyboard.press("Shift+Tab");
+    await page.keyboard.press("Tab");
+    assert.equal(await focusedName(page), "Copy tf32 Hex");
+    // A refusal is said in the same region.
+    await page.fill("#inspect-text", "0.1x");
+    assert.equal(await page.textContent("#live"), "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal");
+    assert.equal(await liveRegions(page), 1);
+  });
+
   it("changes format, rounding, dialect and byte order from their choosers", async () => {
     const page = await open("#view=inspect&text=0.1");
     // The engine's default dialect, in the byte order of its target.
@@ -236,7 +278,7 @@ describe("inspector", () => {
     await page.waitForFunction(
       () => document.querySelector('#inspect-items tr[data-key="exact"] details output')?.textContent !== "",
     );
-    assert.equal(await details.locator("output").textContent(), exact);
+    assert.equal(await details.locator("samp").textContent(), exact);
     assert.ok((await inspectorShown(page)).height - table.formats <= 3 * kViewport,
               "the whole text opens in a box of its own");
   });

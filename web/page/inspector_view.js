@@ -8,6 +8,7 @@ const InspectorView = (() => {
   const el = {};
   let separator = () => ".";
   let onChange = () => {};
+  let announce = () => {};
   let answer = null;  // the module's last answer
   // The format whose hex digits the text is: the one it was typed or
   // clicked in. A format chosen afterwards shows that pattern converted.
@@ -37,9 +38,11 @@ const InspectorView = (() => {
     el.text.value = text.replace(/[\r\n]/g, "\u21B5");
   }
 
+  // Out of the tab order: each table has one stop among its controls (below).
   function copyButton(what) {
     const button = document.createElement("button");
     button.type = "button";
+    button.tabIndex = -1;
     button.className = "copy";
     button.textContent = "Copy";
     button.setAttribute("aria-label", "Copy " + what);
@@ -51,12 +54,13 @@ const InspectorView = (() => {
   // copies the whole. What each part holds is kept beside it, so that a
   // keystroke touches only what changed.
   function makeText(what) {
-    const output = document.createElement("output");
+    const output = document.createElement("samp");
     const whole = document.createElement("details");
     whole.className = "whole";
     whole.hidden = true;
     const summary = document.createElement("summary");
-    const full = document.createElement("output");
+    summary.tabIndex = -1;
+    const full = document.createElement("samp");
     whole.append(summary, full);
     const parts = { output, whole, full, summary, copy: copyButton(what), text: "", exact: "" };
     whole.addEventListener("toggle", () => { if (whole.open) full.textContent = parts.exact; });
@@ -86,6 +90,60 @@ const InspectorView = (() => {
     parts.whole.open = false;
     if (exact) parts.summary.textContent = `Show all ${digits} digits`;
   }
+
+  // ---- One stop in the tab order for a table's controls -------------------------
+  // Its copy buttons and "Show all" switches: a table of every format holds
+  // over a hundred. The arrows move between them (Up and Down to the row
+  // above or below), Home and End to the first and the last; the one last
+  // focused stays the stop while it is shown.
+  const kControls = "button, summary";
+  function tabStops(table) {
+    let stop = null;
+    // Shown: no element between it and the table hidden (no layout asked for).
+    const shown = (control) => {
+      for (let node = control; node && node !== table; node = node.parentElement) if (node.hidden) return false;
+      return true;
+    };
+    const controls = (within) => [...within.querySelectorAll(kControls)].filter(shown);
+    const moveTo = (control) => {
+      if (control === stop) return;
+      if (stop) stop.tabIndex = -1;
+      stop = control;
+      if (control) control.tabIndex = 0;
+    };
+    table.addEventListener("focusin", (event) => { if (event.target.matches(kControls)) moveTo(event.target); });
+    table.addEventListener("keydown", (event) => {
+      const all = controls(table);
+      const at = all.indexOf(event.target);
+      if (at < 0) return;
+      let to;
+      if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+        const rows = [...table.rows].filter((row) => !row.hidden && controls(row).length);
+        const row = event.target.closest("tr");
+        const next = rows[rows.indexOf(row) + (event.key === "ArrowDown" ? 1 : -1)];
+        if (next) {
+          // The control in the same column, else the row's nearest.
+          const column = event.target.closest("td, th").cellIndex;
+          const there = controls(next);
+          to = there.find((c) => c.closest("td, th").cellIndex === column && c.localName === event.target.localName) ??
+               there.find((c) => c.closest("td, th").cellIndex >= column) ?? there[there.length - 1];
+        }
+      } else {
+        const moves = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: all.length - 1 };
+        if (!(event.key in moves)) return;
+        to = all[moves[event.key]];
+      }
+      event.preventDefault();
+      if (!to) return;
+      moveTo(to);
+      to.focus();
+    });
+    // After the table changed: the stop kept while it is shown, else the first control shown.
+    return () => { if (!stop || !shown(stop) || !table.contains(stop)) moveTo(controls(table)[0] ?? null); };
+  }
+  let itemStops = () => {};
+  let lineStops = () => {};
+  let formatStops = () => {};
 
   // ---- Items: a row each, in groups, under the engine's labels ----------------
   // The input's own items are the field and the choosers, and the reading
@@ -205,6 +263,7 @@ const InspectorView = (() => {
       itemsLayout = layout;
     }
     for (const item of rows) setText(itemParts.get(item.key), item.text, item.exact, item.digits);
+    itemStops();
   }
 
   // How the text was read, under the field: in either view.
@@ -236,6 +295,7 @@ const InspectorView = (() => {
       if (lineParts[i].text !== line) lineParts[i].copy.setAttribute("aria-label", "Copy " + line);
       setText(lineParts[i], line);
     });
+    lineStops();
     const notes = lines.note_label + "\n" + lines.notes.join("\n");
     if (notes === shownNotes) return;
     shownNotes = notes;
@@ -392,6 +452,7 @@ const InspectorView = (() => {
       formatRows[i].classList.toggle("chosen", entry.chosen);
       formatParts[i].forEach((parts, k) => setText(parts, entry.cells[k + 1], entry.exact[k + 1], entry.digits[k + 1]));
     });
+    formatStops();
   }
 
   // ---- The request and its answer ---------------------------------------------
@@ -485,6 +546,11 @@ const InspectorView = (() => {
     setMessage(el.error, textRefused ? answer.error.message : "");
     const resultsWereHidden = el.results.hidden;
     el.results.hidden = !accepted || view !== "inspect";
+    // What a screen reader says: the module's words for a refusal, or the
+    // first row of the inspection (its pattern).
+    const first = accepted && view === "inspect" ? answer.items.find(isRow) : null;
+    announce(formatRefused ? answer.error.message : textRefused ? answer.error.message
+             : first ? `${first.label}: ${first.text}` : "");
     if (resultsWereHidden && !el.results.hidden) {
       formatsInSight = true;
       watchFormats();
@@ -593,6 +659,7 @@ const InspectorView = (() => {
   function init(options) {
     separator = options.separator;
     onChange = options.onChange;
+    announce = options.announce;
     selectView = options.selectView;
     Object.assign(el, {
       text: $("inspect-text"), error: $("inspect-error"), reading: $("inspect-reading"), format: $("inspect-format"),
@@ -604,6 +671,9 @@ const InspectorView = (() => {
       allFormats: $("all-formats"),
     });
     watchFormats();
+    itemStops = tabStops(el.items);
+    lineStops = tabStops(el.lines);
+    formatStops = tabStops(el.allFormats);
     const choices = Engine.choices();
     defaultDialect = choices.default_dialect;
     fillFormats(choices.groups);

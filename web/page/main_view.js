@@ -10,6 +10,7 @@ const MainView = (() => {
   const el = {};
   let separator = () => ".";
   let onChange = () => {};
+  let announce = () => {};
   let emptying = false;
   // A piece is a directive, a separator, a prefix or a comment sign: a few
   // characters. The line holds the separator and the prefix eight times
@@ -34,9 +35,12 @@ const MainView = (() => {
     output.hidden = false;
   }
 
+  // Red as the desktop window's; invalid for a screen reader only once
+  // something is in it.
   function setAccepted(field, accepted) {
     field.classList.toggle("rejected", !accepted);
-    field.setAttribute("aria-invalid", String(!accepted));
+    if (field.value === "") field.removeAttribute("aria-invalid");
+    else field.setAttribute("aria-invalid", String(!accepted));
   }
 
   function emptyOther(other, reaction) {
@@ -54,6 +58,8 @@ const MainView = (() => {
     setAccepted(el.Edit_IEEE, false);
   }
 
+  // Each reaction gives what a screen reader says of it: its value, or
+  // nothing for a text refused (the field says it is invalid).
   function hexChange() {
     const { result } = Engine.convert(["--decimal-point", separator(), "hex"], textOf(el.Edit_IEEE));
     if (result.accepted) {
@@ -67,6 +73,7 @@ const MainView = (() => {
       hideIEEEResults();
     }
     emptyOther(el.Edit_DEC, decChange);
+    return result.accepted ? result.value_text : "";
   }
 
   function hideDECResults() {
@@ -91,6 +98,7 @@ const MainView = (() => {
       hideDECResults();  // the data line keeps the last accepted text's line
     }
     emptyOther(el.Edit_IEEE, hexChange);
+    return result.accepted ? result.bytes : "";
   }
 
   function init(options) {
@@ -98,8 +106,9 @@ const MainView = (() => {
     for (const piece of [el.Edit_db, el.Edit_coma, el.Edit_0x, el.Edit_comment]) piece.maxLength = kPieceLimit;
     separator = options.separator;
     onChange = options.onChange;
-    el.Edit_IEEE.addEventListener("input", () => { held.delete(el.Edit_IEEE); hexChange(); onChange(); });
-    el.Edit_DEC.addEventListener("input", () => { held.delete(el.Edit_DEC); decChange(); onChange(); });
+    announce = options.announce;
+    el.Edit_IEEE.addEventListener("input", () => { held.delete(el.Edit_IEEE); announce(hexChange()); onChange(); });
+    el.Edit_DEC.addEventListener("input", () => { held.delete(el.Edit_DEC); announce(decChange()); onChange(); });
     hideIEEEResults();
     hideDECResults();
   }

@@ -22,6 +22,11 @@
   const nameLanguageSeparator = () => { $("separator-auto").textContent = `from your language (${languagePoint})`; };
   nameLanguageSeparator();
 
+  // The page's one live region: what a screen reader says of each result.
+  function announce(text) {
+    if ($("live").textContent !== text) $("live").textContent = text;
+  }
+
   // ---- Views ----------------------------------------------------------------
   // The inspector and the codes share their panel: the number, the format
   // and the choosers stay in place above either.
@@ -207,8 +212,8 @@
 
   async function start() {
     await moduleLoaded;
-    MainView.init({ separator, onChange: saveFragment });
-    InspectorView.init({ separator, onChange: saveFragment, selectView: (view) => selectView(view, true) });
+    MainView.init({ separator, onChange: saveFragment, announce });
+    InspectorView.init({ separator, onChange: saveFragment, announce, selectView: (view) => selectView(view, true) });
     connect();
     restoreFragment();
     $("loading").hidden = true;
@@ -220,5 +225,6 @@
 
   start().catch((error) => {
     $("loading").textContent = "This browser could not start the converter: " + error.message;
+    announce($("loading").textContent);
   });
 })();
