@@ -469,6 +469,24 @@ describe("formats of every width, the overflow policy and the codes", () => {
     assert.deepEqual(page.errors, []);
   });
 
+  it("brings a row moved to fully into sight, below the head that stays over the list", async () => {
+    const page = await open("#view=codes&text=465&format=e4m3fn");
+    await page.focus("#codes tbody tr[tabindex='0']");
+    const hidden = [];
+    for (const key of [...Array(40).fill("ArrowUp"), ...Array(40).fill("ArrowDown"), "PageUp", "PageDown"]) {
+      await page.keyboard.press(key);
+      const [code, top, bottom] = await page.evaluate(() => {
+        const row = document.activeElement.getBoundingClientRect();
+        const head = document.querySelector("#codes thead").getBoundingClientRect();
+        const box = document.getElementById("codes-scroll").getBoundingClientRect();
+        return [document.activeElement.cells[0].textContent, row.top - head.bottom, box.bottom - row.bottom];
+      });
+      // (a pixel's rounding allowed)
+      if (top < -1 || bottom < -1) hidden.push(`${key} to ${code}: ${Math.round(-Math.min(top, bottom))} px hidden`);
+    }
+    assert.deepEqual(hidden, []);
+  });
+
   it("a NaN in a format without one: no code, no bits, no data line, and no mark in the codes", async () => {
     const page = await open("#view=inspect&text=7FF8000000000000&format=e2m1&pattern=binary64");
     const shown = await inspectorShown(page);
