@@ -235,6 +235,11 @@ TEST(RefusalOf, SaysWhatThePinnedReadingExpects) {
         EXPECT_EQ(RefusalOf(r.format, r.text, InputReading::any).message, r.message) << r.text;
     EXPECT_EQ(RefusalOf(kTF32, "3DCCCCCD", InputReading::pattern).message,
               "the 13 low bits of a tf32 pattern are padding and must be 0");
+    // A line break says so, however the text is read.
+    for (const InputReading reading : {InputReading::any, InputReading::pattern, InputReading::decimal}) {
+        EXPECT_EQ(RefusalOf(kBinary64, "1\n5", reading).message, "not a number: it holds a line break");
+        EXPECT_EQ(RefusalOf(kBinary64, "3FF0000000000000\r", reading).message, "not a number: it holds a line break");
+    }
     // A suffix that is no C type's, or a literal pinned to decimal, is not read.
     EXPECT_FALSE(ReadInspectorInput(kBinary64, "0.1d", InputReading::any));
     EXPECT_FALSE(ReadInspectorInput(kBinary64, "0.1f", InputReading::decimal));

@@ -131,7 +131,7 @@ async function pageFace({ format, overflow, text, then }) {
   await formatsInSight(page);
   return page.evaluate(() => {
     const $ = (id) => document.getElementById(id);
-    const shown = (node) => node.querySelector("output").textContent;
+    const shown = (node) => node.querySelector("samp").textContent;
     if ($("inspect-results").hidden) return { accepted: false, message: $("inspect-error").textContent };
     return {
       accepted: true,

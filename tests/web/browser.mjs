@@ -37,6 +37,24 @@ export async function openPage(browser, path, { fragment = "", width = 1000, hei
   return page;
 }
 
+// How many live regions the browser hands screen readers: the nodes of its
+// accessibility tree that say what changes in them, other than "off".
+export async function liveRegions(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  await cdp.detach();
+  return nodes.filter((node) => (node.properties ?? []).some((p) => p.name === "live" && p.value.value !== "off")).length;
+}
+
+// The focused element, as a person tabbing hears it: its name where it has
+// one of its own, else its id; "footer" once there.
+export async function focusedName(page) {
+  return page.evaluate(() => {
+    const focused = document.activeElement;
+    return focused.closest("footer") ? "footer" : focused.getAttribute("aria-label") ?? focused.id;
+  });
+}
+
 // The native command line's JSON for one text: what the page must show.
 import { execFileSync } from "node:child_process";
 export const kCli = process.env.TAVOLIX_CLI || "tavolix-cli";
@@ -138,10 +156,10 @@ export async function inspectorStates(page, sets) {
   await formatsInSight(page);
   return page.evaluate((sets) => {
     const $ = (id) => document.getElementById(id);
-    const shownText = (cell) => cell.querySelector("output").textContent;
+    const shownText = (cell) => cell.querySelector("samp").textContent;
     const copied = (cell) => cell.querySelector("button.copy")?.copyText;
     const formatCells = (text) => [...$("all-formats").querySelectorAll("tbody tr")].map((row) => [...row.cells]
-      .map((cell) => (cell.querySelector("output") ? text(cell) : cell.textContent)));
+      .map((cell) => (cell.querySelector("samp") ? text(cell) : cell.textContent)));
     return sets.map((set) => {
       if (set) {
         for (const [name, value] of Object.entries(set.choices)) $("inspect-" + name).value = value;

@@ -3,7 +3,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
-import { addressMatching, converterState, kPagePath, launch, openPage } from "./browser.mjs";
+import { addressMatching, converterState, kPagePath, launch, liveRegions, openPage } from "./browser.mjs";
 
 const kInfinity = "nieskoñczonoœæ";
 const dataLine = (hex, comment) =>
@@ -157,6 +157,18 @@ describe("converter", () => {
     assert.deepEqual([state.value, state.swapped], ["-2,2250738585072E-308", "-2.2250738585072E-308"]);
   });
 
+  it("converts a link's text as it is: a line break or a seventeenth digit is refused, never dropped", async () => {
+    const dec = await open({ fragment: "#dec=1%0A5" });
+    let state = await converterState(dec);
+    assert.deepEqual([state.dec, state.digits, state.opisDEC], [{ text: "1\u21B55", rejected: true }, null, null]);
+    const hex = await open({ fragment: "#hex=3FF00000000000001" });
+    state = await converterState(hex);
+    assert.deepEqual([state.hex, state.value], [{ text: "3FF00000000000001", rejected: true }, null]);
+    // The inspector is handed the text as it is.
+    await dec.click("#inspect-this");
+    assert.equal(await dec.textContent("#inspect-error"), "not a number: it holds a line break");
+  });
+
   it("leaves out of the address a text too long for a link, and keeps the choices", async () => {
     const page = await open();
     await page.selectOption("#separator", ",");
@@ -164,6 +176,9 @@ describe("converter", () => {
     await page.keyboard.insertText("1".repeat(20000));
     await addressMatching(page, /#sep=%2C$/);
     assert.equal((await converterState(page)).digits, "7FF0000000000000");
+    // Said by the link to copy.
+    assert.equal(await page.textContent("#link-note"), "The link leaves out the number: a link carries at most 8,192 characters.");
+    assert.equal(await page.isVisible("#link-note"), true);
   });
 
   it("works from the keyboard alone: Tab order, typing, the inspector button", async () => {
@@ -183,6 +198,22 @@ describe("converter", () => {
     await page.keyboard.press("Enter");
     assert.equal(await page.inputValue("#inspect-text"), "0.1");  // the text typed, read as a decimal
     assert.equal(await page.isVisible("#view-inspect"), true);
+  });
+
+  it("says each result in one live region, and calls no field invalid before something is in it", async () => {
+    const page = await open();
+    const invalid = () => page.evaluate(() => [...document.querySelectorAll("[aria-invalid]")]
+      .map((e) => `${e.id}=${e.getAttribute("aria-invalid")}`));
+    assert.deepEqual(await invalid(), []);
+    assert.equal(await liveRegions(page), 1);
+    await typeInto(page, "Edit_DEC", "1.5");
+    assert.deepEqual([await page.textContent("#live"), await invalid()], ["3FF8000000000000", ["Edit_DEC=false"]]);
+    await page.keyboard.type("x");
+    assert.deepEqual([await page.textContent("#live"), await invalid()], ["", ["Edit_DEC=true"]]);
+    // The other field, emptied, is not invalid either.
+    await typeInto(page, "Edit_IEEE", "3FF0000000000000");
+    assert.deepEqual([await page.textContent("#live"), await invalid()], ["1", ["Edit_IEEE=false"]]);
+    assert.equal(await liveRegions(page), 1);
   });
 
   it("links name their addresses and every field has a name for screen readers", async () => {

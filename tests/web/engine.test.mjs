@@ -2,6 +2,7 @@
 // tavolix.wasm (TAVOLIX_WASM) loaded by web/module/tavolix.mjs.
 import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import * as Tavolix from "../../web/module/tavolix.mjs";
 
@@ -39,6 +40,30 @@ describe("the module's interface", () => {
       { code: "not_hex_digits", message: "not 16 hexadecimal digits (read as hex digits only)" } });
     assert.deepEqual(Tavolix.inspect({ text: "1", format: "binary99" }).error,
                      { code: "bad_request", message: `unknown format "binary99" (a preset's name, or eXmY as in e5m10)` });
+  });
+
+  it("takes a value as the whole of its field: one holding a NUL is refused, never split into more fields", () => {
+    const refused = (message) => ({ accepted: false, error: { code: "bad_request", message } });
+    assert.deepEqual(Tavolix.inspect({ text: "2", format: "binary16\0format=binary32" }),
+                     refused(`format holds a NUL character: "binary16\\u0000format=binary32"`));
+    assert.deepEqual(Tavolix.inspect({ text: "2", format: "binary16\0text=5" }),
+                     refused(`format holds a NUL character: "binary16\\u0000text=5"`));
+    for (const name of ["rounding", "overflow", "read", "patternFormat", "dialect", "order", "separator"]) {
+      assert.equal(Tavolix.inspect({ text: "2", [name]: "x\0format=binary32" }).error?.message,
+                   `${name} holds a NUL character: "x\\u0000format=binary32"`);
+    }
+    assert.deepEqual(Tavolix.convert(["--decimal-point", ".\0--decimal-point\0,", "hex"], "3FE0000000000000"),
+                     { status: 2, result: { accepted: false },
+                       error: `tavolix-cli: argument 2 holds a NUL character: ".\\u0000--decimal-point\\u0000,"\n` });
+  });
+
+  it("answers every call of the command line with its status, result and error: help and version as texts", () => {
+    const cli = process.env.TAVOLIX_CLI || "build/src/cli/tavolix-cli";
+    for (const args of [["--help"], ["--version"]]) {
+      const native = execFileSync(cli, ["--json", ...args, "--", ""], { encoding: "utf8" });
+      assert.ok(native.length > 10);
+      assert.deepEqual(Tavolix.convert(args, ""), { status: 0, result: native, error: "" });
+    }
   });
 
   it("gives the table of every format on request, and the converter's, bits' and flips' answers", () => {

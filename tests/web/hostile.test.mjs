@@ -198,7 +198,7 @@ describe("a megabyte pasted into the inspector", () => {
       t.diagnostic(`paste ${pasteMs} ms, then a keystroke ${keyMs} ms`);
       assert.ok(pasteMs < kGenerousMs && keyMs < kGenerousMs, `paste ${pasteMs} ms, keystroke ${keyMs} ms`);
       // The view makes its rows and bits of its own; the text stays text.
-      await assertInert(page, ["tbody", "tr", "th", "td", "output", "button", "span", "details", "summary", "li"]);
+      await assertInert(page, ["tbody", "tr", "th", "td", "samp", "button", "span", "details", "summary", "li"]);
       await page.context().close();
     });
   }

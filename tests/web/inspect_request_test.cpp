@@ -113,6 +113,9 @@ TEST(InspectRequest, RefusalsAndBadRequestsAnswerWithACodeAndAMessage) {
         {Fields({"colour=red", "text=1"}), 2, "bad_request", "unknown key: \"colour\""},
         {Fields({"separator=;", "text=1"}), 2, "bad_request", "the separator is '.' or ',': \";\""},
         {Fields({"format", "text=1"}), 2, "bad_request", "not a key=value field: \"format\""},
+        // A value is the whole of its field: one that held a NUL gave a second field.
+        {Fields({"format=binary16", "format=binary32", "text=2"}), 2, "bad_request", "a key given twice: \"format\""},
+        {Fields({"codes=0", "rounding=up", "codes=1", "text=2"}), 2, "bad_request", "a key given twice: \"codes\""},
     };
     for (const Case& c : cases) {
         const json a = Answer(c.fields, c.status);

@@ -5,7 +5,8 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { addressMatching, cliFormatTables, cliJson, cliReports, expectedShown, inspectorShown, kCli, kPagePath, launch,
+import { addressMatching, cliFormatTables, cliJson, cliReports, expectedShown, focusedName, formatsInSight, inspectorShown,
+         kCli, kPagePath, launch, liveRegions,
          openPage } from "./browser.mjs";
 
 let browser;
@@ -146,6 +147,94 @@ describe("inspector", () => {
     await addressMatching(page, /text=0.1&format=binary64&read=hex$/);
   });
 
+  it("inspects a link's text as it is: a line break is refused as one and shown, never dropped", async () => {
+    const page = await open("#view=inspect&text=1%0A5");
+    let shown = await inspectorShown(page);
+    assert.deepEqual([shown.shown, shown.rejected, shown.error], [false, true, "not a number: it holds a line break"]);
+    assert.equal(await page.inputValue("#inspect-text"), "1\u21B55");
+    // Kept in the address as it came, a choice made meanwhile.
+    await page.selectOption("#inspect-rounding", "up");
+    await addressMatching(page, /text=1%0A5&format=binary64&rounding=up$/);
+    // Typed, the field's text is the one inspected.
+    await page.click("#inspect-text");
+    await page.keyboard.press("End");
+    await page.keyboard.press("Backspace");
+    shown = await inspectorShown(page);
+    assert.equal(shown.error, "'\u21B5' at character 2 is not part of a number");
+  });
+
+  it("keeps the address as long as a link can be, whatever runs long, and says what it leaves out by Copy link", async () => {
+    const kLimit = 8192;
+    const fragmentLength = (page) => page.evaluate(() => location.hash.length - 1);
+    const note = (page) => page.evaluate(() => { const n = document.getElementById("link-note"); return n.hidden ? null : n.textContent; });
+    // A format of the pattern a megabyte long, from a link, kept while a choice is made.
+    const page = await open("#view=inspect&text=1&format=binary32&pattern=" + "e".repeat(1 << 20));
+    await page.selectOption("#inspect-rounding", "up");
+    await addressMatching(page, /#view=inspect&text=1&format=binary32&rounding=up$/);
+    assert.equal(await note(page), "The link leaves out the format of the pattern: a link carries at most 8,192 characters.");
+    // A format described at length, and a text too long, both left out.
+    await page.selectOption("#inspect-format", "custom");
+    await page.evaluate(() => {
+      const custom = document.getElementById("inspect-custom");
+      custom.value = "e4m3" + ",bias=8".repeat(150000);
+      custom.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    await page.fill("#inspect-text", "1".repeat(9000));
+    await addressMatching(page, /#view=inspect&rounding=up$/);
+    assert.ok(await fragmentLength(page) <= kLimit);
+    assert.equal(await note(page), "The link leaves out the format described and the number: a link carries at most " +
+                                    "8,192 characters.");
+    // Short again: all of it in the link, no note; Copy link copies the address.
+    await page.selectOption("#inspect-format", "binary16");
+    await page.fill("#inspect-text", "0.5");
+    await addressMatching(page, /text=0.5&format=binary16&rounding=up$/);
+    assert.equal(await note(page), null);
+    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    await page.click("#copy-link");
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await page.evaluate(() => location.href));
+  });
+
+  it("is quick by keyboard and screen reader: a stop for each table, arrows inside, one live region", async () => {
+    const page = await open("#view=inspect");
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("[aria-invalid]")].map((e) => e.id)), []);
+    await page.click("#inspect-text");
+    await page.keyboard.type("0.1");
+    await formatsInSight(page);
+    assert.equal(await liveRegions(page), 1);
+    assert.equal(await page.textContent("#live"), "Hex: 3FB999999999999A");
+    // From the bits to the footer: the items, the two choosers, the data lines, every format.
+    await page.focus("#bits .bit[tabindex='0']");
+    const stops = [];
+    for (let name = ""; name !== "footer" && stops.length < 20;) {
+      await page.keyboard.press("Tab");
+      stops.push(name = await focusedName(page));
+    }
+    assert.deepEqual(stops, ["Copy Hex", "inspect-dialect", "inspect-order", "Copy dq 0x3FB999999999999A ; 0.1",
+                             "Copy binary16 Hex", "footer"]);
+    // Inside the table of every format: the arrows, and Enter copies.
+    await page.keyboard.press("Shift+Tab");
+    const moves = [];
+    for (const key of ["ArrowDown", "ArrowRight", "ArrowRight", "ArrowUp", "End", "Home", "ArrowDown", "ArrowDown"]) {
+      await page.keyboard.press(key);
+      moves.push(await focusedName(page));
+    }
+    assert.deepEqual(moves, ["Copy bfloat16 Hex", "Copy bfloat16 Shortest", "Copy bfloat16 Error in ulps",
+                             "Copy binary16 Error in ulps", "Copy e8m0fnu Relative error", "Copy binary16 Hex",
+                             "Copy bfloat16 Hex", "Copy tf32 Hex"]);
+    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    await page.keyboard.press("Enter");
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+                 cliFormatTables([], ["0.1"])[0].find((cells) => cells[0] === "tf32")[1]);
+    // Left and back, the stop is where the focus was.
+    await page.keyboard.press("Shift+Tab");
+    await page.keyboard.press("Tab");
+    assert.equal(await focusedName(page), "Copy tf32 Hex");
+    // A refusal is said in the same region.
+    await page.fill("#inspect-text", "0.1x");
+    assert.equal(await page.textContent("#live"), "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal");
+    assert.equal(await liveRegions(page), 1);
+  });
+
   it("changes format, rounding, dialect and byte order from their choosers", async () => {
     const page = await open("#view=inspect&text=0.1");
     // The engine's default dialect, in the byte order of its target.
@@ -189,7 +278,7 @@ describe("inspector", () => {
     await page.waitForFunction(
       () => document.querySelector('#inspect-items tr[data-key="exact"] details output')?.textContent !== "",
     );
-    assert.equal(await details.locator("output").textContent(), exact);
+    assert.equal(await details.locator("samp").textContent(), exact);
     assert.ok((await inspectorShown(page)).height - table.formats <= 3 * kViewport,
               "the whole text opens in a box of its own");
   });
@@ -290,6 +379,33 @@ describe("formats of every width, the overflow policy and the codes", () => {
                      ["e4m3,bias=8,nan=negzero", "NaN"]);
   });
 
+  it("keeps a description emptied or refused as typed, its error shown, until it is a format", async () => {
+    const page = await open("#view=inspect&text=1&format=e4m3fn");
+    await page.selectOption("#inspect-format", "custom");
+    assert.equal((await codesShown(page)).custom, "e4m3fn");
+    await page.keyboard.press("End");
+    for (let i = 0; i < "e4m3fn".length; ++i) await page.keyboard.press("Backspace");
+    let shown = await codesShown(page);
+    assert.deepEqual([shown.custom, shown.formatError],
+                     ["", cliUsageError(["--format", "", "inspect", "1"]).replace(/^--format: /, "")]);
+    assert.equal(await page.getAttribute("#inspect-custom", "aria-invalid"), "true");
+    // Typed letter by letter: refused while it is no format yet, nothing added to it.
+    await page.keyboard.type("e3m");
+    shown = await codesShown(page);
+    assert.equal(shown.custom, "e3m");
+    assert.notEqual(shown.formatError, null);
+    await page.keyboard.type("2fnuz");
+    shown = await codesShown(page);
+    assert.deepEqual([shown.custom, shown.formatError], ["e3m2fnuz", null]);
+    assert.equal(row(await inspectorShown(page), "hex").text, "10");
+    // An emptied description stays emptied through its link.
+    await page.keyboard.press("ControlOrMeta+A");
+    await page.keyboard.press("Backspace");
+    const link = await addressMatching(page, /text=1&format=$/);
+    shown = await codesShown(await open(new URL(link).hash));
+    assert.deepEqual([shown.custom, shown.formatError !== null], ["", true]);
+  });
+
   it("turns 465 in e4m3fn from NaN to the largest finite value when the policy saturates", async () => {
     const page = await open("#view=inspect&text=465&format=e4m3fn");
     let shown = await inspectorShown(page);
@@ -351,6 +467,24 @@ describe("formats of every width, the overflow policy and the codes", () => {
     await page.fill("#inspect-text", "-2");
     assert.deepEqual((await codesShown(page)).chosen, ["C"]);
     assert.deepEqual(page.errors, []);
+  });
+
+  it("brings a row moved to fully into sight, below the head that stays over the list", async () => {
+    const page = await open("#view=codes&text=465&format=e4m3fn");
+    await page.focus("#codes tbody tr[tabindex='0']");
+    const hidden = [];
+    for (const key of [...Array(40).fill("ArrowUp"), ...Array(40).fill("ArrowDown"), "PageUp", "PageDown"]) {
+      await page.keyboard.press(key);
+      const [code, top, bottom] = await page.evaluate(() => {
+        const row = document.activeElement.getBoundingClientRect();
+        const head = document.querySelector("#codes thead").getBoundingClientRect();
+        const box = document.getElementById("codes-scroll").getBoundingClientRect();
+        return [document.activeElement.cells[0].textContent, row.top - head.bottom, box.bottom - row.bottom];
+      });
+      // (a pixel's rounding allowed)
+      if (top < -1 || bottom < -1) hidden.push(`${key} to ${code}: ${Math.round(-Math.min(top, bottom))} px hidden`);
+    }
+    assert.deepEqual(hidden, []);
   });
 
   it("a NaN in a format without one: no code, no bits, no data line, and no mark in the codes", async () => {

@@ -63,12 +63,17 @@ std::optional<InputReading> reading_named(std::string_view name) {
 
 // The request's fields, or the answer that says which one is wrong.
 std::optional<InspectAnswer> read_request(std::string_view fields, Request& r) {
+    // A field's value is all of it: a key met again is another field smuggled
+    // in through a value that held the separator, never a later word on it.
+    std::vector<std::string_view> keys;
     while (!fields.empty()) {
         const std::size_t end = fields.find('\0');
         std::string_view field = fields.substr(0, end);
         const std::size_t equals = field.find('=');
         if (equals == std::string_view::npos) return bad_request("not a key=value field", field);
         const std::string_view key = field.substr(0, equals);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) return bad_request("a key given twice", key);
+        keys.push_back(key);
         if (key == "text") {
             r.text = fields.substr(equals + 1);  // the rest, whatever it holds
             return std::nullopt;

@@ -33,6 +33,9 @@ struct InspectAnswer {
 //   text=TEXT            the number typed; last, and everything after "text="
 //                        is the text, NULs included
 //
+// Each key at most once: a value holds no NUL, and a key given twice is a
+// bad request.
+//
 // On success:
 //   {"accepted": true, "format", "pattern_format", "read_as", "hex",
 //    "items": [{"key", "label", "group", "text", "exact"?, "digits"?,

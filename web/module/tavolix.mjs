@@ -106,6 +106,14 @@ function textAt(pointer, size) {
   return decoder.decode(new Uint8Array(wasm.memory.buffer, pointer, size));
 }
 
+// A request's texts are separated by NULs: a value holding one would give the
+// module other texts than those passed, and is refused here. Of `named`
+// ([name, value] pairs), the first that holds one, or undefined.
+function firstHoldingNul(named) {
+  return named.find(([, value]) => String(value).includes("\0"));
+}
+const nulMessage = ([name, value]) => `${name} holds a NUL character: ${JSON.stringify(String(value))}`;
+
 // The request's bytes in, the module's status and texts out.
 function ask(request) {
   const bytes = encoder.encode(request);
@@ -127,6 +135,10 @@ function ask(request) {
 export function inspect({ text, format = "binary64", rounding = "nearest-even", overflow = "format", read = "any",
                           patternFormat = "", dialect = "", order = "", separator = ".", allFormats = false,
                           codes = false }) {
+  // A value is the whole of its field (the text, last, may hold anything).
+  const wrong = firstHoldingNul(Object.entries({ format, rounding, overflow, read, patternFormat, dialect, order,
+                                                 separator }));
+  if (wrong) return { accepted: false, error: { code: "bad_request", message: nulMessage(wrong) } };
   const fields = ["inspect", "format=" + format, "rounding=" + rounding, "overflow=" + overflow, "read=" + read,
                   "pattern_format=" + patternFormat, "dialect=" + dialect, "order=" + order,
                   "separator=" + separator, "all_formats=" + (allFormats ? "1" : "0"), "codes=" + (codes === "chosen" ? codes : codes ? "1" : "0"),
@@ -143,17 +155,23 @@ export function choices() {
 }
 
 /**
- * `tavolix-cli --json ARGS -- TEXT`: its exit status, its one JSON object and
- * what it wrote to standard error. A text holding a NUL is no number.
+ * `tavolix-cli --json ARGS -- TEXT`: its exit status, its one JSON object (or
+ * the text it writes for people, as for --help) and what it wrote to standard
+ * error. A text holding a NUL is no number; an
+ * argument holding one is a usage error (status 2), as no command line has.
  * @param {string[]} args
  * @param {string} text
- * @returns {{status: number, result: object, error: string}}
+ * @returns {{status: number, result: object|string, error: string}}
  */
 export function convert(args, text) {
   if (text.includes("\0")) return { status: 1, result: { accepted: false }, error: "" };
+  const wrong = firstHoldingNul(args.map((arg, i) => [`argument ${i + 1}`, arg]));
+  if (wrong) return { status: 2, result: { accepted: false }, error: `tavolix-cli: ${nulMessage(wrong)}\n` };
   const answer = ask(["run", "--json", ...args, "--", text].join("\0"));
+  // Its JSON lines, or a text for people where it writes one (--help, --version).
   const line = answer.text.split("\n")[0];
-  return { status: answer.status, result: line ? JSON.parse(line) : { accepted: false }, error: answer.error };
+  const result = line.startsWith("{") ? JSON.parse(line) : line ? answer.text : { accepted: false };
+  return { status: answer.status, result, error: answer.error };
 }
 
 /**

@@ -8,6 +8,7 @@ const InspectorView = (() => {
   const el = {};
   let separator = () => ".";
   let onChange = () => {};
+  let announce = () => {};
   let answer = null;  // the module's last answer
   // The format whose hex digits the text is: the one it was typed or
   // clicked in. A format chosen afterwards shows that pattern converted.
@@ -27,10 +28,21 @@ const InspectorView = (() => {
   let pinnedForText = false;
   let defaultDialect = "nasm";
   let focusedBit = 0;
+  // A text that the field cannot hold as it is: a link's with a line break,
+  // which a field of one line drops. It is inspected as it is until the user
+  // types, the field showing each line break as a sign of its own.
+  let heldText = null;
+  const inspected = () => heldText ?? el.text.value;
+  function putText(text) {
+    heldText = /[\r\n]/.test(text) ? text : null;
+    el.text.value = text.replace(/[\r\n]/g, "\u21B5");
+  }
 
+  // Out of the tab order: each table has one stop among its controls (below).
   function copyButton(what) {
     const button = document.createElement("button");
     button.type = "button";
+    button.tabIndex = -1;
     button.className = "copy";
     button.textContent = "Copy";
     button.setAttribute("aria-label", "Copy " + what);
@@ -42,12 +54,13 @@ const InspectorView = (() => {
   // copies the whole. What each part holds is kept beside it, so that a
   // keystroke touches only what changed.
   function makeText(what) {
-    const output = document.createElement("output");
+    const output = document.createElement("samp");
     const whole = document.createElement("details");
     whole.className = "whole";
     whole.hidden = true;
     const summary = document.createElement("summary");
-    const full = document.createElement("output");
+    summary.tabIndex = -1;
+    const full = document.createElement("samp");
     whole.append(summary, full);
     const parts = { output, whole, full, summary, copy: copyButton(what), text: "", exact: "" };
     whole.addEventListener("toggle", () => { if (whole.open) full.textContent = parts.exact; });
@@ -77,6 +90,60 @@ const InspectorView = (() => {
     parts.whole.open = false;
     if (exact) parts.summary.textContent = `Show all ${digits} digits`;
   }
+
+  // ---- One stop in the tab order for a table's controls -------------------------
+  // Its copy buttons and "Show all" switches: a table of every format holds
+  // over a hundred. The arrows move between them (Up and Down to the row
+  // above or below), Home and End to the first and the last; the one last
+  // focused stays the stop while it is shown.
+  const kControls = "button, summary";
+  function tabStops(table) {
+    let stop = null;
+    // Shown: no element between it and the table hidden (no layout asked for).
+    const shown = (control) => {
+      for (let node = control; node && node !== table; node = node.parentElement) if (node.hidden) return false;
+      return true;
+    };
+    const controls = (within) => [...within.querySelectorAll(kControls)].filter(shown);
+    const moveTo = (control) => {
+      if (control === stop) return;
+      if (stop) stop.tabIndex = -1;
+      stop = control;
+      if (control) control.tabIndex = 0;
+    };
+    table.addEventListener("focusin", (event) => { if (event.target.matches(kControls)) moveTo(event.target); });
+    table.addEventListener("keydown", (event) => {
+      const all = controls(table);
+      const at = all.indexOf(event.target);
+      if (at < 0) return;
+      let to;
+      if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+        const rows = [...table.rows].filter((row) => !row.hidden && controls(row).length);
+        const row = event.target.closest("tr");
+        const next = rows[rows.indexOf(row) + (event.key === "ArrowDown" ? 1 : -1)];
+        if (next) {
+          // The control in the same column, else the row's nearest.
+          const column = event.target.closest("td, th").cellIndex;
+          const there = controls(next);
+          to = there.find((c) => c.closest("td, th").cellIndex === column && c.localName === event.target.localName) ??
+               there.find((c) => c.closest("td, th").cellIndex >= column) ?? there[there.length - 1];
+        }
+      } else {
+        const moves = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: all.length - 1 };
+        if (!(event.key in moves)) return;
+        to = all[moves[event.key]];
+      }
+      event.preventDefault();
+      if (!to) return;
+      moveTo(to);
+      to.focus();
+    });
+    // After the table changed: the stop kept while it is shown, else the first control shown.
+    return () => { if (!stop || !shown(stop) || !table.contains(stop)) moveTo(controls(table)[0] ?? null); };
+  }
+  let itemStops = () => {};
+  let lineStops = () => {};
+  let formatStops = () => {};
 
   // ---- Items: a row each, in groups, under the engine's labels ----------------
   // The input's own items are the field and the choosers, and the reading
@@ -196,6 +263,7 @@ const InspectorView = (() => {
       itemsLayout = layout;
     }
     for (const item of rows) setText(itemParts.get(item.key), item.text, item.exact, item.digits);
+    itemStops();
   }
 
   // How the text was read, under the field: in either view.
@@ -227,6 +295,7 @@ const InspectorView = (() => {
       if (lineParts[i].text !== line) lineParts[i].copy.setAttribute("aria-label", "Copy " + line);
       setText(lineParts[i], line);
     });
+    lineStops();
     const notes = lines.note_label + "\n" + lines.notes.join("\n");
     if (notes === shownNotes) return;
     shownNotes = notes;
@@ -383,6 +452,7 @@ const InspectorView = (() => {
       formatRows[i].classList.toggle("chosen", entry.chosen);
       formatParts[i].forEach((parts, k) => setText(parts, entry.cells[k + 1], entry.exact[k + 1], entry.digits[k + 1]));
     });
+    formatStops();
   }
 
   // ---- The request and its answer ---------------------------------------------
@@ -393,7 +463,7 @@ const InspectorView = (() => {
   // a keystroke asks only for what is shown.
   function request(withFormats) {
     return {
-      text: el.text.value, format: formatName(), rounding: el.rounding.value, overflow: el.overflow.value,
+      text: inspected(), format: formatName(), rounding: el.rounding.value, overflow: el.overflow.value,
       read: el.read.value, patternFormat, dialect: el.dialect.value, order: el.order.value, separator: separator(),
       allFormats: view === "inspect" && withFormats,
       // The table of every code is asked for once a format: then only which
@@ -457,7 +527,7 @@ const InspectorView = (() => {
   }
 
   function update() {
-    const empty = el.text.value === "";
+    const empty = inspected() === "";
     // With nothing typed, the module is still asked where a description is
     // to be checked or the codes are shown.
     const asked = !empty || view === "codes" || el.format.value === kCustom;
@@ -476,6 +546,11 @@ const InspectorView = (() => {
     setMessage(el.error, textRefused ? answer.error.message : "");
     const resultsWereHidden = el.results.hidden;
     el.results.hidden = !accepted || view !== "inspect";
+    // What a screen reader says: the module's words for a refusal, or the
+    // first row of the inspection (its pattern).
+    const first = accepted && view === "inspect" ? answer.items.find(isRow) : null;
+    announce(formatRefused ? answer.error.message : textRefused ? answer.error.message
+             : first ? `${first.label}: ${first.text}` : "");
     if (resultsWereHidden && !el.results.hidden) {
       formatsInSight = true;
       watchFormats();
@@ -499,6 +574,7 @@ const InspectorView = (() => {
 
   // A text the user typed is read by its look in the format chosen.
   function typed() {
+    heldText = null;
     patternFormat = formatName();
     if (pinnedForText) {
       el.read.value = "any";
@@ -509,13 +585,19 @@ const InspectorView = (() => {
 
   // A pattern stays its own format's: the format chosen shows it converted.
   // Any other text is read afresh in the new format.
+  function formatChanged() {
+    if (!textIsPattern || inspected() === "") patternFormat = formatName();
+    update();
+  }
+
+  // "Custom…" chosen: a description starts from the format shown, to be
+  // edited. Once typed, it stays as typed, emptied or refused, the
+  // module's words shown, until it is a format.
   function formatChosen() {
     const custom = el.format.value === kCustom;
     el.customChoice.hidden = !custom;
-    // A description starts from the format shown, to be edited.
     if (custom && el.custom.value === "") el.custom.value = formatShown;
-    if (!textIsPattern || el.text.value === "") patternFormat = formatName();
-    update();
+    formatChanged();
   }
 
   // The bits shown are the format's own pattern: a flip gives its digits,
@@ -524,7 +606,7 @@ const InspectorView = (() => {
     const hex = Engine.flip(answer.format, answer.hex, index);
     if (hex === null) return;
     focusedBit = index;
-    el.text.value = hex;
+    putText(hex);
     patternFormat = answer.format;
     if (el.read.value === "dec") el.read.value = "any";
     pinnedForText = false;
@@ -536,7 +618,7 @@ const InspectorView = (() => {
   // A code of the Codes view: its text, read as the format's pattern, and
   // the inspection shown.
   function inspectCode(input) {
-    el.text.value = input;
+    putText(input);
     patternFormat = formatName();
     if (el.read.value === "dec") el.read.value = "any";
     pinnedForText = false;
@@ -577,6 +659,7 @@ const InspectorView = (() => {
   function init(options) {
     separator = options.separator;
     onChange = options.onChange;
+    announce = options.announce;
     selectView = options.selectView;
     Object.assign(el, {
       text: $("inspect-text"), error: $("inspect-error"), reading: $("inspect-reading"), format: $("inspect-format"),
@@ -588,6 +671,9 @@ const InspectorView = (() => {
       allFormats: $("all-formats"),
     });
     watchFormats();
+    itemStops = tabStops(el.items);
+    lineStops = tabStops(el.lines);
+    formatStops = tabStops(el.allFormats);
     const choices = Engine.choices();
     defaultDialect = choices.default_dialect;
     fillFormats(choices.groups);
@@ -606,7 +692,7 @@ const InspectorView = (() => {
         el.custom.select();
       }
     });
-    el.custom.addEventListener("input", () => { formatChosen(); onChange(); });
+    el.custom.addEventListener("input", () => { formatChanged(); onChange(); });
     el.read.addEventListener("change", () => { pinnedForText = false; update(); onChange(); });
     for (const select of [el.rounding, el.overflow, el.dialect, el.order]) {
       select.addEventListener("change", () => { update(); onChange(); });
@@ -631,7 +717,7 @@ const InspectorView = (() => {
   // A format described is kept as its description: format=e4m3%2Cbias%3D8.
   function state() {
     const fields = { view };
-    if (el.text.value !== "") fields.text = el.text.value;
+    if (inspected() !== "") fields.text = inspected();
     fields.format = formatName();
     if (patternFormat !== fields.format) fields.pattern = patternFormat;
     if (el.rounding.value !== "nearest-even") fields.rounding = el.rounding.value;
@@ -647,10 +733,10 @@ const InspectorView = (() => {
   }
 
   // A preset by its name; any other name is a description, for the module
-  // to take or refuse.
+  // to take or refuse, an empty one too (a description emptied).
   function chooseFormat(name) {
     const preset = [...el.format.options].some((option) => option.value === name && name !== kCustom);
-    el.format.value = preset ? name : name ? kCustom : "binary64";
+    el.format.value = preset ? name : name !== undefined ? kCustom : "binary64";
     // A link's description held to what the field takes as typed.
     el.custom.value = preset || !name ? "" : name.slice(0, el.custom.maxLength);
     el.customChoice.hidden = el.format.value !== kCustom;
@@ -666,7 +752,7 @@ const InspectorView = (() => {
     choose(el.read, fields.read, "any");
     choose(el.dialect, fields.dialect, defaultDialect);
     choose(el.order, fields.order, "");
-    el.text.value = fields.text ?? fields.hex ?? fields.dec ?? "";
+    putText(fields.text ?? fields.hex ?? fields.dec ?? "");
     patternFormat = fields.pattern || formatName();
     pinnedForText = false;
     update();
@@ -691,7 +777,7 @@ const InspectorView = (() => {
   function inspectConverterText(text, kind) {
     chooseFormat("binary64");
     patternFormat = "binary64";
-    el.text.value = text;
+    putText(text);
     el.read.value = "any";
     pinnedForText = false;
     view = "inspect";

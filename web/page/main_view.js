@@ -10,6 +10,7 @@ const MainView = (() => {
   const el = {};
   let separator = () => ".";
   let onChange = () => {};
+  let announce = () => {};
   let emptying = false;
   // A piece is a directive, a separator, a prefix or a comment sign: a few
   // characters. The line holds the separator and the prefix eight times
@@ -17,19 +18,35 @@ const MainView = (() => {
   // pasted piece keeps its first characters, as the hex field keeps sixteen.
   const kPieceLimit = 64;
 
+  // A link's text that its field cannot hold as it is (one with a line
+  // break, which a field of one line drops) is converted as it is until the
+  // field is typed in or emptied, the field showing each line break as a
+  // sign of its own.
+  const held = new Map();  // field: its text
+  const textOf = (field) => held.get(field) ?? field.value;
+  function putText(field, text) {
+    if (/[\r\n]/.test(text)) held.set(field, text);
+    else held.delete(field);
+    field.value = text.replace(/[\r\n]/g, "\u21B5");
+  }
+
   function show(output, text) {
     output.textContent = text;
     output.hidden = false;
   }
 
+  // Red as the desktop window's; invalid for a screen reader only once
+  // something is in it.
   function setAccepted(field, accepted) {
     field.classList.toggle("rejected", !accepted);
-    field.setAttribute("aria-invalid", String(!accepted));
+    if (field.value === "") field.removeAttribute("aria-invalid");
+    else field.setAttribute("aria-invalid", String(!accepted));
   }
 
   function emptyOther(other, reaction) {
     if (emptying || other.value === "") return;
     emptying = true;
+    held.delete(other);
     other.value = "";
     reaction();
     emptying = false;
@@ -41,8 +58,10 @@ const MainView = (() => {
     setAccepted(el.Edit_IEEE, false);
   }
 
+  // Each reaction gives what a screen reader says of it: its value, or
+  // nothing for a text refused (the field says it is invalid).
   function hexChange() {
-    const { result } = Engine.convert(["--decimal-point", separator(), "hex"], el.Edit_IEEE.value);
+    const { result } = Engine.convert(["--decimal-point", separator(), "hex"], textOf(el.Edit_IEEE));
     if (result.accepted) {
       setAccepted(el.Edit_IEEE, true);
       show(el.opisIEEEhex, result.hex_description);
@@ -54,6 +73,7 @@ const MainView = (() => {
       hideIEEEResults();
     }
     emptyOther(el.Edit_DEC, decChange);
+    return result.accepted ? result.value_text : "";
   }
 
   function hideDECResults() {
@@ -63,7 +83,7 @@ const MainView = (() => {
   }
 
   function decChange() {
-    const text = el.Edit_DEC.value;
+    const text = textOf(el.Edit_DEC);
     const { result } = text === ""
       ? { result: { accepted: false } }
       : Engine.convert(["--decimal-point", separator(), "--directive", el.Edit_db.value,
@@ -78,6 +98,7 @@ const MainView = (() => {
       hideDECResults();  // the data line keeps the last accepted text's line
     }
     emptyOther(el.Edit_IEEE, hexChange);
+    return result.accepted ? result.bytes : "";
   }
 
   function init(options) {
@@ -85,25 +106,26 @@ const MainView = (() => {
     for (const piece of [el.Edit_db, el.Edit_coma, el.Edit_0x, el.Edit_comment]) piece.maxLength = kPieceLimit;
     separator = options.separator;
     onChange = options.onChange;
-    el.Edit_IEEE.addEventListener("input", () => { hexChange(); onChange(); });
-    el.Edit_DEC.addEventListener("input", () => { decChange(); onChange(); });
+    announce = options.announce;
+    el.Edit_IEEE.addEventListener("input", () => { held.delete(el.Edit_IEEE); announce(hexChange()); onChange(); });
+    el.Edit_DEC.addEventListener("input", () => { held.delete(el.Edit_DEC); announce(decChange()); onChange(); });
     hideIEEEResults();
     hideDECResults();
   }
 
   // The fields as the address keeps them: at most one of the two holds text.
   function state() {
-    if (el.Edit_IEEE.value !== "") return { hex: el.Edit_IEEE.value };
-    if (el.Edit_DEC.value !== "") return { dec: el.Edit_DEC.value };
+    if (el.Edit_IEEE.value !== "") return { hex: textOf(el.Edit_IEEE) };
+    if (el.Edit_DEC.value !== "") return { dec: textOf(el.Edit_DEC) };
     return {};
   }
 
   function restore(fields) {
     if (fields.hex !== undefined) {
-      el.Edit_IEEE.value = fields.hex.slice(0, 16);
+      putText(el.Edit_IEEE, fields.hex);
       hexChange();
     } else if (fields.dec !== undefined) {
-      el.Edit_DEC.value = fields.dec;
+      putText(el.Edit_DEC, fields.dec);
       decChange();
     }
   }
@@ -118,8 +140,8 @@ const MainView = (() => {
   // The text of the field in use (at most one holds text), for the
   // inspector: "hex" for the hex digits, "dec" for a decimal number.
   function typed() {
-    if (el.Edit_IEEE.value !== "") return { text: el.Edit_IEEE.value, kind: "hex" };
-    return { text: el.Edit_DEC.value, kind: "dec" };
+    if (el.Edit_IEEE.value !== "") return { text: textOf(el.Edit_IEEE), kind: "hex" };
+    return { text: textOf(el.Edit_DEC), kind: "dec" };
   }
 
   return { init, state, restore, separatorChanged, typed };

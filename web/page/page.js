@@ -22,6 +22,11 @@
   const nameLanguageSeparator = () => { $("separator-auto").textContent = `from your language (${languagePoint})`; };
   nameLanguageSeparator();
 
+  // The page's one live region: what a screen reader says of each result.
+  function announce(text) {
+    if ($("live").textContent !== text) $("live").textContent = text;
+  }
+
   // ---- Views ----------------------------------------------------------------
   // The inspector and the codes share their panel: the number, the format
   // and the choosers stay in place above either.
@@ -55,18 +60,32 @@
   // Links much longer than this are cut or refused by the places they are
   // shared through; browsers drop addresses beyond 2 MB.
   const kFragmentLimit = 8192;
+  // What the note by the link calls each piece it leaves out.
+  const kPieceNames = { hex: "the number", dec: "the number", text: "the number", format: "the format described",
+                        pattern: "the format of the pattern" };
   let writtenFragment = "";
   let fragmentTimer = 0;
   function writeFragment() {
     clearTimeout(fragmentTimer);
     fragmentTimer = 0;
     const fields = fragmentState();
-    let fragment = new URLSearchParams(fields).toString();
-    // A text too long for a link to carry is left out, the choices kept.
-    if (fragment.length > kFragmentLimit) {
-      for (const key of ["hex", "dec", "text"]) delete fields[key];
-      fragment = new URLSearchParams(fields).toString();
+    const encoded = () => new URLSearchParams(fields).toString();
+    let fragment = encoded();
+    // What is too long for a link to carry is left out, the longest piece
+    // first (a text, a format described at length) until the rest fits,
+    // and the note by the link says so.
+    const leftOut = new Set();
+    const size = (key) => new URLSearchParams({ [key]: fields[key] }).toString().length;
+    while (fragment.length > kFragmentLimit) {
+      const longest = Object.keys(fields).reduce((a, b) => (size(b) > size(a) ? b : a));
+      delete fields[longest];
+      leftOut.add(kPieceNames[longest] ?? longest);
+      fragment = encoded();
     }
+    const note = leftOut.size ? `The link leaves out ${[...leftOut].join(" and ")}: a link carries at most ` +
+                                `${kFragmentLimit.toLocaleString("en")} characters.` : "";
+    $("link-note").hidden = note === "";
+    if ($("link-note").textContent !== note) $("link-note").textContent = note;
     if (fragment === writtenFragment) return;
     writtenFragment = fragment;
     history.replaceState(null, "", fragment ? "#" + fragment : location.pathname + location.search);
@@ -133,6 +152,11 @@
     });
     document.addEventListener("click", (event) => {
       const button = event.target.closest("button.copy");
+      if (button === $("copy-link")) {
+        // The address as it stands, with what was typed just now.
+        writeFragment();
+        button.copyText = location.href;
+      }
       if (button) copy(button);
     });
     window.addEventListener("hashchange", restoreFragment);
@@ -188,8 +212,8 @@
 
   async function start() {
     await moduleLoaded;
-    MainView.init({ separator, onChange: saveFragment });
-    InspectorView.init({ separator, onChange: saveFragment, selectView: (view) => selectView(view, true) });
+    MainView.init({ separator, onChange: saveFragment, announce });
+    InspectorView.init({ separator, onChange: saveFragment, announce, selectView: (view) => selectView(view, true) });
     connect();
     restoreFragment();
     $("loading").hidden = true;
@@ -201,5 +225,6 @@
 
   start().catch((error) => {
     $("loading").textContent = "This browser could not start the converter: " + error.message;
+    announce($("loading").textContent);
   });
 })();

@@ -120,7 +120,7 @@ TAVOLIX_API std::string ShortDecimalText(std::string_view text, std::size_t digi
 TAVOLIX_API std::string ReadingText(const InspectorInput& input, const FloatFormat& shown_in, Rounding rounding);
 
 // Why a text was not read, for people: what the reading pinned expects, and
-// what the inspector reads.
+// what the inspector reads; a text holding a NUL or a line break is told so.
 struct Refusal {
     const char* code;  // "not_a_number", "not_hex_digits", "not_decimal"
     std::string message;

@@ -211,6 +211,9 @@ std::string reason_by_look(const FloatFormat& format, std::string_view text) {
 Refusal RefusalOf(const FloatFormat& format, std::string_view text, InputReading reading) {
     const std::string digits = digit_count(format.hex_digits());
     if (text.find('\0') != std::string_view::npos) return {"not_a_number", "not a number: it holds a NUL character"};
+    // A field of one line cannot hold one: a text from elsewhere (a link) that does is refused as it is.
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        return {"not_a_number", "not a number: it holds a line break"};
     switch (reading) {
         case InputReading::pattern: {
             std::string_view bare = text;
