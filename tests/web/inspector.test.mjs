@@ -231,7 +231,7 @@ describe("inspector", () => {
     assert.equal(await focusedName(page), "Copy tf32 Hex");
     // A refusal is said in the same region.
     await page.fill("#inspect-text", "0.1x");
-    assert.equal(await page.textContent("#live"), "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal");
+    assert.equal(await page.textContent("#live"), "'x' at character 4 is not part of a number");
     assert.equal(await liveRegions(page), 1);
   });
 
