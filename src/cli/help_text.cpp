@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tavolix/format/conversion_policy.hpp"
 #include "tavolix/format/formats.hpp"
 #include "word_list.hpp"
-#include "tavolix/format/conversion_policy.hpp"
 
 namespace tavolix::cli {
 namespace {
@@ -80,7 +80,8 @@ constexpr const char* kAfterRounding =
     "  --                    end of options (for texts that start with \"--\")\n"
     "\n"
     "Exit status: 0 when every input was accepted, 1 when any was rejected,\n"
-    "2 for a usage error, 3 when the output could not be written (a full disk).\n";
+    "2 for a usage error, 3 when the output could not be written (a full disk),\n"
+    "4 when the input could not be read to its end.\n";
 
 // Where an option's explanation starts, and how long a line may be: the
 // help fits an 80-column terminal.

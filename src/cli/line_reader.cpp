@@ -75,8 +75,14 @@ void LineReader::read_more() {
         begin_ = 0;
     }
     const std::size_t count = source_.read_some(block_.get() + end_, block_size_ - end_);
-    if (count == 0) ended_ = true;
     end_ += count;
+    if (count > 0) return;
+    ended_ = true;
+    error_ = source_.error();
+    if (error_ != 0) {
+        begin_ = end_ = 0;
+        long_line_.clear();
+    }
 }
 
 }  // namespace tavolix::cli

@@ -65,11 +65,20 @@ public:
         if (output_.out_error() != 0) return 0;
         return in_.read_some(buffer, capacity);
     }
+    int error() const override { return in_.error(); }
 
 private:
     ByteSource& in_;
     OutputBuffer& output_;
 };
+
+// Input that could not be read is a failure whatever the lines before it
+// were: the rest of it, and so the rest of the answers, is missing.
+int report_read_failure(int error, OutputBuffer& output) {
+    output.select(Channel::err);
+    output.put("tavolix-cli: cannot read the input: " + ErrorText(error) + "\n");
+    return 4;
+}
 
 int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& output, char default_point) {
     const ParsedOptions parsed = ParseOptions(args, default_point);
@@ -104,6 +113,7 @@ int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& outp
         AnsweringSource source(in, output);
         LineReader lines(source);
         while (const auto line = lines.next()) converter.convert(*line);
+        if (lines.error() != 0) return report_read_failure(lines.error(), output);
     }
     return converter.exit_status();
 }

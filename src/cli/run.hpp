@@ -12,7 +12,7 @@ namespace tavolix::cli {
 
 // Exit status: 0 all inputs accepted, 1 any rejected, 2 usage error, 3 the
 // output could not be written (said on standard error unless the reader of a
-// pipe went away).
+// pipe went away), 4 the input could not be read (said on standard error).
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
         char default_point);
 
