@@ -20,8 +20,8 @@ namespace {
 bool own_parts_pass(const Options& options) {
     const auto passes = [](std::string_view text) { return PassingPrefix(text) == text.size(); };
     const LinePieces& p = options.pieces;
-    return passes({&options.decimal_point, 1}) && passes(kInfinityWord) && passes(p.directive) && passes(p.separator) &&
-           passes(p.prefix) && passes(p.comment);
+    return passes(options.decimal_point.text()) && passes(kInfinityWord) && passes(p.directive) &&
+           passes(p.separator) && passes(p.prefix) && passes(p.comment);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ int report_read_failure(int error, OutputBuffer& output) {
     return 4;
 }
 
-int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& output, char default_point) {
+int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& output, DecimalSeparator default_point) {
     const ParsedOptions parsed = ParseOptions(args, default_point);
     if (!parsed.ok) {
         output.select(Channel::err);
@@ -132,7 +132,8 @@ int report_write_failure(int error, OutputBuffer& output) {
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, ByteSource& in, ByteSink& out, ByteSink& err, char default_point) {
+int Run(const std::vector<std::string>& args, ByteSource& in, ByteSink& out, ByteSink& err,
+        DecimalSeparator default_point) {
     OutputBuffer output(out, err);
     const int status = run(args, in, output, default_point);
     output.flush();
@@ -141,7 +142,7 @@ int Run(const std::vector<std::string>& args, ByteSource& in, ByteSink& out, Byt
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-        char default_point) {
+        DecimalSeparator default_point) {
     StreamSource source(in);
     StreamSink out_sink(out), err_sink(err);
     const int status = Run(args, source, out_sink, err_sink, default_point);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "byte_streams.hpp"
+#include "tavolix/legacy/decimal_separator.hpp"
 
 namespace tavolix::cli {
 
@@ -14,10 +15,11 @@ namespace tavolix::cli {
 // output could not be written (said on standard error unless the reader of a
 // pipe went away), 4 the input could not be read (said on standard error).
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-        char default_point);
+        DecimalSeparator default_point);
 
 // The same over byte streams, which is what the C++ streams above are
 // wrapped in; the program runs this one on its standard file descriptors.
-int Run(const std::vector<std::string>& args, ByteSource& in, ByteSink& out, ByteSink& err, char default_point);
+int Run(const std::vector<std::string>& args, ByteSource& in, ByteSink& out, ByteSink& err,
+        DecimalSeparator default_point);
 
 }  // namespace tavolix::cli

@@ -112,6 +112,10 @@ DecimalForm decimal_form(ext::Ext x) {
 class Text {
 public:
     void add(char c) { chars_[size_++] = c; }
+    void add(std::string_view bytes) {
+        std::memcpy(chars_ + size_, bytes.data(), bytes.size());
+        size_ += bytes.size();
+    }
     // Runs of at most 15 digits: two overlapping moves of a fixed size, each
     // within the run, copy them without a call into the C library.
     void add(const char* chars, std::size_t count) {
@@ -147,7 +151,7 @@ private:
     std::size_t size_ = 0;
 };
 
-std::string layout(const DecimalForm& form, bool negative, char separator) {
+std::string layout(const DecimalForm& form, bool negative, std::string_view separator) {
     Text text;
     if (negative) text.add('-');
     const int n = form.count;
@@ -187,12 +191,12 @@ std::string layout(const DecimalForm& form, bool negative, char separator) {
 
 }  // namespace
 
-std::string FormatDEC(double value, char separator) {
+std::string FormatDEC(double value, DecimalSeparator separator) {
     const std::uint64_t bits = binary64::bits_of(value);
     if (!binary64::is_finite(bits)) return binary64::special_text(bits);
     const std::uint64_t magnitude = binary64::magnitude(bits);
     if (magnitude == 0) return "0";
-    return layout(decimal_form(ext::from_double_bits(magnitude)), binary64::is_negative(bits), separator);
+    return layout(decimal_form(ext::from_double_bits(magnitude)), binary64::is_negative(bits), separator.text());
 }
 
 }  // namespace tavolix
