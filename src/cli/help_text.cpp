@@ -84,7 +84,8 @@ constexpr const char* kAfterRounding =
     "\n"
     "Exit status: 0 when every input was accepted, 1 when any was rejected,\n"
     "2 for a usage error, 3 when the output could not be written (a full disk),\n"
-    "4 when the input could not be read to its end.\n";
+    "4 when the input could not be read to its end, 5 when a line was longer\n"
+    "than 268435456 bytes, 6 when memory ran out.\n";
 
 // Where an option's explanation starts, and how long a line may be: the
 // help fits an 80-column terminal.

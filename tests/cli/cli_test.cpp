@@ -222,7 +222,7 @@ TEST(LineReader, SplitsAsGetlineWhateverTheBlocksAndReads) {
                 ChunkedSource source(input, step);
                 tavolix::cli::LineReader reader(source, block);
                 std::vector<std::string> lines;
-                while (const auto line = reader.next()) lines.emplace_back(*line);
+                while (const auto line = reader.next()) lines.emplace_back(line->text);
                 EXPECT_EQ(lines, expected) << tavolix::cli::JsonString(input) << " block " << block << " step " << step;
             }
         }

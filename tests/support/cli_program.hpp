@@ -2,6 +2,7 @@
 // of what it does when its streams fail. POSIX only.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,8 +32,10 @@ inline int input_file(const std::string& text) {
 
 // Runs the program with standard input and output on the given descriptors
 // (standard input closed when `in` is negative), SIGPIPE at its default or
-// ignored (as some shells and services hand it on).
-inline Ended run_program(const std::vector<std::string>& args, int in, int out, bool ignore_sigpipe = false) {
+// ignored (as some shells and services hand it on), and its address space
+// bounded to `memory` bytes when that is not 0.
+inline Ended run_program(const std::vector<std::string>& args, int in, int out, bool ignore_sigpipe = false,
+                         rlim_t memory = 0) {
     Ended ended;
     int err[2];
     if (pipe(err) != 0) return ended;
@@ -48,6 +51,10 @@ inline Ended run_program(const std::vector<std::string>& args, int in, int out, 
         close(err[0]);
         close(err[1]);
         std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        if (memory != 0) {
+            const rlimit limit{memory, memory};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         std::vector<char*> argv{const_cast<char*>(TAVOLIX_CLI)};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
