@@ -41,10 +41,7 @@ LineReader::LineReader(ByteSource& source, std::size_t block_size, std::size_t m
       block_(new char[block_size_]) {}
 
 std::optional<InputLine> LineReader::next() {
-    if (!long_line_.empty()) {
-        long_line_.clear();
-        long_line_.shrink_to_fit();
-    }
+    long_line_.release();
     cutting_ = false;
     for (;;) {
         const char* start = block_.get() + begin_;
@@ -82,8 +79,8 @@ std::string_view LineReader::take(std::size_t length, std::size_t skip) {
     const char* start = block_.get() + begin_;
     begin_ += length + skip;
     if (long_line_.empty()) return without_carriage_return({start, length});
-    long_line_.append(start, length);
-    return without_carriage_return(long_line_);
+    long_line_.append({start, length});
+    return without_carriage_return(long_line_.view());
 }
 
 // The next `length` bytes of the block go into the line being passed over
@@ -94,9 +91,8 @@ void LineReader::pass_over(std::size_t length) {
         cut_head_.clear();
         cut_tail_.clear();
         cut_length_ = 0;
-        add_to_cut(long_line_);
-        long_line_.clear();
-        long_line_.shrink_to_fit();
+        add_to_cut(long_line_.view());
+        long_line_.release();
     }
     add_to_cut({block_.get() + begin_, length});
     begin_ += length;
@@ -118,7 +114,7 @@ void LineReader::add_to_cut(std::string_view bytes) {
 void LineReader::read_more() {
     if (begin_ == 0 && end_ == block_size_) {
         // A block without a line end: the line goes on in the next one.
-        long_line_.append(block_.get(), end_);
+        long_line_.append({block_.get(), end_});
         end_ = 0;
     } else if (begin_ > 0) {
         std::memmove(block_.get(), block_.get() + begin_, end_ - begin_);
@@ -132,7 +128,7 @@ void LineReader::read_more() {
     error_ = source_.error();
     if (error_ != 0) {
         begin_ = end_ = 0;
-        long_line_.clear();
+        long_line_.release();
         cutting_ = false;
     }
 }

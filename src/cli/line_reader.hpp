@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "byte_streams.hpp"
+#include "gathered_bytes.hpp"
 
 namespace tavolix::cli {
 
@@ -57,7 +58,7 @@ private:
     // Only a line that does not fit in a block is gathered here, and only
     // until the next call: memory stays that of one block and one line of
     // at most max_line_ bytes.
-    std::string long_line_;
+    GatheredBytes long_line_;
     // The line being passed over, once it is longer than max_line_.
     bool cutting_ = false;
     std::string cut_head_, cut_tail_;
