@@ -14,7 +14,8 @@ namespace {
 
 std::string json_or_null(const std::string& text) { return text.empty() ? "null" : JsonString(text); }
 
-std::string json_report(const InspectorInput& input, const Options& options, const std::vector<FormatRowView>& rows) {
+std::string json_report(const InspectorInput& input, std::string_view echo, const Options& options,
+                        const std::vector<FormatRowView>& rows) {
     std::string formats = "[";
     for (const FormatRowView& row : rows) {
         const FormatSummary& s = row.summary;
@@ -35,7 +36,7 @@ std::string json_report(const InspectorInput& input, const Options& options, con
                        .text();
     }
     return JsonObject{}
-        .add_string("input", input.text)
+        .add_string("input", echo)
         .add_bool("accepted", true)
         .add_string("read_as", ReadAsName(input.kind))
         .add_string("rounding", RoundingName(options.rounding))
@@ -44,8 +45,9 @@ std::string json_report(const InspectorInput& input, const Options& options, con
         .line();
 }
 
-std::string table_report(const InspectorInput& input, const Options& options, const std::vector<FormatRowView>& rows) {
-    std::string out = Labelled("Input:", input.text, kInspectColumn) +
+std::string table_report(const InspectorInput& input, std::string_view echo, const Options& options,
+                         const std::vector<FormatRowView>& rows) {
+    std::string out = Labelled("Input:", std::string(echo), kInspectColumn) +
                       Labelled("Read as:", ReadAsName(input.kind), kInspectColumn) +
                       Labelled("Rounding:", RoundingName(options.rounding), kInspectColumn);
     if (options.overflow == Overflow::saturate)
@@ -71,10 +73,10 @@ std::string table_report(const InspectorInput& input, const Options& options, co
 
 }  // namespace
 
-std::string AllFormatsReport(const InspectorInput& input, const Options& options) {
+std::string AllFormatsReport(const InspectorInput& input, std::string_view echo, const Options& options) {
     const std::vector<FormatRowView> rows =
         AllFormatsRows(SummarizeAllFormats({options.rounding, options.overflow}, input));
-    return options.json ? json_report(input, options, rows) : table_report(input, options, rows);
+    return options.json ? json_report(input, echo, options, rows) : table_report(input, echo, options, rows);
 }
 
 }  // namespace tavolix::cli

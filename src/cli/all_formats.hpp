@@ -2,13 +2,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "options.hpp"
 #include "tavolix/inspection/inspection.hpp"
 
 namespace tavolix::cli {
 
-// A table for people, or one JSON object with a "formats" array.
-std::string AllFormatsReport(const InspectorInput& input, const Options& options);
+// A table for people, or one JSON object with a "formats" array; the input
+// named back as `echo`.
+std::string AllFormatsReport(const InspectorInput& input, std::string_view echo, const Options& options);
 
 }  // namespace tavolix::cli

@@ -19,6 +19,10 @@ std::size_t StreamSource::read_some(char* buffer, std::size_t capacity) {
     return static_cast<std::size_t>(count);
 }
 
+// A stream keeps no errno of its own; a failed one reports an input/output
+// error. The end of the input sets only eofbit and failbit.
+int StreamSource::error() const { return in_.bad() ? EIO : 0; }
+
 void StreamSink::write(std::string_view bytes) {
     if (!bytes.empty()) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

@@ -12,8 +12,13 @@ namespace tavolix::cli {
 class ByteSource {
 public:
     // Up to `capacity` bytes into `buffer`, waiting for at least one; 0 only
-    // at the end of the input (or when it can no longer be read).
+    // at the end of the input or when it can no longer be read, which
+    // error() tells apart.
     virtual std::size_t read_some(char* buffer, std::size_t capacity) = 0;
+
+    // The errno value of the read that failed, or 0 while every read has
+    // succeeded; a source that cannot fail keeps the default.
+    virtual int error() const { return 0; }
 
 protected:
     ~ByteSource() = default;
@@ -36,6 +41,7 @@ class StreamSource final : public ByteSource {
 public:
     explicit StreamSource(std::istream& in) : in_(in) {}
     std::size_t read_some(char* buffer, std::size_t capacity) override;
+    int error() const override;
 
 private:
     std::istream& in_;

@@ -22,13 +22,15 @@ unsigned int call_size(std::size_t size) { return size < INT_MAX ? static_cast<u
 }  // namespace
 
 std::size_t DescriptorSource::read_some(char* buffer, std::size_t capacity) {
-    for (;;) {
+    while (error_ == 0) {
         const auto count = TAVOLIX_READ(fd_, buffer, call_size(capacity));
         if (count >= 0) return static_cast<std::size_t>(count);
         // A signal that interrupted the wait is no end of the input; any
-        // other failure is, as it was for the stream that read here before.
-        if (errno != EINTR) return 0;
+        // other failure (a directory, a closed descriptor, a device that
+        // failed) ends it too, with the reason kept for the program to report.
+        if (errno != EINTR) error_ = errno != 0 ? errno : EIO;
     }
+    return 0;
 }
 
 void DescriptorSink::write(std::string_view bytes) {

@@ -11,9 +11,11 @@ class DescriptorSource final : public ByteSource {
 public:
     explicit DescriptorSource(int fd) : fd_(fd) {}
     std::size_t read_some(char* buffer, std::size_t capacity) override;
+    int error() const override { return error_; }
 
 private:
     int fd_;
+    int error_ = 0;  // nothing more is read once a read failed
 };
 
 class DescriptorSink final : public ByteSink {

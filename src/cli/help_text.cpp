@@ -34,8 +34,11 @@ constexpr const char* kBeforeRounding =
     "\n"
     "Options:\n"
     "  --json                one JSON object per input, one per line\n"
-    "  --decimal-point C     separator of the decimal texts shown (default: the\n"
-    "                        locale's decimal point, '.' if it is not one character)\n"
+    "  --decimal-point C     separator of the decimal texts shown: one character in\n"
+    "                        UTF-8, ASCII punctuation but + and -, or a letter,\n"
+    "                        punctuation or symbol beyond ASCII, but no digit,\n"
+    "                        sign, dash, math symbol or ASCII letter (default: the\n"
+    "                        locale's decimal point if it is one of those, else '.')\n"
     "  --directive TEXT      directive of the assembler line (default \".db\")\n"
     "  --separator TEXT      separator between bytes (default \", \")\n"
     "  --prefix TEXT         prefix of each byte (default \"0x\")\n"
@@ -80,7 +83,9 @@ constexpr const char* kAfterRounding =
     "  --                    end of options (for texts that start with \"--\")\n"
     "\n"
     "Exit status: 0 when every input was accepted, 1 when any was rejected,\n"
-    "2 for a usage error, 3 when the output could not be written (a full disk).\n";
+    "2 for a usage error, 3 when the output could not be written (a full disk),\n"
+    "4 when the input could not be read to its end, 5 when a line was longer\n"
+    "than 268435456 bytes, 6 when memory ran out.\n";
 
 // Where an option's explanation starts, and how long a line may be: the
 // help fits an 80-column terminal.

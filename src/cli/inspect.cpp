@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "all_formats.hpp"
+#include "echo.hpp"
 #include "json.hpp"
 #include "output.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
@@ -53,8 +54,10 @@ std::string json(const std::vector<ViewItem>& items, const DataLinesView& lines)
     return object.line();
 }
 
-std::string single_format(const InspectorInput& input, const Options& options) {
+std::string single_format(InspectorInput& input, std::string_view echo, const Options& options) {
     const Inspection in = Inspect(options.format, {options.rounding, options.overflow}, input);
+    // Inspected, the text is needed no more: the view names it by its echo.
+    input.text = std::string(echo);
     const ViewChoices choices = view_choices(options);
     const std::vector<ViewItem> items = InspectionItems(in, input, choices);
     const DataLinesView lines = InspectionLines(in, choices);
@@ -82,19 +85,24 @@ std::string InspectionItemJson(const ViewItem& item) {
     return JsonString(item.value.empty() ? item.whole() : item.value);
 }
 
-Report ReportInspect(const std::string& text, const Options& options) {
+Report RefuseInspect(std::string_view why, std::string_view echo, const Options& options) {
     Report report;
+    report.error = "tavolix-cli: " + std::string(why) + ": " + JsonString(echo) + "\n";
+    if (options.json) report.output = JsonObject{}.add_string("input", echo).add_bool("accepted", false).line();
+    return report;
+}
+
+Report ReportInspect(std::string_view text, const Options& options) {
+    std::string room;
+    const std::string_view echo = EchoOf(text, room);
     const InputReading reading = reading_of(options);
     const FloatFormat& pattern_format = options.pattern_format ? *options.pattern_format : options.format;
-    const std::optional<InspectorInput> input = ReadInspectorInput(pattern_format, text, reading);
-    report.accepted = input.has_value();
-    if (!input) {
-        const Refusal refusal = RefusalOf(pattern_format, text, reading);
-        report.error = "tavolix-cli: " + refusal.message + ": " + JsonString(text) + "\n";
-        if (options.json) report.output = JsonObject{}.add_string("input", text).add_bool("accepted", false).line();
-        return report;
-    }
-    report.output = options.all_formats ? AllFormatsReport(*input, options) : single_format(*input, options);
+    std::optional<InspectorInput> input = ReadInspectorInput(pattern_format, text, reading);
+    if (!input) return RefuseInspect(RefusalOf(pattern_format, text, reading).message, echo, options);
+    Report report;
+    report.accepted = true;
+    report.output =
+        options.all_formats ? AllFormatsReport(*input, echo, options) : single_format(*input, echo, options);
     return report;
 }
 

@@ -1,15 +1,17 @@
 #include "locale_point.hpp"
 
 #include <clocale>
-#include <cstring>
+#include <string_view>
+
+#include "decimal_point.hpp"
 
 namespace tavolix::cli {
 
-char UserDecimalPoint() {
-    char point = '.';
+DecimalSeparator UserDecimalPoint() {
+    DecimalSeparator point = '.';
     if (std::setlocale(LC_NUMERIC, "") != nullptr) {
         const char* text = std::localeconv()->decimal_point;
-        if (text != nullptr && std::strlen(text) == 1) point = text[0];
+        if (text != nullptr) point = DecimalPointOf(text).value_or(point);
     }
     (void)std::setlocale(LC_NUMERIC, "C");  // "C" always exists
     return point;

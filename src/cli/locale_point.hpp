@@ -1,10 +1,13 @@
 #pragma once
 
+#include "tavolix/legacy/decimal_separator.hpp"
+
 namespace tavolix::cli {
 
-// The decimal point of the user's locale (LC_ALL / LC_NUMERIC / LANG), or
-// '.' when it is not a single character. Leaves the C library in the "C"
+// The decimal point of the user's locale (LC_ALL / LC_NUMERIC / LANG) when
+// it is a character --decimal-point takes (decimal_point.hpp), in UTF-8 as a
+// UTF-8 locale gives it; '.' otherwise. Leaves the C library in the "C"
 // numeric locale.
-char UserDecimalPoint();
+DecimalSeparator UserDecimalPoint();
 
 }  // namespace tavolix::cli

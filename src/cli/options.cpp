@@ -7,6 +7,7 @@
 #include "tavolix/inspection/code_table.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
 
+#include "decimal_point.hpp"
 #include "json.hpp"
 #include "word_list.hpp"
 
@@ -119,8 +120,9 @@ constexpr OptionRule kOptions[] = {
     {"--csv", Kind::flag, set_flag<&Options::csv>, kTableBit, [](const Options& o) { return o.csv; }, kForTable},
     {"--decimal-point", Kind::value,
      [](Options& o, const std::string& value) {
-         if (value.size() != 1) return std::string("--decimal-point takes exactly one character");
-         o.decimal_point = value[0];
+         const auto point = DecimalPointOf(value);
+         if (!point) return std::string(kDecimalPointRule);
+         o.decimal_point = *point;
          return std::string();
      },
      kEveryCommand, nullptr, nullptr},
@@ -230,7 +232,7 @@ std::string command_refusal(const CommandWord& command, const Options& o) {
 
 }  // namespace
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_point) {
+ParsedOptions ParseOptions(const std::vector<std::string>& args, DecimalSeparator default_point) {
     ParsedOptions parsed;
     Options& o = parsed.options;
     o.decimal_point = default_point;

@@ -8,6 +8,7 @@
 #include "tavolix/format/conversion_policy.hpp"
 #include "tavolix/format/formats.hpp"
 #include "tavolix/inspection/dialects.hpp"
+#include "tavolix/legacy/decimal_separator.hpp"
 #include "tavolix/legacy/progs_line.hpp"
 
 namespace tavolix::cli {
@@ -22,7 +23,7 @@ enum class Reading { any, hex, decimal };
 struct Options {
     Command command = Command::help;
     bool json = false;
-    char decimal_point = '.';
+    DecimalSeparator decimal_point;  // '.' unless chosen
     LinePieces pieces;
     Reading reading = Reading::any;
     std::optional<Dialect> dialect;       // none: the engine's default
@@ -46,6 +47,6 @@ struct ParsedOptions {
 
 // `default_point` is the user's decimal point, used unless --decimal-point
 // says otherwise.
-ParsedOptions ParseOptions(const std::vector<std::string>& args, char default_point);
+ParsedOptions ParseOptions(const std::vector<std::string>& args, DecimalSeparator default_point);
 
 }  // namespace tavolix::cli

@@ -1,5 +1,6 @@
 #include "report.hpp"
 
+#include "echo.hpp"
 #include "json.hpp"
 #include "output.hpp"
 #include "tavolix/format/binary64.hpp"
@@ -20,8 +21,8 @@ namespace {
 bool own_parts_pass(const Options& options) {
     const auto passes = [](std::string_view text) { return PassingPrefix(text) == text.size(); };
     const LinePieces& p = options.pieces;
-    return passes({&options.decimal_point, 1}) && passes(kInfinityWord) && passes(p.directive) && passes(p.separator) &&
-           passes(p.prefix) && passes(p.comment);
+    return passes(options.decimal_point.text()) && passes(kInfinityWord) && passes(p.directive) &&
+           passes(p.separator) && passes(p.prefix) && passes(p.comment);
 }
 
 }  // namespace
@@ -43,22 +44,18 @@ HexDecReporter::HexDecReporter(const Options& options, Printer& printer)
 
 bool HexDecReporter::hex(std::string_view text) {
     TIEEEBytes image{};
-    const bool accepted = ParseIEEE(text, image);
+    if (!ParseIEEE(text, image)) {
+        refuse_hex("not sixteen hexadecimal digits", EchoOf(text, echo_room_));
+        return false;
+    }
     const std::uint64_t bits = ImageBits(image);
     char digits[16];
     ImageHexDigits(bits, digits);
     const std::string_view hex(digits, sizeof digits);
-    if (!accepted) {
-        if (printer_.json()) {
-            printer_.begin_block();
-            printer_.line(hex_rejected_line_, false, text, hex);
-        }
-        printer_.rejection("not sixteen hexadecimal digits", text);
-        return false;
-    }
     texts_.describe(bits, digits);
     printer_.begin_block();
     if (printer_.json()) {
+        // Sixteen hex digits: named back whole.
         write_hex_json(text, hex, IEEEClassKey(IEEEClassOf(bits)));
     } else {
         write_hex_block();
@@ -90,14 +87,29 @@ void HexDecReporter::write_hex_block() {
     }
 }
 
+void HexDecReporter::refuse_hex(std::string_view why, std::string_view echo) {
+    if (printer_.json()) {
+        // A text refused holds the bytes of no double: those of the fill the window shows.
+        char digits[16];
+        ImageHexDigits(ImageBits(kFailureFill), digits);
+        printer_.begin_block();
+        printer_.line(hex_rejected_line_, false, echo, std::string_view(digits, sizeof digits));
+    }
+    printer_.rejection(why, echo);
+}
+
+void HexDecReporter::refuse_dec(std::string_view why, std::string_view echo) {
+    if (printer_.json()) {
+        printer_.begin_block();
+        printer_.line(dec_rejected_line_, false, echo);
+    }
+    printer_.rejection(why, echo);
+}
+
 bool HexDecReporter::dec(std::string_view text) {
     const TDECReading r = ParseDEC(text);
     if (r.invalid) {
-        if (printer_.json()) {
-            printer_.begin_block();
-            printer_.line(dec_rejected_line_, false, text);
-        }
-        printer_.rejection("not a decimal number", text);
+        refuse_dec("not a decimal number", EchoOf(text, echo_room_));
         return false;
     }
     const std::uint64_t bits = ImageBits(EncodeIEEE(r));
@@ -111,10 +123,11 @@ bool HexDecReporter::dec(std::string_view text) {
     const std::string_view hex(digits, sizeof digits);
     printer_.begin_block();
     if (printer_.json()) {
-        // The input is made of the reader's characters only: digits, ',', '.', 'E', 'e', '+', '-'.
+        // The input is made of the reader's characters only: digits, ',', '.', 'E', 'e', '+', '-';
+        // its echo adds U+2026, spaces, digits and a word.
         const auto boolean = [](bool value) { return value ? std::string_view("true") : std::string_view("false"); };
-        printer_.line(dec_line_, own_texts_pass_, text, boolean(r.overflow), boolean(r.negative), value_text, hex,
-                      line);
+        printer_.line(dec_line_, own_texts_pass_, EchoOf(text, echo_room_), boolean(r.overflow), boolean(r.negative),
+                      value_text, hex, line);
     } else {
         using Line = Printer::Labelled;
         printer_.labelled(Line{"value:", value_text}, Line{"hex:", hex}, Line{"line:", line});

@@ -30,6 +30,11 @@ public:
     bool hex(std::string_view text);
     bool dec(std::string_view text);
 
+    // Writes the refusal of an input named back as `echo` for `why`, as
+    // the command refuses a text it cannot read.
+    void refuse_hex(std::string_view why, std::string_view echo);
+    void refuse_dec(std::string_view why, std::string_view echo);
+
 private:
     // What an accepted hex input gives, described in texts_.
     void write_hex_json(std::string_view input, std::string_view hex, std::string_view class_name);
@@ -45,6 +50,7 @@ private:
     // words, the decimal separator, the pieces of the data line -- pass into
     // JSON unchanged: when all their parts do, so do they.
     bool own_texts_pass_;
+    std::string echo_room_;  // of an input too long to be named back whole
 };
 
 }  // namespace tavolix::cli

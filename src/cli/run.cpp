@@ -1,10 +1,12 @@
 #include "run.hpp"
 
 #include <cerrno>
+#include <new>
 #include <ostream>
 #include <string_view>
 
 #include "code_table_report.hpp"
+#include "echo.hpp"
 #include "error_text.hpp"
 #include "help_text.hpp"
 #include "inspect.hpp"
@@ -13,6 +15,7 @@
 #include "output_buffer.hpp"
 #include "printer.hpp"
 #include "report.hpp"
+#include "tavolix/support/text.hpp"
 
 #ifndef TAVOLIX_VERSION
 #define TAVOLIX_VERSION "unknown"
@@ -30,15 +33,34 @@ public:
     void convert(std::string_view text) {
         const bool accepted = options_.command == Command::hex   ? hex_dec_.hex(text)
                               : options_.command == Command::dec ? hex_dec_.dec(text)
-                                                                 : inspect(text);
+                                                                 : write(ReportInspect(text, options_));
         all_accepted_ = all_accepted_ && accepted;
     }
 
-    int exit_status() const { return all_accepted_ ? 0 : 1; }
+    void convert(const InputLine& line) {
+        if (!line.cut) {
+            convert(line.text);
+            return;
+        }
+        // Refused as its command refuses what it cannot read, with an exit
+        // status of its own: no number needs such a line, and it was not read.
+        const std::string echo = ShortenedEcho(line.text, line.tail, line.length);
+        const std::string why =
+            "a line of more than " + DecimalText(static_cast<std::int64_t>(LineReader::kMaxLineBytes)) + " bytes";
+        if (options_.command == Command::hex) {
+            hex_dec_.refuse_hex(why, echo);
+        } else if (options_.command == Command::dec) {
+            hex_dec_.refuse_dec(why, echo);
+        } else {
+            write(RefuseInspect(why, echo, options_));
+        }
+        any_cut_ = true;
+    }
+
+    int exit_status() const { return any_cut_ ? 5 : all_accepted_ ? 0 : 1; }
 
 private:
-    bool inspect(std::string_view text) {
-        const Report report = ReportInspect(std::string(text), options_);
+    bool write(const Report& report) {
         if (!report.output.empty()) {
             printer_.begin_block();
             printer_.text(report.output);
@@ -51,6 +73,7 @@ private:
     Printer& printer_;
     HexDecReporter hex_dec_;
     bool all_accepted_ = true;
+    bool any_cut_ = false;  // a line beyond LineReader::kMaxLineBytes
 };
 
 // Input is waited for only once everything written so far has gone out:
@@ -65,13 +88,22 @@ public:
         if (output_.out_error() != 0) return 0;
         return in_.read_some(buffer, capacity);
     }
+    int error() const override { return in_.error(); }
 
 private:
     ByteSource& in_;
     OutputBuffer& output_;
 };
 
-int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& output, char default_point) {
+// Input that could not be read is a failure whatever the lines before it
+// were: the rest of it, and so the rest of the answers, is missing.
+int report_read_failure(int error, OutputBuffer& output) {
+    output.select(Channel::err);
+    output.put("tavolix-cli: cannot read the input: " + ErrorText(error) + "\n");
+    return 4;
+}
+
+int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& output, DecimalSeparator default_point) {
     const ParsedOptions parsed = ParseOptions(args, default_point);
     if (!parsed.ok) {
         output.select(Channel::err);
@@ -104,9 +136,20 @@ int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& outp
         AnsweringSource source(in, output);
         LineReader lines(source);
         while (const auto line = lines.next()) converter.convert(*line);
+        if (lines.error() != 0) return report_read_failure(lines.error(), output);
     }
     return converter.exit_status();
 }
+
+#if defined(__cpp_exceptions)
+// Memory that ran out ends the run with what was answered before: the
+// message is written from the output buffer's own room, which takes no more.
+int report_memory_failure(OutputBuffer& output) {
+    output.select(Channel::err);
+    output.put(std::string_view("tavolix-cli: out of memory: the input needs more than this system gives\n"));
+    return 6;
+}
+#endif
 
 // Output that did not arrive is a failure whatever the inputs were. A reader
 // that went away (`| head -1`) has all it wanted, so that end is quiet, as it
@@ -122,16 +165,26 @@ int report_write_failure(int error, OutputBuffer& output) {
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, ByteSource& in, ByteSink& out, ByteSink& err, char default_point) {
+int Run(const std::vector<std::string>& args, ByteSource& in, ByteSink& out, ByteSink& err,
+        DecimalSeparator default_point) {
     OutputBuffer output(out, err);
-    const int status = run(args, in, output, default_point);
+    int status = 0;
+#if defined(__cpp_exceptions)
+    try {
+        status = run(args, in, output, default_point);
+    } catch (const std::bad_alloc&) {
+        status = report_memory_failure(output);
+    }
+#else
+    status = run(args, in, output, default_point);  // the page's module: no exceptions to catch
+#endif
     output.flush();
     if (const int error = output.out_error(); error != 0) return report_write_failure(error, output);
     return status;
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-        char default_point) {
+        DecimalSeparator default_point) {
     StreamSource source(in);
     StreamSink out_sink(out), err_sink(err);
     const int status = Run(args, source, out_sink, err_sink, default_point);

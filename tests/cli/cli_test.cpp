@@ -118,7 +118,10 @@ TEST(Cli, OptionsTakenAndRefusedWordForWord) {
         {{"inspect", "0.1", "--rounding"}, "option --rounding needs a value"},
         {{"bogus"}, "unknown command \"bogus\" (expected hex, dec, inspect or table)"},
         {{"--json"}, "missing command (hex, dec, inspect or table)"},
-        {{"--decimal-point=", "dec", "1"}, "--decimal-point takes exactly one character"},
+        {{"--decimal-point=", "dec", "1"},
+         "--decimal-point takes one character, in UTF-8, that is punctuation, a symbol or a letter beyond ASCII "
+         "(such as ',', '.', '\u00B7' or '\u00E9'): no digit, sign, dash, mathematical symbol, ASCII letter, space, "
+         "control or mark"},
         {{"--dialect", "bogus", "inspect", "1"}, "--dialect takes one of nasm, gas, masm, avr, c, window"},
         {{"--byte-order", "middle", "inspect", "1"}, "--byte-order takes little or big"},
         {{"--rounding", "bogus", "inspect", "1"},
@@ -219,7 +222,7 @@ TEST(LineReader, SplitsAsGetlineWhateverTheBlocksAndReads) {
                 ChunkedSource source(input, step);
                 tavolix::cli::LineReader reader(source, block);
                 std::vector<std::string> lines;
-                while (const auto line = reader.next()) lines.emplace_back(*line);
+                while (const auto line = reader.next()) lines.emplace_back(line->text);
                 EXPECT_EQ(lines, expected) << tavolix::cli::JsonString(input) << " block " << block << " step " << step;
             }
         }
@@ -350,7 +353,7 @@ TEST(UserDecimalPoint, FollowsTheLocale) {
     const std::string restore = saved ? saved : "";
     setenv("LC_ALL", "pl_PL.UTF-8", 1);
     const bool available = std::setlocale(LC_NUMERIC, "") != nullptr;
-    const char point = tavolix::cli::UserDecimalPoint();
+    const tavolix::DecimalSeparator point = tavolix::cli::UserDecimalPoint();
     setenv("LC_ALL", "C", 1);
     EXPECT_EQ(tavolix::cli::UserDecimalPoint(), '.');
     if (saved) {

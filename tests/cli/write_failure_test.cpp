@@ -1,71 +1,22 @@
 // The real tavolix-cli writing where its bytes are refused: a full disk
 // (/dev/full) must fail loudly, a pipe whose reader has gone must end quietly.
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/cli_program.hpp"
+
 namespace {
 
-struct Ended {
-    int status = -1;  // the exit status, or -1 when a signal ended the program
-    int signal = 0;
-    std::string err;
-};
-
-// A file holding `text`, already unlinked, open for reading from its start.
-int input_file(const std::string& text) {
-    char name[] = "/tmp/tavolix-cli-input-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return -1;
-    unlink(name);
-    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return -1;
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
-// Runs the program with standard input and output on the given descriptors,
-// SIGPIPE at its default or ignored (as some shells and services hand it on).
-Ended run_program(const std::vector<std::string>& args, int in, int out, bool ignore_sigpipe = false) {
-    Ended ended;
-    int err[2];
-    if (pipe(err) != 0) return ended;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in, STDIN_FILENO);
-        dup2(out, STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        close(err[0]);
-        close(err[1]);
-        std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
-        std::vector<char*> argv{const_cast<char*>(TAVOLIX_CLI)};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(TAVOLIX_CLI, argv.data());
-        _exit(127);
-    }
-    close(err[1]);
-    char buffer[4096];
-    for (ssize_t count; (count = read(err[0], buffer, sizeof buffer)) > 0;) ended.err.append(buffer, count);
-    close(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
-    return ended;
-}
-
-std::string joined(const std::vector<std::string>& args) {
-    std::string text;
-    for (const std::string& arg : args) text += arg + " ";
-    return text;
-}
+using tavolix::testing::Ended;
+using tavolix::testing::input_file;
+using tavolix::testing::joined;
+using tavolix::testing::run_program;
 
 // Every command, both output modes, texts as arguments and as lines of
 // standard input: nothing reaches a full disk, and the program says so.

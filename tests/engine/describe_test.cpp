@@ -58,6 +58,24 @@ TEST(DescribeIEEE, DescriptionsAndClasses) {
     }
 }
 
+// The longest descriptions, of the negative subnormals, with the longest
+// separator: each text as with ',' but for the separator's bytes.
+TEST(DescribeIEEE, SeparatorOfFourBytes) {
+    const std::string_view bytes = "\U0001F600";
+    const auto separator = tavolix::DecimalSeparator::FromBytes(bytes);
+    ASSERT_TRUE(separator.has_value());
+    const auto with_bytes = [&](std::string text) {
+        if (const auto comma = text.find(','); comma != std::string::npos) text.replace(comma, 1, bytes);
+        return text;
+    };
+    for (const std::uint64_t bits : {0x8000000000000001u, 0x800FFFFFFFFFFFFFu, 0xFFEFFFFFFFFFFFFFu}) {
+        const tavolix::TIEEEDescription wide = DescribeIEEE(ImageFromBits(bits), *separator);
+        const tavolix::TIEEEDescription comma = DescribeIEEE(ImageFromBits(bits), ',');
+        EXPECT_EQ(wide.decimal_description, with_bytes(comma.decimal_description));
+        EXPECT_EQ(wide.value_text, with_bytes(comma.value_text));
+    }
+}
+
 TEST(DescribeIEEE, InfinityWordIsFourteenCharactersOfUtf8) {
     // n i e s k o n-tilde c z o n o oe ae: 14 characters, 17 bytes.
     EXPECT_EQ(std::string(kInfinityWord), "nieskoñczonoœæ");

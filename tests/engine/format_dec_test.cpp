@@ -79,6 +79,24 @@ TEST(FormatDEC, SeparatorIsTakenAsGiven) {
     EXPECT_EQ(FormatDEC(1e-300, '#'), "1E-300");  // exponent form without fraction: no separator
 }
 
+// A separator of several bytes (U+00E9, U+2396, U+1F600) stands whole where
+// ',' stands, and the longest text still fits kMaxFormatLength bytes.
+TEST(FormatDEC, SeparatorOfSeveralBytesStandsWhole) {
+    for (const std::string_view bytes : {"\u00E9", "\u2396", "\U0001F600"}) {
+        const auto separator = tavolix::DecimalSeparator::FromBytes(bytes);
+        ASSERT_TRUE(separator.has_value());
+        for (const Row& row : kRows) {
+            std::string expected = row.text;
+            if (const auto comma = expected.find(','); comma != std::string::npos) expected.replace(comma, 1, bytes);
+            const std::string text = FormatDEC(from_bits(row.bits), *separator);
+            EXPECT_EQ(text, expected) << tavolix::testing::hex64(row.bits);
+            EXPECT_LE(text.size(), tavolix::kMaxFormatLength);
+        }
+    }
+    EXPECT_EQ(FormatDEC(-4.9406564584124654e-324, *tavolix::DecimalSeparator::FromBytes("\U0001F600")).size(),
+              tavolix::kMaxFormatLength);
+}
+
 #if TAVOLIX_HAVE_X87
 // Reads a rendered text back into its 15-digit integer and decimal exponent.
 tavolix::models::X87Digits digits_of_text(std::string s) {

@@ -145,7 +145,10 @@ function cliRun(args, inputs) {
   const messages = run.stderr.split("\n").filter((line) => line !== "");
   assert.equal(messages.length, results.filter((r) => !r.accepted).length, "one message per rejected input");
   results.forEach((result, i) => {
-    assert.equal(result.input, inputs[i], "the command line's answers pair with the inputs in order");
+    // Beyond 1,024 bytes the command line names an input by its ends and length.
+    const bytes = Buffer.byteLength(inputs[i], "utf8");
+    if (bytes <= 1024) assert.equal(result.input, inputs[i], "the command line's answers pair with the inputs in order");
+    else assert.ok(result.input.endsWith(` (${bytes} bytes)`), "the command line's answers pair with the inputs in order");
     if (!result.accepted) result.message = strip(messages.shift());
   });
   return { results };

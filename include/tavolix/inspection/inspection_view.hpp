@@ -13,6 +13,7 @@
 
 #include "tavolix/inspection/dialects.hpp"
 #include "tavolix/inspection/inspection.hpp"
+#include "tavolix/legacy/decimal_separator.hpp"
 #include "tavolix/legacy/progs_line.hpp"
 #include "tavolix/support/export.hpp"
 
@@ -20,7 +21,7 @@ namespace tavolix {
 
 // The choices a view makes beside the number, format and rounding.
 struct ViewChoices {
-    char decimal_point = '.';        // of the 15-digit texts
+    DecimalSeparator decimal_point;  // of the 15-digit texts; '.' unless chosen
     std::optional<Dialect> dialect;  // none: kDefaultDialect
     std::optional<ByteOrder> order;  // none: the dialect's target's memory order
     LinePieces pieces;               // of the main window's line

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "tavolix/legacy/decimal_separator.hpp"
 #include "tavolix/legacy/ieee_bytes.hpp"
 #include "tavolix/legacy/ieee_class.hpp"
 #include "tavolix/legacy/window_texts.hpp"
@@ -35,6 +36,6 @@ struct TIEEEDescription {
     bool is_nan() const { return !is_number() && !is_infinite(); }
 };
 
-TAVOLIX_API TIEEEDescription DescribeIEEE(const TIEEEBytes& image, char separator);
+TAVOLIX_API TIEEEDescription DescribeIEEE(const TIEEEBytes& image, DecimalSeparator separator);
 
 }  // namespace tavolix

@@ -9,13 +9,16 @@
 #pragma once
 
 #include <string>
+
+#include "tavolix/legacy/decimal_separator.hpp"
 #include "tavolix/support/export.hpp"
 
 namespace tavolix {
 
-// Never longer than this: '-', 15 digits, separator, 'E', '-', 3 digits.
-inline constexpr std::size_t kMaxFormatLength = 22;
+// Never longer than this many bytes: '-', 15 digits, the separator, 'E',
+// '-', 3 digits.
+inline constexpr std::size_t kMaxFormatLength = 21 + DecimalSeparator::kMaxBytes;
 
-TAVOLIX_API std::string FormatDEC(double value, char separator);
+TAVOLIX_API std::string FormatDEC(double value, DecimalSeparator separator);
 
 }  // namespace tavolix

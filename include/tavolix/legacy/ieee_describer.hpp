@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "tavolix/legacy/decimal_separator.hpp"
 #include "tavolix/support/export.hpp"
 #include "tavolix/support/fixed_text.hpp"
 
@@ -15,7 +17,7 @@ namespace tavolix {
 
 class TAVOLIX_API IEEEDescriber {
 public:
-    explicit IEEEDescriber(char separator);
+    explicit IEEEDescriber(DecimalSeparator separator);
 
     // Describes the double with these bits, given with their sixteen hex
     // digits (a caller that has them spares working them out again); the
@@ -31,11 +33,11 @@ public:
     std::string_view exchanged_text() const { return exchanged_text_; }
 
 private:
-    // Room for the longest description: sign, space, a 22-character
-    // rendering, " * 2 ^ (", exponent and ")  [BIAS=1023]".
+    // Room for the longest description: sign, space, a rendering of
+    // kMaxFormatLength bytes, " * 2 ^ (", exponent and ")  [BIAS=1023]".
     static constexpr std::size_t kDescriptionCapacity = 64;
 
-    char separator_;
+    DecimalSeparator separator_;
     std::string bias_text_;                          // ")  [BIAS=1023]"
     std::string hex_description_;                    // the same text each time but for its digits
     std::size_t fraction_at_ = 0, exponent_at_ = 0;  // where those digits go

@@ -6,6 +6,7 @@
 // format, see <tavolix/tavolix.hpp>.
 #pragma once
 
+#include "tavolix/legacy/decimal_separator.hpp"
 #include "tavolix/legacy/describe.hpp"
 #include "tavolix/legacy/encode.hpp"
 #include "tavolix/legacy/format_dec.hpp"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tavolix/legacy/decimal_separator.hpp"
 #include "tavolix/legacy/ieee_bytes.hpp"
 #include "tavolix/support/export.hpp"
 
@@ -21,7 +22,8 @@ struct LinePieces {
 // "  " directive sep prefix B0 (sep " " prefix Bk)x7 " " comment value, where
 // value is the rendering of the number the image holds -- so an infinity
 // reads "INF" or "-INF".
-TAVOLIX_API std::string BuildPROGSLine(const TIEEEBytes& image, const LinePieces& pieces, char decimal_separator);
+TAVOLIX_API std::string BuildPROGSLine(const TIEEEBytes& image, const LinePieces& pieces,
+                                       DecimalSeparator decimal_separator);
 
 // The same layout for bytes in any order and any comment text.
 TAVOLIX_API std::string LayoutPROGSLine(const std::array<std::uint8_t, 8>& bytes, const LinePieces& pieces,

@@ -75,9 +75,10 @@ const char* ReadAsName(InspectorInput::Kind kind) {
 namespace {
 
 // A decimal or a hex-float by its look, as ReadInspectorInput reads them.
+// The text is the caller's to keep: a number within a C literal is not the
+// text typed, and a text of any length is copied once at most.
 std::optional<InspectorInput> read_number(std::string_view text, InputReading reading) {
     InspectorInput input;
-    input.text = std::string(text);
     if (reading != InputReading::decimal && looks_like_hex_float(text)) {
         const auto number = ParseHexFloat(text);
         if (!number) return std::nullopt;
@@ -128,7 +129,10 @@ std::optional<InspectorInput> ReadInspectorInput(const FloatFormat& format, std:
         if (reading == InputReading::pattern) return std::nullopt;
     }
     // Read as it stands first: hex digits end in F too.
-    if (auto input = read_number(text, reading)) return input;
+    if (auto input = read_number(text, reading)) {
+        input->text = std::string(text);
+        return input;
+    }
     if (reading == InputReading::any) return read_c_literal(text);
     return std::nullopt;
 }

@@ -20,7 +20,7 @@ TIEEEFields SplitIEEE(const TIEEEBytes& image) {
 
 TIEEEClass ClassifyIEEE(const TIEEEBytes& image) { return IEEEClassOf(ImageBits(image)); }
 
-TIEEEDescription DescribeIEEE(const TIEEEBytes& image, char separator) {
+TIEEEDescription DescribeIEEE(const TIEEEBytes& image, DecimalSeparator separator) {
     const std::uint64_t bits = ImageBits(image);
     IEEEDescriber describer(separator);
     describer.describe(bits);

@@ -99,7 +99,7 @@ DecimalForm decimal_form(ext::Ext x) {
     return form;
 }
 
-std::string layout(const DecimalForm& form, bool negative, char separator) {
+std::string layout(const DecimalForm& form, bool negative, std::string_view separator) {
     // At most kMaxFormatLength characters; the digits in runs of at most 15.
     FixedText<kMaxFormatLength> text;
     if (negative) text.add('-');
@@ -140,12 +140,12 @@ std::string layout(const DecimalForm& form, bool negative, char separator) {
 
 }  // namespace
 
-std::string FormatDEC(double value, char separator) {
+std::string FormatDEC(double value, DecimalSeparator separator) {
     const std::uint64_t bits = binary64::bits_of(value);
     if (!binary64::is_finite(bits)) return binary64::special_text(bits);
     const std::uint64_t magnitude = binary64::magnitude(bits);
     if (magnitude == 0) return "0";
-    return layout(decimal_form(ext::from_double_bits(magnitude)), binary64::is_negative(bits), separator);
+    return layout(decimal_form(ext::from_double_bits(magnitude)), binary64::is_negative(bits), separator.text());
 }
 
 }  // namespace tavolix

@@ -29,7 +29,7 @@ void add_decimal(std::string& text, int value) {
 
 }  // namespace
 
-IEEEDescriber::IEEEDescriber(char separator)
+IEEEDescriber::IEEEDescriber(DecimalSeparator separator)
     : separator_(separator), bias_text_(")  [BIAS="), hex_description_("+ 0x1.") {
     add_decimal(bias_text_, binary64::kBias);
     bias_text_ += ']';

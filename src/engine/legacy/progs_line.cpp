@@ -16,7 +16,7 @@ std::string LayoutPROGSLine(const std::array<std::uint8_t, 8>& bytes, const Line
     return std::string(layout.compose(word, comment_text));
 }
 
-std::string BuildPROGSLine(const TIEEEBytes& image, const LinePieces& pieces, char decimal_separator) {
+std::string BuildPROGSLine(const TIEEEBytes& image, const LinePieces& pieces, DecimalSeparator decimal_separator) {
     const double value = std::bit_cast<double>(ImageBits(image));
     return LayoutPROGSLine(image, pieces, FormatDEC(value, decimal_separator));
 }

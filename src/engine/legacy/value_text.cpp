@@ -5,7 +5,7 @@
 
 namespace tavolix {
 
-std::string DECValueText(const TDECReading& reading, char separator) {
+std::string DECValueText(const TDECReading& reading, DecimalSeparator separator) {
     if (reading.overflow) return std::string(reading.negative ? "-" : "+") + kInfinityWord;
     return FormatDEC(reading.value, separator);
 }
