@@ -83,6 +83,10 @@ TEST(InspectionItems, TheCasesPeopleBring) {
          "the first 30 hexadecimal digits typed only"},
         {&kBinary64, "0x1.0000000000000000000000000000000001p0", "error_ulps", "0"},
         {&kBinary64, "0x1.8p0", "error_exact", "(absent)"},
+        // The main window's text is what its hex field shows, its own words included.
+        {&kBinary64, "FFF0000000000000", "legacy_text", "-nieskoñczonoœæ"},
+        {&kBinary64, "7FF8000000000000", "legacy_text", "+error/NaN"},
+        {&kBinary64, "0.1", "legacy_text", "0.1"},
         // No neighbour that is the number itself.
         {&kE4M3FN, "448", "next_up", "none: the largest value of e4m3fn, which has no infinity"},
         {&kBinary64, "7FF0000000000000", "next_up", "none: nothing lies beyond an infinity"},

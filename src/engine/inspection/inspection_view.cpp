@@ -153,8 +153,10 @@ void add_value(ItemList& items, const Inspection& in, const ViewChoices& choices
     }
     items.optional({"hex_float", "Hex-float"}, in.hex_float);
     if (SameEncoding(in.format, kBinary64)) {
+        // What the main window's hex field shows of the pattern: its
+        // rendering, or its own words for an infinity or a NaN.
         items.text({"legacy_text", "Main window's text"},
-                   FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point));
+                   DescribeIEEE(ImageFromBits(in.bits.lo), choices.decimal_point).value_text);
     }
 }
 
