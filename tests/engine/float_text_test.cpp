@@ -657,3 +657,23 @@ TEST(ErrorOfStored, AgreesWithDoubleArithmeticOnRandomDecimals) {
 }
 
 }  // namespace
+
+// A value people compare with: exact where its exact text is short.
+TEST(NamedValueText, ExactWhereShortElseShortest) {
+    const struct {
+        const FloatFormat* format;
+        UInt128 bits;
+        const char* text;
+    } cases[] = {
+        {&kE4M3FN, 0x47, "3.75"},                        // shortest "3.8"
+        {&kE4M3FNUZ, 0x01, "0.0009765625"},              // 2^-10, shortest "0.001"
+        {&kBinary16, 0x0001, "5.9604644775390625e-08"},  // 2^-24: 17 digits, scientific the shorter
+        {&kBinary16, 0x7BFF, "65504"},
+        {&kBinary64, 0x3FB999999999999AULL, "0.1"},  // 55 digits exact: the shortest
+        {&kBinary64, 0x7FEFFFFFFFFFFFFFULL, "1.7976931348623157e+308"},
+        {&kE8M0FNU, 0x00, "6e-39"},  // 2^-127: 89 digits
+        {&kBinary32, 0x80000000, "-0"},
+        {&kBinary16, 0x7C00, "INF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NamedValueText(*c.format, c.bits), c.text) << c.format->name;
+}

@@ -130,7 +130,7 @@ TEST(Inspect, NeighboursAndUlpInTheFormat) {
     EXPECT_EQ(PatternHex(kBinary16, one.next_up), "3C01");
     EXPECT_EQ(PatternHex(kBinary16, one.next_down), "3BFF");
     EXPECT_EQ(one.next_up_shortest, "1.001");
-    EXPECT_EQ(one.ulp, "0.000977");
+    EXPECT_EQ(one.ulp, "0.0009765625");  // 2^-10, exact: a number people compare with
     EXPECT_EQ(one.unbiased_exponent, "0");
     EXPECT_EQ(one.hex_float, "0x1p+0");
 }

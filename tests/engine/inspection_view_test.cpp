@@ -58,7 +58,7 @@ TEST(InspectionItems, TheCasesPeopleBring) {
         // Overflow and underflow are said, never shown as no error.
         {&kBinary16, "65520", "overflow", "beyond the largest finite 65504"},
         {&kBinary16, "65520", "error_absolute", "(absent)"},
-        {&kBinary16, "1e-10", "underflow", "rounded to zero, below the smallest subnormal 6e-08"},
+        {&kBinary16, "1e-10", "underflow", "rounded to zero, below the smallest subnormal 5.9604644775390625e-08"},
         {&kBinary16, "1e-10", "error_relative", "-1.0000000000000000e+00"},
         {&kBinary16, "65504", "overflow", "(absent)"},
         // NaN payloads; an x87 unnormal has no literal.

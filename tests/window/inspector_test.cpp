@@ -468,7 +468,7 @@ private slots:
             << QStringLiteral("beyond the largest finite 3.4028235e+38") << false;
         QTest::newRow("binary16 underflow")
             << &tavolix::kBinary16 << QStringLiteral("1e-10") << QStringLiteral("underflow")
-            << QStringLiteral("rounded to zero, below the smallest subnormal 6e-08") << true;
+            << QStringLiteral("rounded to zero, below the smallest subnormal 5.9604644775390625e-08") << true;
     }
     void overflowAndUnderflowHaveRowsOfTheirOwn() {
         QFETCH(const FloatFormat*, format);

@@ -48,6 +48,14 @@ TAVOLIX_API std::string ExactDecimalText(const FloatFormat& format, UInt128 bits
 // exact), which is what reading the text gives.
 TAVOLIX_API std::string ShortestText(const FloatFormat& format, UInt128 bits);
 
+// A value as a number people compare with (an ulp, a format's limits, the
+// comment of a data line): its exact value where that has at most
+// kNamedValueDigits significant digits ("0.0009765625", "3.75",
+// "5.9604644775390625e-08"), written in the shorter of fixed and scientific
+// notation as ShortestText writes; else its shortest text.
+inline constexpr int kNamedValueDigits = 20;
+TAVOLIX_API std::string NamedValueText(const FloatFormat& format, UInt128 bits);
+
 // The C hexadecimal floating literal of a pattern that holds a value, sign
 // first: "0x1.8p+3", "0x1p+0", "-0x0p+0". The digits after the point are the
 // stored fraction shifted left to whole hex digits (binary32's 23 bits

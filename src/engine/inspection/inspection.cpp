@@ -338,8 +338,8 @@ Inspection Inspect(const FloatFormat& format, ConversionPolicy policy, const Ins
     in.next_down_shortest = ShortestText(format, in.next_down);
     if (ValueOf(format, in.bits)) {
         const ExactBinary unit = UnitInLastPlace(format, in.bits);
-        in.ulp = ShortestText(format, RoundToFormat(format, false, unit.significand, unit.exponent, false,
-                                                    {rounding, Overflow::saturate}));
+        in.ulp = NamedValueText(format, RoundToFormat(format, false, unit.significand, unit.exponent, false,
+                                                      {rounding, Overflow::saturate}));
     }
     // A pattern's own exact value is long to work out and needed for no error.
     if (!IsOwnPattern(format, input)) {

@@ -50,8 +50,8 @@ DataLinesView InspectionLines(const Inspection& in, const ViewChoices& choices) 
         const std::string comment = FormatDEC(binary64::value_of(in.bits.lo), choices.decimal_point);
         view.lines = DialectLines(ImageFromBits(in.bits.lo), view.dialect, view.order, choices.pieces, comment);
     } else {
-        // The shortest text reads back to the very same pattern.
-        view.lines = PatternDataLines(format, in.bits, view.dialect, view.order, in.shortest);
+        // The comment names the value: exactly, where that is short.
+        view.lines = PatternDataLines(format, in.bits, view.dialect, view.order, NamedValueText(format, in.bits));
     }
     if (HasByteList(format, view.dialect)) {
         view.notes.push_back(format.width <= 4 ? nibble_order_note(view.order) : byte_order_note(view.order));

@@ -199,7 +199,7 @@ std::string out_of_range_text(const Inspection& in, const InspectorInput& input)
         why = std::string(format.name) + " has no negative numbers";
     }
     if (IsNaNClass(in.kind)) return why + ": NaN, as the format's own policy gives";
-    return why + ": held as " + in.shortest;
+    return why + ": held as " + NamedValueText(format, in.bits);
 }
 
 // A C literal beyond its own type's range: the compiler's value is its
@@ -210,13 +210,13 @@ void add_literal_range(ItemList& items, const InspectorInput& input) {
     const FloatClass held = ClassOf(type, input.pattern);
     if (input.literal_flags.overflow && held == FloatClass::infinity) {
         items.text({"literal_overflow", "Literal overflow"}, "beyond the largest finite " +
-                                                                 ShortestText(type, MaxFiniteBits(type, false)) +
+                                                                 NamedValueText(type, MaxFiniteBits(type, false)) +
                                                                  " of " + name + ": the literal is an infinity");
     }
     if (input.literal_flags.underflow && held == FloatClass::zero) {
         items.text({"literal_underflow", "Literal underflow"}, "rounded to zero in " + name +
                                                                    ", below its smallest subnormal " +
-                                                                   ShortestText(type, MinPositiveBits(type, false)));
+                                                                   NamedValueText(type, MinPositiveBits(type, false)));
     }
 }
 
@@ -225,23 +225,23 @@ void add_literal_range(ItemList& items, const InspectorInput& input) {
 void add_error(ItemList& items, const Inspection& in, const InspectorInput& input) {
     const FloatFormat& format = in.format;
     if (in.overflow || in.saturated) {
-        const std::string beyond = "beyond the largest finite " + ShortestText(format, MaxFiniteBits(format, false));
+        const std::string beyond = "beyond the largest finite " + NamedValueText(format, MaxFiniteBits(format, false));
         items.text({"overflow", "Overflow"}, in.saturated ? beyond + ", held as it" : beyond);
     }
     if (in.other_policy_bits) {
         // The other policy's result, side by side with the one shown.
         const bool saturating = in.overflow_policy == Overflow::format;
         constexpr ItemName kSaturated{"saturated", "Saturated"}, kFormatPolicy{"format_policy", "Format's own policy"};
-        items.text(saturating ? kSaturated : kFormatPolicy, ShortestText(format, *in.other_policy_bits) + " (" +
+        items.text(saturating ? kSaturated : kFormatPolicy, NamedValueText(format, *in.other_policy_bits) + " (" +
                                                                 PatternHex(format, *in.other_policy_bits) + ")");
     }
     if (in.underflow) {
         items.text({"underflow", "Underflow"}, "rounded to zero, below the smallest subnormal " +
-                                                   ShortestText(format, MinPositiveBits(format, false)));
+                                                   NamedValueText(format, MinPositiveBits(format, false)));
     }
     if (in.raised_to_smallest) {
         items.text({"underflow", "Underflow"}, "rounded to the smallest value " +
-                                                   ShortestText(format, MinPositiveBits(format, false)) + ": " +
+                                                   NamedValueText(format, MinPositiveBits(format, false)) + ": " +
                                                    format.name + " has no zero");
     }
     if (in.out_of_range) items.text({"out_of_range", "Out of range"}, out_of_range_text(in, input));
