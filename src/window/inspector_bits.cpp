@@ -125,7 +125,7 @@ BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
     small.setPointSizeF(small.pointSizeF() * 0.85);
     for (std::size_t row = 0; row < highLabels_.size(); ++row) {
         for (QLabel** label : {&highLabels_[row], &lowLabels_[row]}) {
-            *label = new QLabel(this);
+            *label = PlainLabel({}, this);
             (*label)->setFont(small);
             (*label)->setForegroundRole(QPalette::PlaceholderText);
         }
@@ -157,12 +157,12 @@ BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
     legend->setSpacing(4);
     const QString names[] = {tr("sign"), tr("exponent"), tr("integer bit"), tr("fraction"), tr("padding")};
     for (std::size_t f = 0; f < legend_.size(); ++f) {
-        swatches_[f] = new QLabel(this);
+        swatches_[f] = PlainLabel({}, this);
         swatches_[f]->setFixedSize(QFontMetrics(font()).height(), QFontMetrics(font()).height());
         swatches_[f]->setAutoFillBackground(true);
         swatches_[f]->setFrameShape(QFrame::Box);
         swatches_[f]->setObjectName(QStringLiteral("swatch%1").arg(f));
-        legend_[f] = new QLabel(names[f], this);
+        legend_[f] = PlainLabel(names[f], this);
         legend_[f]->setObjectName(QStringLiteral("legend%1").arg(f));
         legend->addWidget(swatches_[f]);
         legend->addWidget(legend_[f]);
@@ -232,7 +232,7 @@ void BitGrid::describeCells() {
         // Padding holds no part of the number: a pattern with a one there is no code.
         cell->setEnabled(bit >= format_.padding_bits);
         const QString description = describeBit(format_, bit);
-        cell->setToolTip(description);
+        cell->setToolTip(PlainToolTip(description));
         cell->setAccessibleName(tr("bit %1").arg(number(bit)));
         cell->setAccessibleDescription(description);
     }

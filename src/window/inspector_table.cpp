@@ -24,7 +24,9 @@ constexpr int kWholeRole = Qt::UserRole;
 class NumberCell : public QTableWidgetItem {
 public:
     QVariant data(int role) const override {
-        return QTableWidgetItem::data(role == Qt::ToolTipRole ? kWholeRole : role);
+        if (role != Qt::ToolTipRole) return QTableWidgetItem::data(role);
+        const QVariant whole = QTableWidgetItem::data(kWholeRole);
+        return whole.isValid() ? QVariant(PlainToolTip(whole.toString())) : whole;
     }
 };
 

@@ -159,7 +159,7 @@ void ValuePanel::rebuild(const std::vector<const ViewItem*>& shown) {
         const QString name = widgetName(item->key);
         const QString label = EngineWords(item->label);
         auto* line = new CopyableLine(name, label, boxes_[group]);
-        auto* caption = new QLabel(tr("%1:").arg(label), boxes_[group]);
+        QLabel* caption = PlainLabel(tr("%1:").arg(label), boxes_[group]);
         caption->setObjectName(name + QStringLiteral("Label"));
         caption->setBuddy(line->edit());
         forms_[group]->addRow(caption, line);

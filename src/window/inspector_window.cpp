@@ -53,7 +53,7 @@ W* named(W* widget, const char* name, const QString& spoken) {
 }
 
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = PlainLabel(text, parent);
     label->setObjectName(buddy->objectName() + QStringLiteral("Label"));
     label->setBuddy(buddy);
     return label;
@@ -114,7 +114,7 @@ void InspectorWindow::createNumberChoices() {
     for (const Overflow o : {Overflow::format, Overflow::saturate}) {
         overflow_->addItem(EngineWords(OverflowChoiceText(o)), QString::fromLatin1(OverflowName(o)));
     }
-    reading_label_ = named(new QLabel(this), "readingLabel", tr("How the number was read"));
+    reading_label_ = named(PlainLabel({}, this), "readingLabel", tr("How the number was read"));
     reading_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     reading_label_->setWordWrap(true);
 }
@@ -148,7 +148,7 @@ void InspectorWindow::createPages() {
     QGroupBox* bitsBox = createBitsBox(results_);
     createViewTabs(results_);
 
-    message_ = named(new QLabel(pages_), "messageLabel", tr("Message"));
+    message_ = named(PlainLabel({}, pages_), "messageLabel", tr("Message"));
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     message_->setMargin(12);
@@ -503,8 +503,9 @@ void InspectorWindow::showInspection(const Inspection& in) {
     const FloatFormat& format = in.format;
     nextUp_->setEnabled(in.next_up != in.bits);
     nextDown_->setEnabled(in.next_down != in.bits);
-    nextUp_->setToolTip(tr("Show the next pattern up, %1").arg(QtText(FormatHex(format, in.next_up))));
-    nextDown_->setToolTip(tr("Show the next pattern down, %1").arg(QtText(FormatHex(format, in.next_down))));
+    nextUp_->setToolTip(PlainToolTip(tr("Show the next pattern up, %1").arg(QtText(FormatHex(format, in.next_up)))));
+    nextDown_->setToolTip(
+        PlainToolTip(tr("Show the next pattern down, %1").arg(QtText(FormatHex(format, in.next_down)))));
 }
 
 // ---- Changing the pattern ---------------------------------------------------

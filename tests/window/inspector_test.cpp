@@ -32,6 +32,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include "IEEE1.hpp"
@@ -40,6 +42,7 @@
 #include "inspector_copyable.hpp"
 #include "inspector_menu.hpp"
 #include "inspector_quick.hpp"
+#include "inspector_text.hpp"
 #include "inspector_value_panel.hpp"
 #include "inspector_window.hpp"
 #include "tavolix/format/float_round.hpp"
@@ -351,6 +354,15 @@ private:
         settle();
     }
 
+    // A picture of red, in a file of the test's own: shown, it would show.
+    QString redPicture() const {
+        const QString path = settingsDir.filePath(QStringLiteral("red.png"));
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        if (!red.save(path)) qFatal("red.png not saved");
+        return path;
+    }
+
     // Types into one of the main window's fields, as its user does.
     static void typeInto(QLineEdit* field, const QString& text) {
         field->setFocus();
@@ -410,6 +422,65 @@ private slots:
         type(QStringLiteral("1"));
         QVERIFY(child<QWidget>("resultsPage")->isVisible());
         verifyAgainstEngine(window->format());
+    }
+
+    // Markup typed is shown as typed, in the number field and in a
+    // described format: no red heading, no picture read from a file. Every
+    // label of the window is plain, the refusal's among them.
+    void typedMarkupIsShownAsText_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        const QString heading = QStringLiteral("<h1 style=\"color:red\">x</h1>");
+        const QString image = QStringLiteral("<img src=\"%1\">").arg(redPicture());
+        QTest::newRow("a heading as the number") << "numberInput" << heading;
+        QTest::newRow("a picture as the number") << "numberInput" << image;
+        QTest::newRow("a heading as the format") << "customFormatInput" << heading;
+        QTest::newRow("a picture as the format") << "customFormatInput" << QStringLiteral("e4m3,") + image;
+    }
+    void typedMarkupIsShownAsText() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        if (field == QStringLiteral("customFormatInput")) choose("formatChooser", QStringLiteral("custom"));
+        typeInto(child<QLineEdit>(qPrintable(field)), typed);
+        settle();
+        layOut();
+        QCOMPARE(shownPage(), QStringLiteral("messageLabel"));
+        auto* message = child<QLabel>("messageLabel");
+        // The markup quoted whole: the described format's own or the number.
+        QVERIFY2(message->text().contains(typed.mid(typed.indexOf(QLatin1Char('<')))), qPrintable(message->text()));
+        const QImage shown = message->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+            }
+        }
+        QCOMPARE(red, 0);
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+    }
+
+    // A tooltip that would be read as markup is escaped: what it shows is
+    // the text itself. Any other is left as it is.
+    void plainToolTipsShowTheTextItself_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("escaped");
+        QTest::newRow("a number") << QStringLiteral("0.1000000000000000055511151231257827") << false;
+        QTest::newRow("a comparison") << QStringLiteral("1 < 2") << false;
+        QTest::newRow("a tag") << QStringLiteral("<b>bold</b> text") << true;
+        QTest::newRow("a picture") << QStringLiteral("<img src=\"/tmp/x.png\">") << true;
+        QTest::newRow("an entity") << QStringLiteral("&lt;b&gt;") << true;
+        QTest::newRow("spaces kept") << QStringLiteral("<i>a</i>   b") << true;
+    }
+    void plainToolTipsShowTheTextItself() {
+        QFETCH(QString, text);
+        QFETCH(bool, escaped);
+        const QString tip = tavolix::window::PlainToolTip(text);
+        QCOMPARE(tip != text, escaped);
+        // As QToolTip reads it: markup where it looks like some.
+        const QString shown = Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+        QCOMPARE(shown, text);
     }
 
     void cLiteralsAreRead_data() {
