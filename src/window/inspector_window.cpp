@@ -234,6 +234,7 @@ QLayout* InspectorWindow::layOutNumberChoices() {
 void InspectorWindow::connectSignals() {
     connect(input_, &QLineEdit::textChanged, this, &InspectorWindow::inputChanged);
     connect(format_, &QComboBox::currentIndexChanged, this, &InspectorWindow::formatChosen);
+    connect(format_, &QComboBox::activated, this, &InspectorWindow::describeIfCustom);
     connect(custom_, &QLineEdit::textChanged, this, &InspectorWindow::customFormatEdited);
     for (QComboBox* choice : {rounding_, overflow_}) {
         connect(choice, &QComboBox::currentIndexChanged, this, [this] {
@@ -370,6 +371,14 @@ void InspectorWindow::formatChosen() {
     formatError_.reset();
     chosen_ = FormatNamed(EngineText(entry));
     applyFormat();
+}
+
+// "Custom…" chosen by the user: what they type next is the description.
+// Left on the chooser, the keys would choose a preset by its first letters.
+void InspectorWindow::describeIfCustom() {
+    if (format_->currentData().toString() != kCustomEntry) return;
+    custom_->setFocus(Qt::OtherFocusReason);
+    custom_->selectAll();
 }
 
 // The format described in the custom field, as the user types it.

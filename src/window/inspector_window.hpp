@@ -75,6 +75,7 @@ private:
 
     void inputChanged();
     void formatChosen();
+    void describeIfCustom();
     void customFormatEdited();
     void applyFormat();
     void refresh();

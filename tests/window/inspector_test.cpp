@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -1267,6 +1268,43 @@ private slots:
         QCOMPARE(window->format().name, std::string("e3m4fnuz"));
         QCOMPARE(child<QLineEdit>("customFormatInput")->text(), QStringLiteral("e3m4fnuz"));
         QCOMPARE(window->overflow(), tavolix::Overflow::saturate);
+    }
+
+    // "Custom…" chosen, what is typed next is the description: the focus is
+    // in its field, not on the chooser, whose keys would pick e4m3fn.
+    void customTakesTheDescriptionTyped_data() {
+        QTest::addColumn<bool>("fromList");
+        QTest::newRow("with the arrow keys") << false;
+        QTest::newRow("from the chooser's list") << true;
+    }
+    void customTakesTheDescriptionTyped() {
+        QFETCH(bool, fromList);
+        auto* box = child<QComboBox>("formatChooser");
+        auto* custom = child<QLineEdit>("customFormatInput");
+        if (fromList) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_F4);
+            QTRY_VERIFY(box->view()->isVisible());
+            QTest::keyClick(box->view(), Qt::Key_End);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            QTRY_VERIFY(!box->view()->isVisible());
+        } else {
+            choose("formatChooser", QStringLiteral("custom"));
+        }
+        QCOMPARE(QApplication::focusWidget(), custom);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("e4m3,bias=9"));
+        settle();
+        QCOMPARE(box->currentData().toString(), QStringLiteral("custom"));
+        QVERIFY(custom->isVisible());
+        QCOMPARE(custom->text(), QStringLiteral("e4m3,bias=9"));
+        QCOMPARE(window->format().name, std::string("e4m3,bias=9"));
+        // Chosen again, the description is selected whole, to be typed over.
+        choose("formatChooser", QString::fromLatin1(tavolix::kE5M2.name));
+        choose("formatChooser", QStringLiteral("custom"));
+        QCOMPARE(QApplication::focusWidget(), custom);
+        QTest::keyClicks(custom, QStringLiteral("e3m4"));
+        settle();
+        QCOMPARE(window->format().name, std::string("e3m4"));
     }
 
     // Every code of a narrow format: a click on a row inspects it, and the
