@@ -272,8 +272,11 @@ void InspectorWindow::restoreSettings() {
     lines_->setFormat(*chosen_);
     table_->setChosen(*chosen_);
     codes_->setFormat(*chosen_);
-    if (settings.size.isValid()) {
-        resize(settings.size.expandedTo(minimumSizeHint()));
+    // Within the screen it will show on, whatever the file says.
+    const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const QSize room = shown != nullptr ? shown->availableSize() : minimumSizeHint();
+    if (const QSize size = FittedSize(settings.size, minimumSizeHint(), room); size.isValid()) {
+        resize(size);
         sized_ = true;
     }
 }

@@ -1214,6 +1214,41 @@ private slots:
         QCOMPARE(child<QComboBox>("byteOrderChooser")->currentIndex(), 0);
     }
 
+    // A size in the settings file that no screen holds, or no size at all, is
+    // not taken as it is: the window fits the screen, or takes its own size.
+    void rememberedSizesFitTheScreen_data() {
+        QTest::addColumn<QSize>("remembered");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the largest int") << QSize(2147483647, 2147483647) << true;
+        QTest::newRow("forty thousand") << QSize(40000, 40000) << true;
+        QTest::newRow("too tall") << QSize(500, 2147483647) << true;
+        QTest::newRow("too wide") << QSize(2147483647, 400) << true;
+        QTest::newRow("zero") << QSize(0, 0) << false;
+        QTest::newRow("zero wide") << QSize(0, 500) << false;
+        QTest::newRow("negative") << QSize(-5, -5) << false;
+        QTest::newRow("the smallest int") << QSize(-2147483647 - 1, 500) << false;
+    }
+    void rememberedSizesFitTheScreen() {
+        QFETCH(QSize, remembered);
+        QFETCH(bool, taken);
+        const QSize own = window->size();  // with nothing remembered
+        cleanup();
+        QSettings(QStringLiteral("Tavolix"), QStringLiteral("tavolix-inspector"))
+            .setValue(QStringLiteral("size"), remembered);
+        open();
+        const QSize room = window->screen()->availableSize();
+        const QSize least = window->minimumSizeHint();
+        const QSize size = window->size();
+        if (!taken) {
+            QCOMPARE(size, own);
+            return;
+        }
+        QCOMPARE(size, remembered.boundedTo(room).expandedTo(least));
+        QVERIFY(size.width() <= std::max(room.width(), least.width()));
+        QVERIFY(size.height() <= std::max(room.height(), least.height()));
+        QVERIFY(size.width() > 0 && size.height() > 0);
+    }
+
     // The chooser lists the presets under their groups' titles, which the
     // keys pass over; "Custom" opens a field for a format described by name.
     void formatsAreChosenByGroupOrDescribed() {
