@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "inspector_text.hpp"
 #include "number_font.hpp"
 
 namespace tavolix::window {
@@ -80,6 +81,7 @@ CopyableLine::CopyableLine(const QString& name, const QString& spoken, QWidget* 
     setObjectName(name + QStringLiteral("Row"));
     nameText(edit_, name, spoken);
     edit_->setReadOnly(true);
+    TakeAnyLength(edit_);  // every digit of a value, when shown
     edit_->setFont(NumberFont());
     whole_button_->setObjectName(name + QStringLiteral("Whole"));
     whole_button_->setText(tr("All digits"));

@@ -2,10 +2,12 @@
 // widgets speak QString.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QTextDocument>
 
@@ -29,6 +31,19 @@ inline QLabel* PlainLabel(const QString& text, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
+}
+
+// A field that takes a text of any length: by default a line edit cuts a
+// text typed or pasted at 32,767 characters without a word, and reads it
+// as another number or format. The engine reads any length in bounded time.
+inline void TakeAnyLength(QLineEdit* field) { field->setMaxLength(std::numeric_limits<int>::max()); }
+
+// A text of any length shown within a message: its start and end, the
+// middle left out where it runs longer than `most` characters.
+inline QString MiddleElided(const QString& text, qsizetype most) {
+    if (text.size() <= most) return text;
+    const qsizetype end = most / 3;
+    return text.left(most - end - 1) + QChar(0x2026) + text.right(end);
 }
 
 // A tooltip that shows `text` as it is. Qt reads a tooltip that looks like

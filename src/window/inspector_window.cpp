@@ -42,6 +42,10 @@ constexpr int kFieldMargin = 6;
 // A described format's field shows this many characters before it scrolls.
 constexpr int kCustomFormatChars = 24;
 
+// A message quotes at most this much of a description: a text pasted may
+// run to megabytes, which a label would lay out again at every keystroke.
+constexpr qsizetype kMessageChars = 400;
+
 // The chooser's entry that shows the field for a format described by name.
 const QString kCustomEntry = QStringLiteral("custom");
 
@@ -95,11 +99,13 @@ void InspectorWindow::createNumberChoices() {
     input_ = named(new QLineEdit(this), "numberInput", tr("Number"));
     input_->setFont(NumberFont());
     input_->setClearButtonEnabled(true);
+    TakeAnyLength(input_);
     input_->setPlaceholderText(tr("0.1, 3FB999999999999A, 0x1.8p+3, 1.5f"));
     format_ = named(new QComboBox(this), "formatChooser", tr("Format"));
     fillFormatChooser();
     custom_ = named(new QLineEdit(this), "customFormatInput", tr("Custom format"));
     custom_->setFont(NumberFont());
+    TakeAnyLength(custom_);
     custom_->setPlaceholderText(tr("e5m10, e4m3,bias=8,nan=negzero"));
     custom_->setToolTip(
         tr("eXmY, with fn, fnu or fnuz, then bias=N, nan=ieee|allones|negzero|none, "
@@ -419,7 +425,7 @@ void InspectorWindow::refresh() {
         // The number waits for a format it can be read in.
         typed_.reset();
         codes_->showCode(std::nullopt);
-        message_->setText(tr("Format: %1").arg(QtText(*formatError_)));
+        message_->setText(tr("Format: %1").arg(MiddleElided(QtText(*formatError_), kMessageChars)));
         custom_->setAccessibleDescription(message_->text());
         reading_label_->clear();
         pages_->setCurrentWidget(message_);

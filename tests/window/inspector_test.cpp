@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -482,6 +483,64 @@ private slots:
         // As QToolTip reads it: markup where it looks like some.
         const QString shown = Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
         QCOMPARE(shown, text);
+    }
+
+    // A text pasted is taken whole, however long: a line edit's own limit
+    // cuts at 32,767 characters, which reads the tie below as 1 and the
+    // description as ending in "bi". A message quotes a long text by its
+    // start and end, with its length; a key after the paste is answered at
+    // once.
+    void longTextsAreTakenWhole_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shows");  // the hex, or the start of the message
+        // Halfway between 1 and the next double, and a 1 at place 40,056: up.
+        const QString tie = QStringLiteral("1.00000000000000011102230246251565404236316680908203125");
+        QTest::newRow("a decimal past the tie")
+            << "numberInput" << tie + QString(40056 - tie.size() - 1, QLatin1Char('0')) + "1"
+            << "3FF0000000000001";
+        // 1.25 in e4m3 with a bias of 9, set again and again.
+        QTest::newRow("a megabyte of description")
+            << "customFormatInput" << QStringLiteral("e4m3") + QStringLiteral(",bias=9").repeated(150000) << "4A";
+        QTest::newRow("a megabyte of letters")
+            << "numberInput" << QString(1 << 20, QLatin1Char('x'))
+            << "\u201C" + QString(79, QLatin1Char('x')) + "\u2026" + QString(40, QLatin1Char('x')) +
+                   "\u201D (1048576 characters): neither";
+        QTest::newRow("a megabyte of an unknown setting")
+            << "customFormatInput" << QStringLiteral("e4m3,") + QString(1 << 20, QLatin1Char('q'))
+            << "Format: unknown setting \"qqqq";
+    }
+    void longTextsAreTakenWhole() {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shows);
+        if (field == QStringLiteral("customFormatInput")) {
+            choose("formatChooser", QStringLiteral("custom"));
+            type(QStringLiteral("1.25"));
+        }
+        auto* edit = child<QLineEdit>(qPrintable(field));
+        edit->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        settle();
+        QCOMPARE(edit->text().size(), pasted.size());
+        const QString message = child<QLabel>("messageLabel")->text();
+        if (shownPage() == QStringLiteral("resultsPage")) {
+            QCOMPARE(text("hexText"), shows);
+            verifyAgainstEngine(window->format());
+        } else {
+            QVERIFY2(message.startsWith(shows), qPrintable(message.left(300)));
+            QVERIFY2(message.size() < 1000, qPrintable(message.left(300)));
+        }
+        // One more key at the end of the text: taken, and answered at once
+        // (the long texts then come from the worker).
+        QTest::keyClick(edit, Qt::Key_End);
+        QElapsedTimer answered;
+        answered.start();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QVERIFY2(answered.elapsed() < 1000, qPrintable(QString::number(answered.elapsed())));
+        settle();
+        QCOMPARE(edit->text().size(), pasted.size() - 1);
     }
 
     void cLiteralsAreRead_data() {
