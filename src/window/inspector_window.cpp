@@ -123,6 +123,12 @@ void InspectorWindow::createNumberChoices() {
     reading_label_ = named(PlainLabel({}, this), "readingLabel", tr("How the number was read"));
     reading_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     reading_label_->setWordWrap(true);
+    main_note_ = named(PlainLabel(tr("As the main window reads its number: binary64, to nearest with ties to even, "
+                                     "infinity past the largest double."),
+                                  this),
+                       "mainWindowNote", tr("How the main window reads its number"));
+    main_note_->setWordWrap(true);
+    main_note_->hide();
 }
 
 // Every preset group by group, under its title, then "Custom…".
@@ -231,7 +237,8 @@ QLayout* InspectorWindow::layOutNumberChoices() {
     top->addWidget(custom_, 0, 4);
     top->addWidget(caption(tr("&Rounding:"), rounding_, this), 1, 0);
     top->addLayout(conversion, 1, 1, 1, 4);
-    top->addWidget(reading_label_, 2, 1, 1, 4);
+    top->addWidget(main_note_, 2, 1, 1, 4);
+    top->addWidget(reading_label_, 3, 1, 1, 4);
     top->setColumnStretch(1, 1);
     return top;
 }
@@ -248,6 +255,10 @@ void InspectorWindow::connectSignals() {
             refresh();
         });
     }
+    // Another choice is no longer the main window's reading.
+    for (QComboBox* choice : {format_, rounding_, overflow_})
+        connect(choice, &QComboBox::currentIndexChanged, main_note_, &QWidget::hide);
+    connect(custom_, &QLineEdit::textEdited, main_note_, &QWidget::hide);
     connect(codes_, &CodesPanel::codeChosen, this, [this](const QString& text) { setPatternText(text); });
     connect(bits_, &BitGrid::flipRequested, this, &InspectorWindow::flipBit);
     connect(nextUp_, &QPushButton::clicked, this, [this] { showPattern(shown_.next_up); });
@@ -269,8 +280,8 @@ void InspectorWindow::restoreSettings() {
     format_->setCurrentIndex(format_->findData(preset ? QString::fromLatin1(chosen_->name) : kCustomEntry));
     if (!preset) custom_->setText(QString::fromLatin1(chosen_->name));
     custom_->setVisible(!preset);
-    rounding_->setCurrentIndex(rounding_->findData(QString::fromLatin1(RoundingName(settings.rounding))));
-    overflow_->setCurrentIndex(overflow_->findData(QString::fromLatin1(OverflowName(settings.overflow))));
+    choose(rounding_, RoundingName(settings.rounding));
+    choose(overflow_, OverflowName(settings.overflow));
     lines_->setDialect(settings.dialect);
     lines_->setOrder(settings.order);
     patternFormat_ = chosen_;
@@ -339,6 +350,21 @@ void InspectorWindow::setFormat(const FloatFormat& format) {
 void InspectorWindow::inspect(const FloatFormat& format, const QString& text, InputReading reading) {
     setFormat(format);
     setPatternText(text, reading);
+}
+
+void InspectorWindow::choose(QComboBox* chooser, const char* name) {
+    chooser->setCurrentIndex(chooser->findData(QString::fromLatin1(name)));
+}
+
+// The main window converts its decimal as an IEEE 754 double does by
+// default: whatever direction or policy the inspector last had, remembered
+// from another run, would show another pattern than the main window's.
+void InspectorWindow::inspectAsMainWindow(const QString& text, InputReading reading) {
+    const ConversionPolicy mainWindow;  // to nearest, ties to even; the format's own overflow
+    choose(rounding_, RoundingName(mainWindow.rounding));
+    choose(overflow_, OverflowName(mainWindow.overflow));
+    inspect(kBinary64, text, reading);
+    main_note_->show();  // after the choices, whose change hides it
 }
 
 // Hex digits put in by the program are the chosen format's, like typed ones.

@@ -1534,6 +1534,60 @@ private slots:
         verifyAgainstEngine(tavolix::kBinary64, InputReading::decimal);
     }
 
+    // Opened on the main window's number, the inspector reads it as the main
+    // window does, whatever direction and policy it remembers: the hex of
+    // the main window's own result, its choosers set so and a note saying
+    // why, until a chooser is changed. Again after such a change.
+    void ctrlIReadsAsTheMainWindow_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("rounding");  // remembered by the inspector
+        QTest::addColumn<QString>("overflow");
+        QTest::addColumn<QString>("hex");
+        QTest::newRow("beyond the largest, saturating") << "1e309"
+                                                        << "nearest-even"
+                                                        << "saturate"
+                                                        << "7FF0000000000000";
+        QTest::newRow("below the least, toward zero") << "-1e309"
+                                                      << "toward-zero"
+                                                      << "saturate"
+                                                      << "FFF0000000000000";
+        QTest::newRow("0.1, down") << "0.1"
+                                   << "down"
+                                   << "format"
+                                   << "3FB999999999999A";
+    }
+    void ctrlIReadsAsTheMainWindow() {
+        QFETCH(QString, typed);
+        QFETCH(QString, rounding);
+        QFETCH(QString, overflow);
+        QFETCH(QString, hex);
+        const auto form = openForm();
+        QSettings remembered(QStringLiteral("Tavolix"), QStringLiteral("tavolix-inspector"));
+        remembered.setValue(QStringLiteral("format"), QStringLiteral("e5m2"));
+        remembered.setValue(QStringLiteral("rounding"), rounding);
+        remembered.setValue(QStringLiteral("overflow"), overflow);
+        remembered.sync();
+        typeInto(form->Edit_DEC, typed);
+        QCOMPARE(form->Edit_decTOieee->text(), hex);
+        for (int time = 0; time < 2; ++time) {
+            inspectFrom(*form, form->Edit_DEC);
+            QCOMPARE(text("hexText"), hex);
+            QCOMPARE(window->format().name, tavolix::kBinary64.name);
+            QCOMPARE(window->rounding(), Rounding::nearest_even);
+            QCOMPARE(window->overflow(), tavolix::Overflow::format);
+            auto* note = child<QLabel>("mainWindowNote");
+            QVERIFY(note->isVisible());
+            QVERIFY2(note->text().contains(QStringLiteral("binary64, to nearest with ties to even, infinity")),
+                     qPrintable(note->text()));
+            verifyAgainstEngine(tavolix::kBinary64, InputReading::decimal);
+            // Another choice: the note goes, and the number is read so.
+            choose("overflowChooser", QStringLiteral("saturate"));
+            QVERIFY(!note->isVisible());
+            choose("roundingChooser", rounding);
+            verifyAgainstEngine(tavolix::kBinary64, InputReading::decimal);
+        }
+    }
+
     // 0.1 typed is not the double nearest it: the inspector shows the error
     // of that double against 0.1, not a pattern's lack of one.
     void ctrlIOnADecimalShowsItsError() {
