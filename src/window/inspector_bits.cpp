@@ -195,6 +195,11 @@ void BitGrid::arrange() {
         const bool used = first < width;
         highLabels_[row]->setVisible(used);
         lowLabels_[row]->setVisible(used);
+        // A row the format leaves empty keeps its room, spacing and all (an
+        // empty row gets none): what lies below stays where it is when a
+        // wider format fills it, the tabs a person is about to click.
+        grid_->setRowMinimumHeight(static_cast<int>(row),
+                                   used ? 0 : cells_[0]->sizeHint().height() + grid_->verticalSpacing());
         if (!used) continue;
         const int last = std::min(first + kCellsPerRow, width) - 1;
         highLabels_[row]->setText(number(width - 1 - first));

@@ -123,11 +123,15 @@ void InspectorWindow::createNumberChoices() {
     reading_label_ = named(PlainLabel({}, this), "readingLabel", tr("How the number was read"));
     reading_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     reading_label_->setWordWrap(true);
-    main_note_ = named(PlainLabel(tr("As the main window reads its number: binary64, to nearest with ties to even, "
-                                     "infinity past the largest double."),
-                                  this),
-                       "mainWindowNote", tr("How the main window reads its number"));
-    main_note_->setWordWrap(true);
+    // Beside the choosers it speaks of, on their line: gone, it moves nothing.
+    main_note_ = named(PlainLabel(tr("as the main window reads it"), this), "mainWindowNote",
+                       tr("How the main window reads its number"));
+    main_note_->setToolTip(
+        tr("The main window reads its number as a binary64, to nearest with ties to even, "
+           "infinity past the largest double"));
+    main_note_->setAccessibleDescription(main_note_->toolTip());
+    // Never wider than the room the line has: cut rather than widen the window.
+    main_note_->setMinimumWidth(1);
     main_note_->hide();
 }
 
@@ -228,6 +232,8 @@ QLayout* InspectorWindow::layOutNumberChoices() {
     conversion->addSpacing(12);
     conversion->addWidget(caption(tr("&Overflow:"), overflow_, this));
     conversion->addWidget(overflow_);
+    conversion->addSpacing(12);
+    conversion->addWidget(main_note_);
     conversion->addStretch(1);
     auto* top = new QGridLayout;
     top->addWidget(caption(tr("&Number:"), input_, this), 0, 0);
@@ -237,8 +243,7 @@ QLayout* InspectorWindow::layOutNumberChoices() {
     top->addWidget(custom_, 0, 4);
     top->addWidget(caption(tr("&Rounding:"), rounding_, this), 1, 0);
     top->addLayout(conversion, 1, 1, 1, 4);
-    top->addWidget(main_note_, 2, 1, 1, 4);
-    top->addWidget(reading_label_, 3, 1, 1, 4);
+    top->addWidget(reading_label_, 2, 1, 1, 4);
     top->setColumnStretch(1, 1);
     return top;
 }

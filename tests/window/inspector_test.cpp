@@ -753,6 +753,24 @@ private slots:
         QTest::newRow("binary64 legacy reader")
             << "9007199254740993.0" << &tavolix::kBinary64 << Rounding::nearest_even << "4340000000000000";
     }
+    // The tabs stay where they are whatever the format's bit rows: a click
+    // aimed at one lands on it after the format changes.
+    void tabsStayWhenTheFormatChanges() {
+        type(QStringLiteral("1.5"));
+        const auto* tabs = child<QTabWidget>("tabs")->tabBar();
+        const auto place = [&] {
+            layOut();
+            return tabs->mapTo(window, QPoint(0, 0));
+        };
+        const QPoint first = place();
+        for (const FloatFormat* format : presets()) {
+            chooseFormat(*format);
+            QCOMPARE(place(), first);
+        }
+        chooseFormat(tavolix::kBinary64);
+        QCOMPARE(place(), first);
+    }
+
     void formatSwitchRoundsTheTypedDecimal() {
         QFETCH(QString, typed);
         QFETCH(const FloatFormat*, format);
@@ -1577,12 +1595,17 @@ private slots:
             QCOMPARE(window->overflow(), tavolix::Overflow::format);
             auto* note = child<QLabel>("mainWindowNote");
             QVERIFY(note->isVisible());
-            QVERIFY2(note->text().contains(QStringLiteral("binary64, to nearest with ties to even, infinity")),
-                     qPrintable(note->text()));
+            QCOMPARE(note->text(), QStringLiteral("as the main window reads it"));
+            QVERIFY2(note->toolTip().contains(QStringLiteral("binary64, to nearest with ties to even, infinity")),
+                     qPrintable(note->toolTip()));
             verifyAgainstEngine(tavolix::kBinary64, InputReading::decimal);
-            // Another choice: the note goes, and the number is read so.
+            // Another choice: the note goes, moving nothing, and the number is read so.
+            const auto* tabs = child<QTabWidget>("tabs")->tabBar();
+            const QPoint place = tabs->mapTo(window, QPoint(0, 0));
             choose("overflowChooser", QStringLiteral("saturate"));
             QVERIFY(!note->isVisible());
+            layOut();
+            QCOMPARE(tabs->mapTo(window, QPoint(0, 0)), place);
             choose("roundingChooser", rounding);
             verifyAgainstEngine(tavolix::kBinary64, InputReading::decimal);
         }
