@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1247,6 +1248,40 @@ private slots:
                 QVERIFY2(place.width() >= wanted, qPrintable(cell->text()));
                 QVERIFY2(table->viewport()->rect().contains(place), qPrintable(cell->text()));
             }
+        }
+    }
+
+    // In a wide window the table's columns take its whole width, each still
+    // as wide as its texts; a number with longer texts widens its columns.
+    void tableColumnsUseTheWidth_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("width");
+        QTest::newRow("0.1, wide") << QStringLiteral("0.1") << 1500;
+        QTest::newRow("1e-300, wide") << QStringLiteral("-1e-300") << 1500;
+        QTest::newRow("0.1, narrow") << QStringLiteral("0.1") << 700;
+        QTest::newRow("1e-300, narrow") << QStringLiteral("-1e-300") << 700;
+    }
+    void tableColumnsUseTheWidth() {
+        QFETCH(QString, typed);
+        QFETCH(int, width);
+        window->resize(width, 700);
+        type(QStringLiteral("1"));
+        QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+        QTableWidget* table = child<QTableWidget>("allFormatsTable");
+        QVERIFY(table->isVisible());
+        for (const QString& number : {QStringLiteral("1"), typed}) {
+            type(number);
+            layOut();
+            int sum = 0, wanted = 0;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                // A view's wish, public as the header's: the table's own is protected.
+                const int natural = std::max(static_cast<QAbstractItemView*>(table)->sizeHintForColumn(column),
+                                             table->horizontalHeader()->sectionSizeHint(column));
+                QVERIFY2(table->columnWidth(column) >= natural, qPrintable(QString::number(column)));
+                sum += table->columnWidth(column);
+                wanted += natural;
+            }
+            QCOMPARE(sum, std::max(wanted, table->viewport()->width()));
         }
     }
 
