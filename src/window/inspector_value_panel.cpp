@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,7 +77,8 @@ void ValuePanel::orderTabs() {
     if (previous == nullptr) return;
     for (const std::string& key : keys_) {
         const CopyableLine* line = rows_.at(key).line;
-        for (QWidget* stop : std::initializer_list<QWidget*>{line->edit(), line->wholeButton(), line->copyButton()}) {
+        for (QWidget* stop :
+             std::initializer_list<QWidget*>{line->edit(), line->wholeBox(), line->wholeButton(), line->copyButton()}) {
             QWidget::setTabOrder(previous, stop);
             previous = stop;
         }

@@ -1048,39 +1048,106 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), child<QPlainTextEdit>("dataLinesText")->toPlainText());
     }
 
-    // A text shortened for the eye shows every digit on demand, in place.
+    // A text shortened for the eye shows every digit on demand, in place: in
+    // a box of a few lines that wraps it, scrolled to its start, the line
+    // it replaces hidden.
+    void allDigitsShowsTheWholeText_data() {
+        QTest::addColumn<const FloatFormat*>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("digits");  // at least, in the whole text
+        QTest::newRow("1e-300") << &tavolix::kBinary64 << QStringLiteral("1e-300") << 700;
+        QTest::newRow("a binary128 subnormal") << &tavolix::kBinary128 << QStringLiteral("0x1p-16494") << 11000;
+    }
     void allDigitsShowsTheWholeText() {
-        type(QStringLiteral("1e-300"));
+        QFETCH(const FloatFormat*, format);
+        QFETCH(QString, typed);
+        QFETCH(int, digits);
+        typeIn(*format, typed);
         layOut();
-        const auto items = engineRows(tavolix::kBinary64, QStringLiteral("1e-300"));
+        const auto items = engineRows(*format, typed);
         const auto exact = std::find_if(items.begin(), items.end(),
                                         [](const ViewItem& item) { return item.key == std::string("exact"); });
         QVERIFY(exact != items.end());
-        QVERIFY2(exact->text.size() < 60 && exact->exact.size() > 700, exact->text.c_str());
+        QVERIFY2(exact->text.size() < 60 && exact->exact.size() > std::size_t(digits), exact->text.c_str());
         CopyableLine* row = panel()->line("exact");
         QToolButton* whole = child<QToolButton>("exactWhole");
         QCOMPARE(whole, row->wholeButton());
         QVERIFY(whole->isVisible());
         QCOMPARE(whole->text(), QStringLiteral("All digits"));
         QCOMPARE(text("exactText"), qt(exact->text));
+        auto* box = child<QPlainTextEdit>("exactAllDigits");
+        QCOMPARE(box, row->wholeBox());
+        QVERIFY(!box->isVisible());
+        child<QScrollArea>("valueScroll")->ensureWidgetVisible(whole);
         QTest::mouseClick(whole, Qt::LeftButton);
+        layOut();
         QVERIFY(whole->isChecked());
-        QCOMPARE(text("exactText"), qt(exact->exact));
-        QCOMPARE(row->edit()->cursorPosition(), 0);  // from its start
+        QVERIFY(box->isVisible());
+        QVERIFY(!row->edit()->isVisible());
+        QCOMPARE(box->toPlainText(), qt(exact->exact));
+        QCOMPARE(row->text(), qt(exact->exact));
+        QCOMPARE(box->textCursor().position(), 0);  // from its start
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+        QVERIFY(box->isReadOnly());
+        QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+        // As many lines as the digits take, up to eight, past which it scrolls.
+        const int line = box->fontMetrics().lineSpacing();
+        QVERIFY2(box->height() > 2 * line && box->height() < 10 * line, qPrintable(QString::number(box->height())));
+        QVERIFY(box->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
         QApplication::clipboard()->clear();
         QTest::mouseClick(child<QToolButton>("exactCopy"), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), qt(exact->exact));
+        verifyAgainstEngine(*format);
         // With Space, from the keyboard: shortened again, and Copy still whole.
         whole->setFocus();
         QTest::keyClick(whole, Qt::Key_Space);
         QVERIFY(!whole->isChecked());
+        QVERIFY(!box->isVisible());
+        QVERIFY(row->edit()->isVisible());
         QCOMPARE(text("exactText"), qt(exact->text));
         QApplication::clipboard()->clear();
         QTest::mouseClick(child<QToolButton>("exactCopy"), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), qt(exact->exact));
         // A text short enough has no such toggle.
         QVERIFY(!child<QToolButton>("shortestWhole")->isVisible());
-        verifyAgainstEngine(tavolix::kBinary64);
+        verifyAgainstEngine(*format);
+    }
+
+    // The box of every digit takes as many lines as the text needs at its
+    // width, from two to eight: a text of a few lines leaves none empty and
+    // none hidden; a longer one scrolls.
+    void allDigitsBoxFitsItsText_data() {
+        QTest::addColumn<int>("lines");  // of digits, at the box's width
+        QTest::addColumn<int>("shown");
+        QTest::newRow("one") << 1 << 2;
+        QTest::newRow("three") << 3 << 3;
+        QTest::newRow("five") << 5 << 5;
+        QTest::newRow("eight") << 8 << 8;
+        QTest::newRow("forty") << 40 << 8;
+    }
+    void allDigitsBoxFitsItsText() {
+        QFETCH(int, lines);
+        QFETCH(int, shown);
+        type(QStringLiteral("0.1"));
+        layOut();
+        CopyableLine* row = panel()->line("exact");
+        QPlainTextEdit* box = row->wholeBox();
+        row->setTexts(QStringLiteral("0.1"), QStringLiteral("7"));
+        row->wholeButton()->setChecked(true);
+        layOut();
+        const qreal room = box->viewport()->width() - 2 * box->document()->documentMargin();
+        const auto perLine = int(room / QFontMetricsF(box->font()).horizontalAdvance(QLatin1Char('0')));
+        // The last line a part of one, but for a single line.
+        row->setTexts(QStringLiteral("0.1"),
+                      QString(perLine * lines - (lines > 1 ? perLine / 2 : 0), QLatin1Char('7')));
+        layOut();
+        // As the box wraps the text; a scroll bar takes a few digits from each line.
+        if (lines <= shown) QCOMPARE(box->document()->lineCount(), lines);
+        QVERIFY(box->document()->lineCount() >= lines);
+        QCOMPARE(box->viewport()->height() / box->fontMetrics().lineSpacing(), shown);
+        QCOMPARE(box->verticalScrollBar()->maximum() > 0, lines > shown);
+        QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
     }
 
     void tableCopiesTabSeparated() {
