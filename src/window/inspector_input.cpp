@@ -32,9 +32,10 @@ QString UnreadText(const FloatFormat& format, const QString& text, InputReading 
     const QString example =
         QtText(PatternInputText(format, ComposeBits(format, {false, format.bias(), true, UInt128{}})));
     QString what = QCoreApplication::translate("tavolix::window::InspectorWindow",
-                                               "Type a decimal number (0.1, -2.5e-3), the %1 hex digits of a %2 "
-                                               "pattern (%3), a hex-float (0x1.8p+3) or a C literal (0.1f).")
-                       .arg(digits, QString::fromLatin1(format.name), example);
+                                               "Type a decimal number (0.1, -2.5e-3), the %1 hex digits of %2 %3 "
+                                               "pattern (%4), a hex-float (0x1.8p+3) or a C literal (0.1f).")
+                       .arg(digits, QString::fromLatin1(IndefiniteArticle(format.name)),
+                            QString::fromLatin1(format.name), example);
     if (text.trimmed().isEmpty()) return what;
     const Refusal refusal = RefusalOf(format, EngineText(text), reading);
     // The engine's reason, after the text quoted.

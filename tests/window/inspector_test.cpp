@@ -788,6 +788,32 @@ private slots:
         verifyAgainstEngine(tavolix::kBinary64);
     }
 
+    // What to type is said with the article the format's name takes, and so
+    // is a pattern of one format shown in another.
+    void formatsTakeTheirArticles_data() {
+        QTest::addColumn<const FloatFormat*>("format");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("e4m3fn") << &tavolix::kE4M3FN << QStringLiteral("0x38") << QStringLiteral("an e4m3fn pattern");
+        QTest::newRow("x87") << &tavolix::kX87 << QStringLiteral("3FFF8000000000000000")
+                             << QStringLiteral("an x87 pattern");
+        QTest::newRow("binary32") << &tavolix::kBinary32 << QStringLiteral("3F800000")
+                                  << QStringLiteral("a binary32 pattern");
+    }
+    void formatsTakeTheirArticles() {
+        QFETCH(const FloatFormat*, format);
+        QFETCH(QString, pattern);
+        QFETCH(QString, said);
+        typeIn(*format, QStringLiteral("zz"));
+        const QString message = child<QLabel>("messageLabel")->text();
+        QVERIFY2(message.contains(QStringLiteral(" hex digits of ") + said + QStringLiteral(" (")),
+                 qPrintable(message));
+        type(pattern);
+        chooseFormat(format == &tavolix::kBinary16 ? tavolix::kBinary32 : tavolix::kBinary16);
+        const QString reading = child<QLabel>("readingLabel")->text();
+        QVERIFY2(reading.contains(said + QStringLiteral(", converted to")), qPrintable(reading));
+    }
+
     // Hex digits keep the format they were typed in: another format converts them.
     void patternsConvertToAnotherFormat() {
         chooseFormat(tavolix::kBinary32);
