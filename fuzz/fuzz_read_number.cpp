@@ -292,10 +292,10 @@ void check_hex_float(std::string_view text) {
 void check_pattern(const FloatFormat& from, std::string_view text) {
     bool all_hex = static_cast<int>(text.size()) == from.hex_digits();
     for (const char c : text) all_hex = all_hex && is_hex_digit(c);
-    const auto bits = tavolix::ParseFormatHex(from, text);
+    const auto bits = tavolix::ParsePatternHex(from, text);
     FUZZ_CHECK(bits.has_value() == all_hex);
     if (!bits) return;
-    FUZZ_CHECK(tavolix::ParseFormatHex(from, tavolix::PatternHex(from, *bits)) == bits);
+    FUZZ_CHECK(tavolix::ParsePatternHex(from, tavolix::PatternHex(from, *bits)) == bits);
     const FloatClass c = tavolix::ClassOf(from, *bits);
     const bool negative = is_negative(from, *bits);
     for (const FloatFormat* to : tavolix::ProcessorFormats()) {

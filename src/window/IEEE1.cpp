@@ -337,9 +337,9 @@ void TForm1::openInspector() {
     // Made on first use, so that the main window starts as fast as before.
     if (inspector_ == nullptr) inspector_ = new InspectorWindow(this);
     if (!Edit_DEC->text().isEmpty()) {
-        inspector_->inspect(kBinary64, Edit_DEC->text(), InputReading::decimal);
+        inspector_->inspectAsMainWindow(Edit_DEC->text(), InputReading::decimal);
     } else {
-        inspector_->inspect(kBinary64, Edit_IEEE->text(), InputReading::pattern);
+        inspector_->inspectAsMainWindow(Edit_IEEE->text(), InputReading::pattern);
     }
     inspector_->show();
     inspector_->raise();

@@ -125,7 +125,7 @@ BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
     small.setPointSizeF(small.pointSizeF() * 0.85);
     for (std::size_t row = 0; row < highLabels_.size(); ++row) {
         for (QLabel** label : {&highLabels_[row], &lowLabels_[row]}) {
-            *label = new QLabel(this);
+            *label = PlainLabel({}, this);
             (*label)->setFont(small);
             (*label)->setForegroundRole(QPalette::PlaceholderText);
         }
@@ -157,12 +157,12 @@ BitGrid::BitGrid(QWidget* parent) : QWidget(parent) {
     legend->setSpacing(4);
     const QString names[] = {tr("sign"), tr("exponent"), tr("integer bit"), tr("fraction"), tr("padding")};
     for (std::size_t f = 0; f < legend_.size(); ++f) {
-        swatches_[f] = new QLabel(this);
+        swatches_[f] = PlainLabel({}, this);
         swatches_[f]->setFixedSize(QFontMetrics(font()).height(), QFontMetrics(font()).height());
         swatches_[f]->setAutoFillBackground(true);
         swatches_[f]->setFrameShape(QFrame::Box);
         swatches_[f]->setObjectName(QStringLiteral("swatch%1").arg(f));
-        legend_[f] = new QLabel(names[f], this);
+        legend_[f] = PlainLabel(names[f], this);
         legend_[f]->setObjectName(QStringLiteral("legend%1").arg(f));
         legend->addWidget(swatches_[f]);
         legend->addWidget(legend_[f]);
@@ -195,6 +195,11 @@ void BitGrid::arrange() {
         const bool used = first < width;
         highLabels_[row]->setVisible(used);
         lowLabels_[row]->setVisible(used);
+        // A row the format leaves empty keeps its room, spacing and all (an
+        // empty row gets none): what lies below stays where it is when a
+        // wider format fills it, the tabs a person is about to click.
+        grid_->setRowMinimumHeight(static_cast<int>(row),
+                                   used ? 0 : cells_[0]->sizeHint().height() + grid_->verticalSpacing());
         if (!used) continue;
         const int last = std::min(first + kCellsPerRow, width) - 1;
         highLabels_[row]->setText(number(width - 1 - first));
@@ -232,7 +237,7 @@ void BitGrid::describeCells() {
         // Padding holds no part of the number: a pattern with a one there is no code.
         cell->setEnabled(bit >= format_.padding_bits);
         const QString description = describeBit(format_, bit);
-        cell->setToolTip(description);
+        cell->setToolTip(PlainToolTip(description));
         cell->setAccessibleName(tr("bit %1").arg(number(bit)));
         cell->setAccessibleDescription(description);
     }

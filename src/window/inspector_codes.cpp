@@ -40,7 +40,8 @@ QVariant CodesModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole: return QtText(code.cells[column]);
         case Qt::ToolTipRole:
             // The whole value where the cell shows it shortened.
-            if (index.column() == kValueColumn && !code.exact_value.empty()) return QtText(code.exact_value);
+            if (index.column() == kValueColumn && !code.exact_value.empty())
+                return PlainToolTip(QtText(code.exact_value));
             return {};
         case Qt::TextAlignmentRole:
             return index.column() == kValueColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
@@ -58,7 +59,7 @@ CodesPanel::CodesPanel(QWidget* parent)
     : QWidget(parent),
       model_(new CodesModel(this)),
       table_(new QTableView(this)),
-      none_(new QLabel(this)),
+      none_(PlainLabel({}, this)),
       pages_(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("codesPanel"));
     table_->setObjectName(QStringLiteral("codesTable"));

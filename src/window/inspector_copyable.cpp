@@ -1,6 +1,7 @@
 #include "inspector_copyable.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "inspector_text.hpp"
 #include "number_font.hpp"
 
 namespace tavolix::window {
@@ -65,6 +67,63 @@ public:
     }
 };
 
+// Every digit of a row's text, wrapped anywhere: as many lines as the text
+// takes at the box's width, from two to kMostLines, past which it scrolls.
+class WholeBox : public QPlainTextEdit {
+public:
+    static constexpr int kMostLines = 8;
+
+    explicit WholeBox(QWidget* parent) : QPlainTextEdit(parent) {
+        setReadOnly(true);
+        setTabChangesFocus(true);
+        setFont(NumberFont());
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAnywhere);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    // The text from its start, however far it was scrolled.
+    void showText(const QString& text) {
+        if (toPlainText() != text) document()->setPlainText(text);
+        setTextCursor(QTextCursor(document()));
+        length_ = text.size();
+        lines_ = wantedLines();
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override {
+        // A plain text box scrolls unless its viewport holds the lines, the
+        // document's margins and a pixel more.
+        const int frame = 2 * frameWidth() + static_cast<int>(2 * document()->documentMargin()) + 1;
+        return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * lines_ + frame};
+    }
+    QSize minimumSizeHint() const override { return {QPlainTextEdit::minimumSizeHint().width(), sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPlainTextEdit::resizeEvent(event);
+        // Narrower, the text takes more lines; wider, fewer.
+        if (const int lines = wantedLines(); lines != lines_) {
+            lines_ = lines;
+            updateGeometry();
+        }
+    }
+
+private:
+    // The digits are of one width, a fraction of a pixel and all: so many to
+    // a line at the viewport's width, as the box wraps them.
+    int wantedLines() const {
+        const qreal room = viewport()->width() - 2 * document()->documentMargin();
+        const auto perLine = std::max<qsizetype>(
+            1, static_cast<qsizetype>(std::floor(room / QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')))));
+        const qsizetype lines = (length_ + perLine - 1) / perLine;
+        return static_cast<int>(std::clamp<qsizetype>(lines, 2, kMostLines));
+    }
+
+    qsizetype length_ = 0;  // of the text shown
+    int lines_ = 2;
+};
+
 void nameText(QWidget* widget, const QString& name, const QString& spoken) {
     widget->setObjectName(name + QStringLiteral("Text"));
     widget->setAccessibleName(spoken);
@@ -75,11 +134,16 @@ void nameText(QWidget* widget, const QString& name, const QString& spoken) {
 CopyableLine::CopyableLine(const QString& name, const QString& spoken, QWidget* parent)
     : QWidget(parent),
       edit_(new TextLine(this)),
+      whole_box_(new WholeBox(this)),
       whole_button_(new QToolButton(this)),
       copy_(newCopyButton(name, spoken, this)) {
     setObjectName(name + QStringLiteral("Row"));
     nameText(edit_, name, spoken);
     edit_->setReadOnly(true);
+    TakeAnyLength(edit_);  // a text the engine leaves whole, however long
+    whole_box_->setObjectName(name + QStringLiteral("AllDigits"));
+    whole_box_->setAccessibleName(tr("Every digit of the %1").arg(inSentence(spoken)));
+    whole_box_->hide();
     edit_->setFont(NumberFont());
     whole_button_->setObjectName(name + QStringLiteral("Whole"));
     whole_button_->setText(tr("All digits"));
@@ -91,8 +155,10 @@ CopyableLine::CopyableLine(const QString& name, const QString& spoken, QWidget* 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(edit_, 1);
-    row->addWidget(whole_button_);
-    row->addWidget(copy_);
+    row->addWidget(whole_box_, 1);
+    // Beside the first line of a box of every digit.
+    row->addWidget(whole_button_, 0, Qt::AlignTop);
+    row->addWidget(copy_, 0, Qt::AlignTop);
     connect(copy_, &QToolButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(whole_); });
     connect(whole_button_, &QToolButton::toggled, this, &CopyableLine::showWhole);
 }
@@ -118,14 +184,18 @@ void CopyableLine::setTexts(const QString& shown, const QString& whole) {
 }
 
 void CopyableLine::showWhole(bool whole) {
-    const QString& text = whole ? whole_ : shown_;
-    if (edit_->text() != text) edit_->setText(text);
+    if (whole) static_cast<WholeBox*>(whole_box_)->showText(whole_);
+    whole_box_->setVisible(whole);
+    edit_->setVisible(!whole);
+    if (edit_->text() != shown_) edit_->setText(shown_);
     edit_->setCursorPosition(0);
 }
 
-QString CopyableLine::text() const { return edit_->text(); }
+QString CopyableLine::text() const { return whole_box_->isVisibleTo(this) ? whole_box_->toPlainText() : edit_->text(); }
 
 void CopyableLine::setPending() {
+    whole_box_->hide();
+    edit_->show();
     edit_->clear();
     whole_.clear();
     whole_button_->hide();

@@ -21,8 +21,10 @@ public:
     // Shown from its start, as a person reads it.
     void setText(const QString& text);
     // A text shortened for the eye, and the whole one: the Copy button takes
-    // the whole, and a toggle beside it shows it in place.
+    // the whole, and a toggle beside it shows it in place, in a box of a few
+    // lines that wraps it (thousands of digits, which one line would hide).
     void setTexts(const QString& shown, const QString& whole);
+    // The text shown: the line's, or the box's while it shows every digit.
     QString text() const;
     // What Copy puts on the clipboard.
     QString wholeText() const { return whole_; }
@@ -30,6 +32,7 @@ public:
     void setPending();
 
     QLineEdit* edit() const { return edit_; }
+    QPlainTextEdit* wholeBox() const { return whole_box_; }
     QToolButton* copyButton() const { return copy_; }
     QToolButton* wholeButton() const { return whole_button_; }
 
@@ -48,6 +51,7 @@ private:
     void showWhole(bool whole);
 
     QLineEdit* edit_;
+    QPlainTextEdit* whole_box_;
     QToolButton* whole_button_;
     QToolButton* copy_;
     QString shown_, whole_;

@@ -28,7 +28,7 @@ DataLinesPanel::DataLinesPanel(QWidget* parent)
       dialect_(chooser(QStringLiteral("dialectChooser"), tr("Dialect"), this)),
       order_(chooser(QStringLiteral("byteOrderChooser"), tr("Byte order"), this)),
       lines_(new CopyableBox(QStringLiteral("dataLines"), EngineWords(kDataLinesLabel), this)),
-      notes_(new QLabel(this)) {
+      notes_(PlainLabel({}, this)) {
     setObjectName(QStringLiteral("dataLinesPanel"));
     for (const DialectChoice& d : Dialects()) dialect_->addItem(EngineWords(d.shown), QString::fromLatin1(d.name));
     order_->addItem(tr("The target's memory order"), QString());
@@ -41,12 +41,11 @@ DataLinesPanel::DataLinesPanel(QWidget* parent)
     notes_->setObjectName(QStringLiteral("dataLinesNotes"));
     notes_->setAccessibleName(EngineWords(kNoteLabel));
     notes_->setWordWrap(true);
-    notes_->setTextFormat(Qt::PlainText);
     notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* dialectLabel = new QLabel(tr("Dialec&t:"), this);
+    QLabel* dialectLabel = PlainLabel(tr("Dialec&t:"), this);
     dialectLabel->setBuddy(dialect_);
-    auto* orderLabel = new QLabel(tr("Byte &order:"), this);
+    QLabel* orderLabel = PlainLabel(tr("Byte &order:"), this);
     orderLabel->setBuddy(order_);
     auto* layout = new QGridLayout(this);
     layout->addWidget(dialectLabel, 0, 0);

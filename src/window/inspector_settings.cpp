@@ -30,6 +30,11 @@ InspectorSettings LoadInspectorSettings() {
     return loaded;
 }
 
+QSize FittedSize(QSize remembered, QSize least, QSize room) {
+    if (remembered.width() <= 0 || remembered.height() <= 0) return {};
+    return remembered.boundedTo(room).expandedTo(least);
+}
+
 void SaveInspectorSettings(const InspectorSettings& saved) {
     QSettings settings(QStringLiteral("Tavolix"), QStringLiteral("tavolix-inspector"));
     if (saved.size.isValid()) settings.setValue(QStringLiteral("size"), saved.size);

@@ -22,6 +22,12 @@ struct InspectorSettings {
 
 // Anything missing or unreadable keeps its default.
 InspectorSettings LoadInspectorSettings();
+
+// A remembered size the window can take on a screen with `room` (its
+// available size): none for a side of zero or less, else at most the room
+// and at least `least`. A settings file may hold any size, up to
+// 2147483647 on a side, which no window can be given.
+QSize FittedSize(QSize remembered, QSize least, QSize room);
 void SaveInspectorSettings(const InspectorSettings& settings);
 
 }  // namespace tavolix::window

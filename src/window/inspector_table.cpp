@@ -1,6 +1,11 @@
 #include "inspector_table.hpp"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -24,7 +29,9 @@ constexpr int kWholeRole = Qt::UserRole;
 class NumberCell : public QTableWidgetItem {
 public:
     QVariant data(int role) const override {
-        return QTableWidgetItem::data(role == Qt::ToolTipRole ? kWholeRole : role);
+        if (role != Qt::ToolTipRole) return QTableWidgetItem::data(role);
+        const QVariant whole = QTableWidgetItem::data(kWholeRole);
+        return whole.isValid() ? QVariant(PlainToolTip(whole.toString())) : whole;
     }
 };
 
@@ -44,11 +51,12 @@ AllFormatsTable::AllFormatsTable(QWidget* parent) : QWidget(parent), table_(new 
     table_->setWordWrap(false);
     table_->setFont(NumberFont());
     // The engine shortens long errors; a cell's tooltip and the Copy button
-    // give them whole. Every column as wide as its texts, the last too: a
-    // table too wide for the window scrolls rather than cut an exponent off.
+    // give them whole. The columns are fitted to their texts and the width
+    // by fitColumns.
     QHeaderView* header = table_->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(QHeaderView::Fixed);
     header->setStretchLastSection(false);
+    table_->viewport()->installEventFilter(this);
     QFont bold = table_->font();
     bold.setBold(true);
     for (const FormatGroup& group : FormatGroups()) {
@@ -83,6 +91,54 @@ AllFormatsTable::AllFormatsTable(QWidget* parent) : QWidget(parent), table_(new 
     layout->addWidget(copy_, 0, Qt::AlignRight);
 }
 
+// Every column as wide as its texts: a table too wide for the window
+// scrolls rather than cut an exponent off. The room left over goes to the
+// numbers' columns in equal shares, which a header's stretch of the last
+// column cannot do without cutting it below its texts in a narrow window.
+void AllFormatsTable::fitColumns() {
+    fitting_ = false;
+    if (!isVisible()) return;  // fitted when shown
+    QHeaderView* header = table_->horizontalHeader();
+    std::array<int, kColumns> widths{};
+    int wanted = 0;
+    for (int column = 0; column < kColumns; ++column) {
+        // The view's wish through its public face: the table's is protected.
+        const int texts = static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(column);
+        widths[static_cast<std::size_t>(column)] = std::max(texts, header->sectionSizeHint(column));
+        wanted += widths[static_cast<std::size_t>(column)];
+    }
+    const int spare = std::max(0, table_->viewport()->width() - wanted);
+    constexpr int kSharing[] = {kShortest, kUlps, kRelative};
+    constexpr int kShares = static_cast<int>(std::size(kSharing));
+    for (int share = 0; share < kShares; ++share) {
+        // The last share takes what the division leaves.
+        widths[static_cast<std::size_t>(kSharing[share])] +=
+            spare / kShares + (share == kShares - 1 ? spare % kShares : 0);
+    }
+    for (int column = 0; column < kColumns; ++column) {
+        if (header->sectionSize(column) != widths[static_cast<std::size_t>(column)])
+            header->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+    }
+}
+
+// Many cells change at a keystroke: the columns are fitted once after them.
+void AllFormatsTable::columnsChanged() {
+    if (fitting_) return;
+    fitting_ = true;
+    QMetaObject::invokeMethod(this, &AllFormatsTable::fitColumns, Qt::QueuedConnection);
+}
+
+bool AllFormatsTable::eventFilter(QObject* watched, QEvent* event) {
+    // The viewport's width changes with the window's and with the vertical scroll bar.
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) columnsChanged();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AllFormatsTable::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    columnsChanged();
+}
+
 int AllFormatsTable::rowOf(const FloatFormat& format) const {
     for (std::size_t row = 0; row < formats_.size(); ++row) {
         if (formats_[row] != nullptr && SameEncoding(*formats_[row], format)) return static_cast<int>(row);
@@ -98,6 +154,7 @@ void AllFormatsTable::setCells(int row, const QStringList& cells, const QStringL
         item->setText(cells[column - kHex]);
         item->setData(kWholeRole, all.isEmpty() ? QVariant() : QVariant(all));
     }
+    columnsChanged();
 }
 
 void AllFormatsTable::setRow(const FormatRowView& row) {
@@ -125,6 +182,7 @@ void AllFormatsTable::setChosen(const FloatFormat& format) {
             item->setFont(font);
         }
     }
+    columnsChanged();  // bold is wider
 }
 
 QString AllFormatsTable::text() const {

@@ -33,7 +33,13 @@ public:
     // text whole.
     QString text() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void columnsChanged();
+    void fitColumns();
     void setCells(int row, const QStringList& cells, const QStringList& whole);
     int rowOf(const FloatFormat& format) const;
 
@@ -41,6 +47,7 @@ private:
 
     QTableWidget* table_;
     QToolButton* copy_;
+    bool fitting_ = false;  // a fit of the columns is queued
 };
 
 }  // namespace tavolix::window

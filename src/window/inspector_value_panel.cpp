@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,7 +77,8 @@ void ValuePanel::orderTabs() {
     if (previous == nullptr) return;
     for (const std::string& key : keys_) {
         const CopyableLine* line = rows_.at(key).line;
-        for (QWidget* stop : std::initializer_list<QWidget*>{line->edit(), line->wholeButton(), line->copyButton()}) {
+        for (QWidget* stop :
+             std::initializer_list<QWidget*>{line->edit(), line->wholeBox(), line->wholeButton(), line->copyButton()}) {
             QWidget::setTabOrder(previous, stop);
             previous = stop;
         }
@@ -159,7 +161,7 @@ void ValuePanel::rebuild(const std::vector<const ViewItem*>& shown) {
         const QString name = widgetName(item->key);
         const QString label = EngineWords(item->label);
         auto* line = new CopyableLine(name, label, boxes_[group]);
-        auto* caption = new QLabel(tr("%1:").arg(label), boxes_[group]);
+        QLabel* caption = PlainLabel(tr("%1:").arg(label), boxes_[group]);
         caption->setObjectName(name + QStringLiteral("Label"));
         caption->setBuddy(line->edit());
         forms_[group]->addRow(caption, line);

@@ -42,6 +42,10 @@ constexpr int kFieldMargin = 6;
 // A described format's field shows this many characters before it scrolls.
 constexpr int kCustomFormatChars = 24;
 
+// A message quotes at most this much of a description: a text pasted may
+// run to megabytes, which a label would lay out again at every keystroke.
+constexpr qsizetype kMessageChars = 400;
+
 // The chooser's entry that shows the field for a format described by name.
 const QString kCustomEntry = QStringLiteral("custom");
 
@@ -53,7 +57,7 @@ W* named(W* widget, const char* name, const QString& spoken) {
 }
 
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = PlainLabel(text, parent);
     label->setObjectName(buddy->objectName() + QStringLiteral("Label"));
     label->setBuddy(buddy);
     return label;
@@ -95,11 +99,13 @@ void InspectorWindow::createNumberChoices() {
     input_ = named(new QLineEdit(this), "numberInput", tr("Number"));
     input_->setFont(NumberFont());
     input_->setClearButtonEnabled(true);
+    TakeAnyLength(input_);
     input_->setPlaceholderText(tr("0.1, 3FB999999999999A, 0x1.8p+3, 1.5f"));
     format_ = named(new QComboBox(this), "formatChooser", tr("Format"));
     fillFormatChooser();
     custom_ = named(new QLineEdit(this), "customFormatInput", tr("Custom format"));
     custom_->setFont(NumberFont());
+    TakeAnyLength(custom_);
     custom_->setPlaceholderText(tr("e5m10, e4m3,bias=8,nan=negzero"));
     custom_->setToolTip(
         tr("eXmY, with fn, fnu or fnuz, then bias=N, nan=ieee|allones|negzero|none, "
@@ -114,9 +120,19 @@ void InspectorWindow::createNumberChoices() {
     for (const Overflow o : {Overflow::format, Overflow::saturate}) {
         overflow_->addItem(EngineWords(OverflowChoiceText(o)), QString::fromLatin1(OverflowName(o)));
     }
-    reading_label_ = named(new QLabel(this), "readingLabel", tr("How the number was read"));
+    reading_label_ = named(PlainLabel({}, this), "readingLabel", tr("How the number was read"));
     reading_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     reading_label_->setWordWrap(true);
+    // Beside the choosers it speaks of, on their line: gone, it moves nothing.
+    main_note_ = named(PlainLabel(tr("as the main window reads it"), this), "mainWindowNote",
+                       tr("How the main window reads its number"));
+    main_note_->setToolTip(
+        tr("The main window reads its number as a binary64, to nearest with ties to even, "
+           "infinity past the largest double"));
+    main_note_->setAccessibleDescription(main_note_->toolTip());
+    // Never wider than the room the line has: cut rather than widen the window.
+    main_note_->setMinimumWidth(1);
+    main_note_->hide();
 }
 
 // Every preset group by group, under its title, then "Custom…".
@@ -148,7 +164,7 @@ void InspectorWindow::createPages() {
     QGroupBox* bitsBox = createBitsBox(results_);
     createViewTabs(results_);
 
-    message_ = named(new QLabel(pages_), "messageLabel", tr("Message"));
+    message_ = named(PlainLabel({}, pages_), "messageLabel", tr("Message"));
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     message_->setMargin(12);
@@ -216,6 +232,8 @@ QLayout* InspectorWindow::layOutNumberChoices() {
     conversion->addSpacing(12);
     conversion->addWidget(caption(tr("&Overflow:"), overflow_, this));
     conversion->addWidget(overflow_);
+    conversion->addSpacing(12);
+    conversion->addWidget(main_note_);
     conversion->addStretch(1);
     auto* top = new QGridLayout;
     top->addWidget(caption(tr("&Number:"), input_, this), 0, 0);
@@ -234,6 +252,7 @@ QLayout* InspectorWindow::layOutNumberChoices() {
 void InspectorWindow::connectSignals() {
     connect(input_, &QLineEdit::textChanged, this, &InspectorWindow::inputChanged);
     connect(format_, &QComboBox::currentIndexChanged, this, &InspectorWindow::formatChosen);
+    connect(format_, &QComboBox::activated, this, &InspectorWindow::describeIfCustom);
     connect(custom_, &QLineEdit::textChanged, this, &InspectorWindow::customFormatEdited);
     for (QComboBox* choice : {rounding_, overflow_}) {
         connect(choice, &QComboBox::currentIndexChanged, this, [this] {
@@ -241,6 +260,10 @@ void InspectorWindow::connectSignals() {
             refresh();
         });
     }
+    // Another choice is no longer the main window's reading.
+    for (QComboBox* choice : {format_, rounding_, overflow_})
+        connect(choice, &QComboBox::currentIndexChanged, main_note_, &QWidget::hide);
+    connect(custom_, &QLineEdit::textEdited, main_note_, &QWidget::hide);
     connect(codes_, &CodesPanel::codeChosen, this, [this](const QString& text) { setPatternText(text); });
     connect(bits_, &BitGrid::flipRequested, this, &InspectorWindow::flipBit);
     connect(nextUp_, &QPushButton::clicked, this, [this] { showPattern(shown_.next_up); });
@@ -262,8 +285,8 @@ void InspectorWindow::restoreSettings() {
     format_->setCurrentIndex(format_->findData(preset ? QString::fromLatin1(chosen_->name) : kCustomEntry));
     if (!preset) custom_->setText(QString::fromLatin1(chosen_->name));
     custom_->setVisible(!preset);
-    rounding_->setCurrentIndex(rounding_->findData(QString::fromLatin1(RoundingName(settings.rounding))));
-    overflow_->setCurrentIndex(overflow_->findData(QString::fromLatin1(OverflowName(settings.overflow))));
+    choose(rounding_, RoundingName(settings.rounding));
+    choose(overflow_, OverflowName(settings.overflow));
     lines_->setDialect(settings.dialect);
     lines_->setOrder(settings.order);
     patternFormat_ = chosen_;
@@ -271,8 +294,11 @@ void InspectorWindow::restoreSettings() {
     lines_->setFormat(*chosen_);
     table_->setChosen(*chosen_);
     codes_->setFormat(*chosen_);
-    if (settings.size.isValid()) {
-        resize(settings.size.expandedTo(minimumSizeHint()));
+    // Within the screen it will show on, whatever the file says.
+    const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const QSize room = shown != nullptr ? shown->availableSize() : minimumSizeHint();
+    if (const QSize size = FittedSize(settings.size, minimumSizeHint(), room); size.isValid()) {
+        resize(size);
         sized_ = true;
     }
 }
@@ -331,6 +357,21 @@ void InspectorWindow::inspect(const FloatFormat& format, const QString& text, In
     setPatternText(text, reading);
 }
 
+void InspectorWindow::choose(QComboBox* chooser, const char* name) {
+    chooser->setCurrentIndex(chooser->findData(QString::fromLatin1(name)));
+}
+
+// The main window converts its decimal as an IEEE 754 double does by
+// default: whatever direction or policy the inspector last had, remembered
+// from another run, would show another pattern than the main window's.
+void InspectorWindow::inspectAsMainWindow(const QString& text, InputReading reading) {
+    const ConversionPolicy mainWindow;  // to nearest, ties to even; the format's own overflow
+    choose(rounding_, RoundingName(mainWindow.rounding));
+    choose(overflow_, OverflowName(mainWindow.overflow));
+    inspect(kBinary64, text, reading);
+    main_note_->show();  // after the choices, whose change hides it
+}
+
 // Hex digits put in by the program are the chosen format's, like typed ones.
 // One reading of the new text: the text's own change is not a typed one.
 void InspectorWindow::setPatternText(const QString& text, InputReading reading) {
@@ -372,6 +413,14 @@ void InspectorWindow::formatChosen() {
     applyFormat();
 }
 
+// "Custom…" chosen by the user: what they type next is the description.
+// Left on the chooser, the keys would choose a preset by its first letters.
+void InspectorWindow::describeIfCustom() {
+    if (format_->currentData().toString() != kCustomEntry) return;
+    custom_->setFocus(Qt::OtherFocusReason);
+    custom_->selectAll();
+}
+
 // The format described in the custom field, as the user types it.
 void InspectorWindow::customFormatEdited() {
     if (format_->currentData().toString() != kCustomEntry) return;
@@ -407,7 +456,7 @@ void InspectorWindow::refresh() {
         // The number waits for a format it can be read in.
         typed_.reset();
         codes_->showCode(std::nullopt);
-        message_->setText(tr("Format: %1").arg(QtText(*formatError_)));
+        message_->setText(tr("Format: %1").arg(MiddleElided(QtText(*formatError_), kMessageChars)));
         custom_->setAccessibleDescription(message_->text());
         reading_label_->clear();
         pages_->setCurrentWidget(message_);
@@ -503,8 +552,9 @@ void InspectorWindow::showInspection(const Inspection& in) {
     const FloatFormat& format = in.format;
     nextUp_->setEnabled(in.next_up != in.bits);
     nextDown_->setEnabled(in.next_down != in.bits);
-    nextUp_->setToolTip(tr("Show the next pattern up, %1").arg(QtText(PatternHex(format, in.next_up))));
-    nextDown_->setToolTip(tr("Show the next pattern down, %1").arg(QtText(PatternHex(format, in.next_down))));
+    nextUp_->setToolTip(PlainToolTip(tr("Show the next pattern up, %1").arg(QtText(PatternHex(format, in.next_up)))));
+    nextDown_->setToolTip(
+        PlainToolTip(tr("Show the next pattern down, %1").arg(QtText(PatternHex(format, in.next_down)))));
 }
 
 // ---- Changing the pattern ---------------------------------------------------

@@ -41,6 +41,11 @@ public:
     // as `reading` says until the user types.
     void inspect(const FloatFormat& format, const QString& text, InputReading reading = InputReading::any);
     void setFormat(const FloatFormat& format);
+    // The main window's text, read as the main window reads it whatever was
+    // chosen before: a binary64 rounded to nearest, ties to even, that
+    // overflows to infinity. The choosers show so, and a note says why
+    // until one of them is changed.
+    void inspectAsMainWindow(const QString& text, InputReading reading);
 
     const FloatFormat& format() const { return *chosen_; }
     Rounding rounding() const;
@@ -70,11 +75,13 @@ private:
     void createViewTabs(QWidget* parent);
     QLayout* layOutNumberChoices();
     void connectSignals();
+    void choose(QComboBox* chooser, const char* name);
     void restoreSettings();
     void saveSettings() const;
 
     void inputChanged();
     void formatChosen();
+    void describeIfCustom();
     void customFormatEdited();
     void applyFormat();
     void refresh();
@@ -92,6 +99,7 @@ private:
     QComboBox* rounding_ = nullptr;
     QComboBox* overflow_ = nullptr;
     QLabel* reading_label_ = nullptr;
+    QLabel* main_note_ = nullptr;  // the choices made for the main window's number
     QStackedWidget* pages_ = nullptr;
     QWidget* results_ = nullptr;
     QLabel* message_ = nullptr;

@@ -21,7 +21,7 @@ using tavolix::testing::seeded_engine;
 constexpr Dialect kDialects[] = {Dialect::window, Dialect::nasm, Dialect::gas, Dialect::masm, Dialect::avr, Dialect::c};
 constexpr ByteOrder kOrders[] = {ByteOrder::big, ByteOrder::little};
 
-UInt128 bits_of(const FloatFormat& format, const char* hex) { return *ParseFormatHex(format, hex); }
+UInt128 bits_of(const FloatFormat& format, const char* hex) { return *ParsePatternHex(format, hex); }
 
 UInt128 random_pattern(std::mt19937_64& engine, const FloatFormat& format) {
     return UInt128{engine(), engine()} & UInt128::low_mask(format.width);

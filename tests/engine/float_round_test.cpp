@@ -8,7 +8,7 @@ namespace {
 
 using namespace tavolix;
 
-UInt128 bits_of(const FloatFormat& format, const char* hex) { return *ParseFormatHex(format, hex); }
+UInt128 bits_of(const FloatFormat& format, const char* hex) { return *ParsePatternHex(format, hex); }
 std::string hex(const FloatFormat& format, UInt128 bits) { return PatternHex(format, bits); }
 
 TEST(FloatPattern, ClassesIncludingTheX87Encodings) {

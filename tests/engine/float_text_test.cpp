@@ -36,7 +36,7 @@ using tavolix::testing::ToCharsShortest;
 
 constexpr std::uint64_t kSignBit64 = std::uint64_t{1} << 63;
 
-UInt128 bits_of(const FloatFormat& format, const char* hex) { return *ParseFormatHex(format, hex); }
+UInt128 bits_of(const FloatFormat& format, const char* hex) { return *ParsePatternHex(format, hex); }
 UInt128 sign_bit(const FloatFormat& format) { return UInt128{1} << (format.width - 1); }
 
 // The pattern a text reads back to, to nearest.
@@ -676,4 +676,36 @@ TEST(NamedValueText, ExactWhereShortElseShortest) {
         {&kBinary16, 0x7C00, "INF"},
     };
     for (const auto& c : cases) EXPECT_EQ(NamedValueText(*c.format, c.bits), c.text) << c.format->name;
+}
+
+// Every pattern of the 16-bit and narrow formats, a wide sample of binary32
+// and binary64: the named text is the exact value (it reads back with
+// nothing lost) where that has at most 20 significant digits, else the
+// shortest text.
+TEST(NamedValueText, ExactExactlyWhenShortOnEveryPattern) {
+    const auto significant = [](const std::string& text) {
+        const std::size_t first = text.find_first_of("123456789");
+        if (first == std::string::npos) return std::size_t{0};
+        const std::size_t last = text.find_last_of("123456789");
+        const std::size_t point = text.find('.');
+        return last - first + 1 - (point != std::string::npos && point > first && point < last ? 1 : 0);
+    };
+    const auto check = [&](const FloatFormat& format, UInt128 bits) {
+        if (!ValueOf(format, bits)) return;
+        const std::string named = NamedValueText(format, bits);
+        RoundingFlags flags;
+        const auto read = ReadDecimal(format, named, Rounding::nearest_even, &flags);
+        ASSERT_TRUE(read.has_value()) << named;
+        EXPECT_EQ(*read, bits) << format.name << " " << named;
+        if (significant(ExactDecimalText(format, bits)) <= kNamedValueDigits) {
+            EXPECT_FALSE(flags.inexact) << format.name << " " << named;
+        } else {
+            EXPECT_EQ(named, ShortestText(format, bits)) << format.name;
+        }
+    };
+    for (const FloatFormat* format : {&kBinary16, &kBfloat16, &kE4M3FN, &kE2M1, &kE8M0FNU}) {
+        for (std::uint64_t code = 0; code < (std::uint64_t{1} << format->width); ++code) check(*format, code);
+    }
+    for (std::uint64_t code = 0; code < (std::uint64_t{1} << 32); code += 65537) check(kBinary32, code);
+    for (std::uint64_t k = 0; k < 2048; ++k) check(kBinary64, (k << 52) | 1);
 }

@@ -3,8 +3,11 @@
 #include "tavolix/inspection/inspection_view.hpp"
 
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
+
+#include "tavolix/support/text.hpp"
 
 namespace {
 
@@ -102,6 +105,37 @@ TEST(InspectionItems, TheCasesPeopleBring) {
     const Shown tiny = show(kBinary128, "1e-4960");
     EXPECT_GT(tiny.find("exact")->whole().size(), 4900u);
     EXPECT_EQ(tiny.find("exact")->whole().substr(0, 8), "0.000000");
+}
+
+// A pattern typed in one format and shown in another is read with the
+// article its name takes when spoken.
+TEST(InspectionItems, APatternOfAnotherFormatTakesItsArticle) {
+    struct Case {
+        const FloatFormat* typed_in;
+        const char* text;
+        const char* reading;
+    } cases[] = {
+        {&kE4M3FN, "38", "an e4m3fn pattern, converted to binary32 nearest-even"},
+        {&kE8M0FNU, "7F", "an e8m0fnu pattern, converted to binary32 nearest-even"},
+        {&kX87, "3FFF8000000000000000", "an x87 pattern, converted to binary32 nearest-even"},
+        {&kBinary64, "3FF0000000000000", "a binary64 pattern, converted to binary32 nearest-even"},
+        {&kBfloat16, "3F80", "a bfloat16 pattern, converted to binary32 nearest-even"},
+        {&kTF32, "3F800000", "a tf32 pattern, converted to binary32 nearest-even"},
+    };
+    for (const Case& c : cases) {
+        const auto input = ReadInspectorInput(*c.typed_in, c.text, InputReading::pattern);
+        ASSERT_TRUE(input.has_value()) << c.text;
+        const Shown shown{InspectionItems(Inspect(kBinary32, Rounding::nearest_even, *input), *input, {}), {}};
+        EXPECT_EQ(shown.text("reading"), c.reading) << c.typed_in->name;
+    }
+}
+
+TEST(IndefiniteArticle, BySoundOfTheFirstLetter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"unnormal", "an"}, {"pseudo-denormal", "a"}, {"e4m3fn", "an"}, {"x87", "an"}, {"X87", "an"},
+        {"xylophone", "a"}, {"binary16", "a"},        {"tf32", "a"},    {"x", "a"},    {"", "a"},
+    };
+    for (const auto& [word, article] : cases) EXPECT_STREQ(IndefiniteArticle(word), article) << word;
 }
 
 TEST(InspectionItems, OneLabelEachInAFixedOrder) {

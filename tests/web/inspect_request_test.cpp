@@ -139,7 +139,7 @@ TEST(InspectRequest, TakesAnyFormatNameAndTheOverflowPolicy) {
         {Fields({"format=e8m0fnu", "text=3"}), "e8m0fnu", "80", "shortest", "2"},
         // A pattern of a described format, shown in a preset.
         {Fields({"format=binary32", "pattern_format=e3m3", "text=0x18"}), "binary32", "3F800000", "reading",
-         "a e3m3 pattern, converted to binary32 nearest-even"},
+         "an e3m3 pattern, converted to binary32 nearest-even"},
     };
     for (const Case& c : cases) {
         const json a = Answer(c.fields);

@@ -9,10 +9,13 @@
 #include <memory>
 #include <random>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +35,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include "IEEE1.hpp"
@@ -40,6 +45,7 @@
 #include "inspector_copyable.hpp"
 #include "inspector_menu.hpp"
 #include "inspector_quick.hpp"
+#include "inspector_text.hpp"
 #include "inspector_value_panel.hpp"
 #include "inspector_window.hpp"
 #include "tavolix/format/float_round.hpp"
@@ -351,6 +357,15 @@ private:
         settle();
     }
 
+    // A picture of red, in a file of the test's own: shown, it would show.
+    QString redPicture() const {
+        const QString path = settingsDir.filePath(QStringLiteral("red.png"));
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        if (!red.save(path)) qFatal("red.png not saved");
+        return path;
+    }
+
     // Types into one of the main window's fields, as its user does.
     static void typeInto(QLineEdit* field, const QString& text) {
         field->setFocus();
@@ -410,6 +425,123 @@ private slots:
         type(QStringLiteral("1"));
         QVERIFY(child<QWidget>("resultsPage")->isVisible());
         verifyAgainstEngine(window->format());
+    }
+
+    // Markup typed is shown as typed, in the number field and in a
+    // described format: no red heading, no picture read from a file. Every
+    // label of the window is plain, the refusal's among them.
+    void typedMarkupIsShownAsText_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        const QString heading = QStringLiteral("<h1 style=\"color:red\">x</h1>");
+        const QString image = QStringLiteral("<img src=\"%1\">").arg(redPicture());
+        QTest::newRow("a heading as the number") << "numberInput" << heading;
+        QTest::newRow("a picture as the number") << "numberInput" << image;
+        QTest::newRow("a heading as the format") << "customFormatInput" << heading;
+        QTest::newRow("a picture as the format") << "customFormatInput" << QStringLiteral("e4m3,") + image;
+    }
+    void typedMarkupIsShownAsText() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        if (field == QStringLiteral("customFormatInput")) choose("formatChooser", QStringLiteral("custom"));
+        typeInto(child<QLineEdit>(qPrintable(field)), typed);
+        settle();
+        layOut();
+        QCOMPARE(shownPage(), QStringLiteral("messageLabel"));
+        auto* message = child<QLabel>("messageLabel");
+        // The markup quoted whole: the described format's own or the number.
+        QVERIFY2(message->text().contains(typed.mid(typed.indexOf(QLatin1Char('<')))), qPrintable(message->text()));
+        const QImage shown = message->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+            }
+        }
+        QCOMPARE(red, 0);
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+    }
+
+    // A tooltip that would be read as markup is escaped: what it shows is
+    // the text itself. Any other is left as it is.
+    void plainToolTipsShowTheTextItself_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("escaped");
+        QTest::newRow("a number") << QStringLiteral("0.1000000000000000055511151231257827") << false;
+        QTest::newRow("a comparison") << QStringLiteral("1 < 2") << false;
+        QTest::newRow("a tag") << QStringLiteral("<b>bold</b> text") << true;
+        QTest::newRow("a picture") << QStringLiteral("<img src=\"/tmp/x.png\">") << true;
+        QTest::newRow("an entity") << QStringLiteral("&lt;b&gt;") << true;
+        QTest::newRow("spaces kept") << QStringLiteral("<i>a</i>   b") << true;
+    }
+    void plainToolTipsShowTheTextItself() {
+        QFETCH(QString, text);
+        QFETCH(bool, escaped);
+        const QString tip = tavolix::window::PlainToolTip(text);
+        QCOMPARE(tip != text, escaped);
+        // As QToolTip reads it: markup where it looks like some.
+        const QString shown = Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+        QCOMPARE(shown, text);
+    }
+
+    // A text pasted is taken whole, however long: a line edit's own limit
+    // cuts at 32,767 characters, which reads the tie below as 1 and the
+    // description as ending in "bi". A message quotes a long text by its
+    // start and end, with its length; a key after the paste is answered at
+    // once.
+    void longTextsAreTakenWhole_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shows");  // the hex, or the start of the message
+        // Halfway between 1 and the next double, and a 1 at place 40,056: up.
+        const QString tie = QStringLiteral("1.00000000000000011102230246251565404236316680908203125");
+        QTest::newRow("a decimal past the tie")
+            << "numberInput" << tie + QString(40056 - tie.size() - 1, QLatin1Char('0')) + "1"
+            << "3FF0000000000001";
+        // 1.25 in e4m3 with a bias of 9, set again and again.
+        QTest::newRow("a megabyte of description")
+            << "customFormatInput" << QStringLiteral("e4m3") + QStringLiteral(",bias=9").repeated(150000) << "4A";
+        QTest::newRow("a megabyte of letters")
+            << "numberInput" << QString(1 << 20, QLatin1Char('x'))
+            << "\u201C" + QString(79, QLatin1Char('x')) + "\u2026" + QString(40, QLatin1Char('x')) +
+                   "\u201D (1048576 characters): 'x' at character 1 is not part of a number";
+        QTest::newRow("a megabyte of an unknown setting")
+            << "customFormatInput" << QStringLiteral("e4m3,") + QString(1 << 20, QLatin1Char('q'))
+            << "Format: unknown setting \"qqqq";
+    }
+    void longTextsAreTakenWhole() {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shows);
+        if (field == QStringLiteral("customFormatInput")) {
+            choose("formatChooser", QStringLiteral("custom"));
+            type(QStringLiteral("1.25"));
+        }
+        auto* edit = child<QLineEdit>(qPrintable(field));
+        edit->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        settle();
+        QCOMPARE(edit->text().size(), pasted.size());
+        const QString message = child<QLabel>("messageLabel")->text();
+        if (shownPage() == QStringLiteral("resultsPage")) {
+            QCOMPARE(text("hexText"), shows);
+            verifyAgainstEngine(window->format());
+        } else {
+            QVERIFY2(message.startsWith(shows), qPrintable(message.left(300)));
+            QVERIFY2(message.size() < 1000, qPrintable(message.left(300)));
+        }
+        // One more key at the end of the text: taken, and answered at once
+        // (the long texts then come from the worker).
+        QTest::keyClick(edit, Qt::Key_End);
+        QElapsedTimer answered;
+        answered.start();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QVERIFY2(answered.elapsed() < 1000, qPrintable(QString::number(answered.elapsed())));
+        settle();
+        QCOMPARE(edit->text().size(), pasted.size() - 1);
     }
 
     void cLiteralsAreRead_data() {
@@ -622,6 +754,24 @@ private slots:
         QTest::newRow("binary64 legacy reader")
             << "9007199254740993.0" << &tavolix::kBinary64 << Rounding::nearest_even << "4340000000000000";
     }
+    // The tabs stay where they are whatever the format's bit rows: a click
+    // aimed at one lands on it after the format changes.
+    void tabsStayWhenTheFormatChanges() {
+        type(QStringLiteral("1.5"));
+        const auto* tabs = child<QTabWidget>("tabs")->tabBar();
+        const auto place = [&] {
+            layOut();
+            return tabs->mapTo(window, QPoint(0, 0));
+        };
+        const QPoint first = place();
+        for (const FloatFormat* format : presets()) {
+            chooseFormat(*format);
+            QCOMPARE(place(), first);
+        }
+        chooseFormat(tavolix::kBinary64);
+        QCOMPARE(place(), first);
+    }
+
     void formatSwitchRoundsTheTypedDecimal() {
         QFETCH(QString, typed);
         QFETCH(const FloatFormat*, format);
@@ -636,6 +786,32 @@ private slots:
         QCOMPARE(text("hexText"), qt(tavolix::Inspect(*format, rounding, *input).hex));
         QCOMPARE(text("hexText"), hex);
         verifyAgainstEngine(tavolix::kBinary64);
+    }
+
+    // What to type is said with the article the format's name takes, and so
+    // is a pattern of one format shown in another.
+    void formatsTakeTheirArticles_data() {
+        QTest::addColumn<const FloatFormat*>("format");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("e4m3fn") << &tavolix::kE4M3FN << QStringLiteral("0x38") << QStringLiteral("an e4m3fn pattern");
+        QTest::newRow("x87") << &tavolix::kX87 << QStringLiteral("3FFF8000000000000000")
+                             << QStringLiteral("an x87 pattern");
+        QTest::newRow("binary32") << &tavolix::kBinary32 << QStringLiteral("3F800000")
+                                  << QStringLiteral("a binary32 pattern");
+    }
+    void formatsTakeTheirArticles() {
+        QFETCH(const FloatFormat*, format);
+        QFETCH(QString, pattern);
+        QFETCH(QString, said);
+        typeIn(*format, QStringLiteral("zz"));
+        const QString message = child<QLabel>("messageLabel")->text();
+        QVERIFY2(message.contains(QStringLiteral(" hex digits of ") + said + QStringLiteral(" (")),
+                 qPrintable(message));
+        type(pattern);
+        chooseFormat(format == &tavolix::kBinary16 ? tavolix::kBinary32 : tavolix::kBinary16);
+        const QString reading = child<QLabel>("readingLabel")->text();
+        QVERIFY2(reading.contains(said + QStringLiteral(", converted to")), qPrintable(reading));
     }
 
     // Hex digits keep the format they were typed in: another format converts them.
@@ -898,39 +1074,106 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), child<QPlainTextEdit>("dataLinesText")->toPlainText());
     }
 
-    // A text shortened for the eye shows every digit on demand, in place.
+    // A text shortened for the eye shows every digit on demand, in place: in
+    // a box of a few lines that wraps it, scrolled to its start, the line
+    // it replaces hidden.
+    void allDigitsShowsTheWholeText_data() {
+        QTest::addColumn<const FloatFormat*>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("digits");  // at least, in the whole text
+        QTest::newRow("1e-300") << &tavolix::kBinary64 << QStringLiteral("1e-300") << 700;
+        QTest::newRow("a binary128 subnormal") << &tavolix::kBinary128 << QStringLiteral("0x1p-16494") << 11000;
+    }
     void allDigitsShowsTheWholeText() {
-        type(QStringLiteral("1e-300"));
+        QFETCH(const FloatFormat*, format);
+        QFETCH(QString, typed);
+        QFETCH(int, digits);
+        typeIn(*format, typed);
         layOut();
-        const auto items = engineRows(tavolix::kBinary64, QStringLiteral("1e-300"));
+        const auto items = engineRows(*format, typed);
         const auto exact = std::find_if(items.begin(), items.end(),
                                         [](const ViewItem& item) { return item.key == std::string("exact"); });
         QVERIFY(exact != items.end());
-        QVERIFY2(exact->text.size() < 60 && exact->exact.size() > 700, exact->text.c_str());
+        QVERIFY2(exact->text.size() < 60 && exact->exact.size() > std::size_t(digits), exact->text.c_str());
         CopyableLine* row = panel()->line("exact");
         QToolButton* whole = child<QToolButton>("exactWhole");
         QCOMPARE(whole, row->wholeButton());
         QVERIFY(whole->isVisible());
         QCOMPARE(whole->text(), QStringLiteral("All digits"));
         QCOMPARE(text("exactText"), qt(exact->text));
+        auto* box = child<QPlainTextEdit>("exactAllDigits");
+        QCOMPARE(box, row->wholeBox());
+        QVERIFY(!box->isVisible());
+        child<QScrollArea>("valueScroll")->ensureWidgetVisible(whole);
         QTest::mouseClick(whole, Qt::LeftButton);
+        layOut();
         QVERIFY(whole->isChecked());
-        QCOMPARE(text("exactText"), qt(exact->exact));
-        QCOMPARE(row->edit()->cursorPosition(), 0);  // from its start
+        QVERIFY(box->isVisible());
+        QVERIFY(!row->edit()->isVisible());
+        QCOMPARE(box->toPlainText(), qt(exact->exact));
+        QCOMPARE(row->text(), qt(exact->exact));
+        QCOMPARE(box->textCursor().position(), 0);  // from its start
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+        QVERIFY(box->isReadOnly());
+        QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+        // As many lines as the digits take, up to eight, past which it scrolls.
+        const int line = box->fontMetrics().lineSpacing();
+        QVERIFY2(box->height() > 2 * line && box->height() < 10 * line, qPrintable(QString::number(box->height())));
+        QVERIFY(box->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
         QApplication::clipboard()->clear();
         QTest::mouseClick(child<QToolButton>("exactCopy"), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), qt(exact->exact));
+        verifyAgainstEngine(*format);
         // With Space, from the keyboard: shortened again, and Copy still whole.
         whole->setFocus();
         QTest::keyClick(whole, Qt::Key_Space);
         QVERIFY(!whole->isChecked());
+        QVERIFY(!box->isVisible());
+        QVERIFY(row->edit()->isVisible());
         QCOMPARE(text("exactText"), qt(exact->text));
         QApplication::clipboard()->clear();
         QTest::mouseClick(child<QToolButton>("exactCopy"), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), qt(exact->exact));
         // A text short enough has no such toggle.
         QVERIFY(!child<QToolButton>("shortestWhole")->isVisible());
-        verifyAgainstEngine(tavolix::kBinary64);
+        verifyAgainstEngine(*format);
+    }
+
+    // The box of every digit takes as many lines as the text needs at its
+    // width, from two to eight: a text of a few lines leaves none empty and
+    // none hidden; a longer one scrolls.
+    void allDigitsBoxFitsItsText_data() {
+        QTest::addColumn<int>("lines");  // of digits, at the box's width
+        QTest::addColumn<int>("shown");
+        QTest::newRow("one") << 1 << 2;
+        QTest::newRow("three") << 3 << 3;
+        QTest::newRow("five") << 5 << 5;
+        QTest::newRow("eight") << 8 << 8;
+        QTest::newRow("forty") << 40 << 8;
+    }
+    void allDigitsBoxFitsItsText() {
+        QFETCH(int, lines);
+        QFETCH(int, shown);
+        type(QStringLiteral("0.1"));
+        layOut();
+        CopyableLine* row = panel()->line("exact");
+        QPlainTextEdit* box = row->wholeBox();
+        row->setTexts(QStringLiteral("0.1"), QStringLiteral("7"));
+        row->wholeButton()->setChecked(true);
+        layOut();
+        const qreal room = box->viewport()->width() - 2 * box->document()->documentMargin();
+        const auto perLine = int(room / QFontMetricsF(box->font()).horizontalAdvance(QLatin1Char('0')));
+        // The last line a part of one, but for a single line.
+        row->setTexts(QStringLiteral("0.1"),
+                      QString(perLine * lines - (lines > 1 ? perLine / 2 : 0), QLatin1Char('7')));
+        layOut();
+        // As the box wraps the text; a scroll bar takes a few digits from each line.
+        if (lines <= shown) QCOMPARE(box->document()->lineCount(), lines);
+        QVERIFY(box->document()->lineCount() >= lines);
+        QCOMPARE(box->viewport()->height() / box->fontMetrics().lineSpacing(), shown);
+        QCOMPARE(box->verticalScrollBar()->maximum() > 0, lines > shown);
+        QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
     }
 
     void tableCopiesTabSeparated() {
@@ -1101,6 +1344,40 @@ private slots:
         }
     }
 
+    // In a wide window the table's columns take its whole width, each still
+    // as wide as its texts; a number with longer texts widens its columns.
+    void tableColumnsUseTheWidth_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("width");
+        QTest::newRow("0.1, wide") << QStringLiteral("0.1") << 1500;
+        QTest::newRow("1e-300, wide") << QStringLiteral("-1e-300") << 1500;
+        QTest::newRow("0.1, narrow") << QStringLiteral("0.1") << 700;
+        QTest::newRow("1e-300, narrow") << QStringLiteral("-1e-300") << 700;
+    }
+    void tableColumnsUseTheWidth() {
+        QFETCH(QString, typed);
+        QFETCH(int, width);
+        window->resize(width, 700);
+        type(QStringLiteral("1"));
+        QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+        QTableWidget* table = child<QTableWidget>("allFormatsTable");
+        QVERIFY(table->isVisible());
+        for (const QString& number : {QStringLiteral("1"), typed}) {
+            type(number);
+            layOut();
+            int sum = 0, wanted = 0;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                // A view's wish, public as the header's: the table's own is protected.
+                const int natural = std::max(static_cast<QAbstractItemView*>(table)->sizeHintForColumn(column),
+                                             table->horizontalHeader()->sectionSizeHint(column));
+                QVERIFY2(table->columnWidth(column) >= natural, qPrintable(QString::number(column)));
+                sum += table->columnWidth(column);
+                wanted += natural;
+            }
+            QCOMPARE(sum, std::max(wanted, table->viewport()->width()));
+        }
+    }
+
     // Everything a screen reader or the keyboard reaches has a name.
     void everyControlIsNamed() {
         type(QStringLiteral("1e-300"));
@@ -1140,6 +1417,41 @@ private slots:
         own.reset();
         open();
         QCOMPARE(child<QComboBox>("byteOrderChooser")->currentIndex(), 0);
+    }
+
+    // A size in the settings file that no screen holds, or no size at all, is
+    // not taken as it is: the window fits the screen, or takes its own size.
+    void rememberedSizesFitTheScreen_data() {
+        QTest::addColumn<QSize>("remembered");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the largest int") << QSize(2147483647, 2147483647) << true;
+        QTest::newRow("forty thousand") << QSize(40000, 40000) << true;
+        QTest::newRow("too tall") << QSize(500, 2147483647) << true;
+        QTest::newRow("too wide") << QSize(2147483647, 400) << true;
+        QTest::newRow("zero") << QSize(0, 0) << false;
+        QTest::newRow("zero wide") << QSize(0, 500) << false;
+        QTest::newRow("negative") << QSize(-5, -5) << false;
+        QTest::newRow("the smallest int") << QSize(-2147483647 - 1, 500) << false;
+    }
+    void rememberedSizesFitTheScreen() {
+        QFETCH(QSize, remembered);
+        QFETCH(bool, taken);
+        const QSize own = window->size();  // with nothing remembered
+        cleanup();
+        QSettings(QStringLiteral("Tavolix"), QStringLiteral("tavolix-inspector"))
+            .setValue(QStringLiteral("size"), remembered);
+        open();
+        const QSize room = window->screen()->availableSize();
+        const QSize least = window->minimumSizeHint();
+        const QSize size = window->size();
+        if (!taken) {
+            QCOMPARE(size, own);
+            return;
+        }
+        QCOMPARE(size, remembered.boundedTo(room).expandedTo(least));
+        QVERIFY(size.width() <= std::max(room.width(), least.width()));
+        QVERIFY(size.height() <= std::max(room.height(), least.height()));
+        QVERIFY(size.width() > 0 && size.height() > 0);
     }
 
     // The chooser lists the presets under their groups' titles, which the
@@ -1196,6 +1508,43 @@ private slots:
         QCOMPARE(window->format().name, std::string("e3m4fnuz"));
         QCOMPARE(child<QLineEdit>("customFormatInput")->text(), QStringLiteral("e3m4fnuz"));
         QCOMPARE(window->overflow(), tavolix::Overflow::saturate);
+    }
+
+    // "Custom…" chosen, what is typed next is the description: the focus is
+    // in its field, not on the chooser, whose keys would pick e4m3fn.
+    void customTakesTheDescriptionTyped_data() {
+        QTest::addColumn<bool>("fromList");
+        QTest::newRow("with the arrow keys") << false;
+        QTest::newRow("from the chooser's list") << true;
+    }
+    void customTakesTheDescriptionTyped() {
+        QFETCH(bool, fromList);
+        auto* box = child<QComboBox>("formatChooser");
+        auto* custom = child<QLineEdit>("customFormatInput");
+        if (fromList) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_F4);
+            QTRY_VERIFY(box->view()->isVisible());
+            QTest::keyClick(box->view(), Qt::Key_End);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            QTRY_VERIFY(!box->view()->isVisible());
+        } else {
+            choose("formatChooser", QStringLiteral("custom"));
+        }
+        QCOMPARE(QApplication::focusWidget(), custom);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("e4m3,bias=9"));
+        settle();
+        QCOMPARE(box->currentData().toString(), QStringLiteral("custom"));
+        QVERIFY(custom->isVisible());
+        QCOMPARE(custom->text(), QStringLiteral("e4m3,bias=9"));
+        QCOMPARE(window->format().name, std::string("e4m3,bias=9"));
+        // Chosen again, the description is selected whole, to be typed over.
+        choose("formatChooser", QString::fromLatin1(tavolix::kE5M2.name));
+        choose("formatChooser", QStringLiteral("custom"));
+        QCOMPARE(QApplication::focusWidget(), custom);
+        QTest::keyClicks(custom, QStringLiteral("e3m4"));
+        settle();
+        QCOMPARE(window->format().name, std::string("e3m4"));
     }
 
     // Every code of a narrow format: a click on a row inspects it, and the
@@ -1329,6 +1678,65 @@ private slots:
         QCOMPARE(window, first);
         QCOMPARE(text("hexText"), QStringLiteral("C000000000000000"));
         verifyAgainstEngine(tavolix::kBinary64, InputReading::decimal);
+    }
+
+    // Opened on the main window's number, the inspector reads it as the main
+    // window does, whatever direction and policy it remembers: the hex of
+    // the main window's own result, its choosers set so and a note saying
+    // why, until a chooser is changed. Again after such a change.
+    void ctrlIReadsAsTheMainWindow_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("rounding");  // remembered by the inspector
+        QTest::addColumn<QString>("overflow");
+        QTest::addColumn<QString>("hex");
+        QTest::newRow("beyond the largest, saturating") << "1e309"
+                                                        << "nearest-even"
+                                                        << "saturate"
+                                                        << "7FF0000000000000";
+        QTest::newRow("below the least, toward zero") << "-1e309"
+                                                      << "toward-zero"
+                                                      << "saturate"
+                                                      << "FFF0000000000000";
+        QTest::newRow("0.1, down") << "0.1"
+                                   << "down"
+                                   << "format"
+                                   << "3FB999999999999A";
+    }
+    void ctrlIReadsAsTheMainWindow() {
+        QFETCH(QString, typed);
+        QFETCH(QString, rounding);
+        QFETCH(QString, overflow);
+        QFETCH(QString, hex);
+        const auto form = openForm();
+        QSettings remembered(QStringLiteral("Tavolix"), QStringLiteral("tavolix-inspector"));
+        remembered.setValue(QStringLiteral("format"), QStringLiteral("e5m2"));
+        remembered.setValue(QStringLiteral("rounding"), rounding);
+        remembered.setValue(QStringLiteral("overflow"), overflow);
+        remembered.sync();
+        typeInto(form->Edit_DEC, typed);
+        QCOMPARE(form->Edit_decTOieee->text(), hex);
+        for (int time = 0; time < 2; ++time) {
+            inspectFrom(*form, form->Edit_DEC);
+            QCOMPARE(text("hexText"), hex);
+            QCOMPARE(window->format().name, tavolix::kBinary64.name);
+            QCOMPARE(window->rounding(), Rounding::nearest_even);
+            QCOMPARE(window->overflow(), tavolix::Overflow::format);
+            auto* note = child<QLabel>("mainWindowNote");
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), QStringLiteral("as the main window reads it"));
+            QVERIFY2(note->toolTip().contains(QStringLiteral("binary64, to nearest with ties to even, infinity")),
+                     qPrintable(note->toolTip()));
+            verifyAgainstEngine(tavolix::kBinary64, InputReading::decimal);
+            // Another choice: the note goes, moving nothing, and the number is read so.
+            const auto* tabs = child<QTabWidget>("tabs")->tabBar();
+            const QPoint place = tabs->mapTo(window, QPoint(0, 0));
+            choose("overflowChooser", QStringLiteral("saturate"));
+            QVERIFY(!note->isVisible());
+            layOut();
+            QCOMPARE(tabs->mapTo(window, QPoint(0, 0)), place);
+            choose("roundingChooser", rounding);
+            verifyAgainstEngine(tavolix::kBinary64, InputReading::decimal);
+        }
     }
 
     // 0.1 typed is not the double nearest it: the inspector shows the error

@@ -19,7 +19,7 @@ struct Pattern {
 std::optional<Pattern> read_pattern(std::string_view format_name, std::string_view hex) {
     const ParsedFormat parsed = ParseFormat(format_name);
     if (!parsed.format) return std::nullopt;
-    const std::optional<UInt128> bits = ParseFormatHex(*parsed.format, hex);
+    const std::optional<UInt128> bits = ParsePatternHex(*parsed.format, hex);
     if (!bits) return std::nullopt;
     return Pattern{*parsed.format, *bits};
 }
@@ -43,7 +43,7 @@ bool PatternBitsJson(std::string_view format_name, std::string_view hex, std::st
 }
 
 bool PatternBitsJson(const FloatFormat& format, std::string_view hex, std::string& answer) {
-    const std::optional<UInt128> bits = ParseFormatHex(format, hex);
+    const std::optional<UInt128> bits = ParsePatternHex(format, hex);
     if (!bits) return false;
     answer = "{\"bits\": \"";
     for (int i = format.width - 1; i >= 0; --i) answer += bits->bit(i) ? '1' : '0';

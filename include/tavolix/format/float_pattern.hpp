@@ -92,7 +92,7 @@ TAVOLIX_API bool IsCodeOf(const FloatFormat& format, UInt128 bits);
 
 // A pattern from exactly hex_digits() hexadecimal digits (either case) that
 // hold a code of the format (IsCodeOf).
-TAVOLIX_API std::optional<UInt128> ParseFormatHex(const FloatFormat& format, std::string_view digits);
+TAVOLIX_API std::optional<UInt128> ParsePatternHex(const FloatFormat& format, std::string_view digits);
 // Upper-case hexadecimal digits of a pattern, hex_digits() of them.
 TAVOLIX_API std::string PatternHex(const FloatFormat& format, UInt128 bits);
 

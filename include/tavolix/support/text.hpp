@@ -18,7 +18,8 @@ TAVOLIX_API std::string DecimalText(std::int64_t n);
 // least `min_digits`; never cut.
 TAVOLIX_API std::string HexText(UInt128 value, int min_digits);
 
-// "a" or "an" before a word, by the sound of its first letter: "an unnormal".
+// "a" or "an" before a word, by the sound of its first letter: "an unnormal",
+// "an e4m3fn", "an x87", "a binary32".
 TAVOLIX_API const char* IndefiniteArticle(std::string_view word);
 
 }  // namespace tavolix

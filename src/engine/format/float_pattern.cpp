@@ -202,7 +202,7 @@ bool IsCodeOf(const FloatFormat& format, UInt128 bits) {
     return bits.bit_length() <= format.width && (bits & UInt128::low_mask(format.padding_bits)).is_zero();
 }
 
-std::optional<UInt128> ParseFormatHex(const FloatFormat& format, std::string_view digits) {
+std::optional<UInt128> ParsePatternHex(const FloatFormat& format, std::string_view digits) {
     if (static_cast<int>(digits.size()) != format.hex_digits()) return std::nullopt;
     UInt128 bits;
     for (const char c : digits) {

@@ -158,7 +158,17 @@ const FloatFormat* PresetNamed(std::string_view name) {
 
 namespace {
 
-ParsedFormat parse_settings(FloatFormat f, const FloatFormat& from_base, std::string_view base, std::string_view rest) {
+// A name read in lower case, and as it was given: a refusal quotes a piece of
+// it as given.
+struct NameAsGiven {
+    std::string_view lower, given;
+    std::string operator()(std::string_view piece) const {
+        return std::string(given.substr(static_cast<std::size_t>(piece.data() - lower.data()), piece.size()));
+    }
+};
+
+ParsedFormat parse_settings(FloatFormat f, const FloatFormat& from_base, std::string_view base, std::string_view rest,
+                            const NameAsGiven& as_given) {
     while (!rest.empty()) {
         const std::string_view setting = next_setting(rest);
         const std::size_t equals = setting.find('=');
@@ -188,7 +198,7 @@ ParsedFormat parse_settings(FloatFormat f, const FloatFormat& from_base, std::st
             if (!width) return refused("container= takes a width in bits");
             f.width = *width;
         } else {
-            return refused("unknown setting \"" + std::string(setting) +
+            return refused("unknown setting \"" + as_given(setting) +
                            "\" (bias=N, nan=ieee|allones|negzero|none, sign=yes|no, subnormals=yes|no, container=N)");
         }
     }
@@ -225,12 +235,13 @@ ParsedFormat ParseFormat(std::string_view name) {
     // the name as it was given.
     std::string lower(name);
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const NameAsGiven as_given{lower, name};
     std::string_view rest = lower;
     const std::string_view base = next_setting(rest);
 
     if (const FloatFormat* preset = PresetNamed(base)) {
         if (rest.empty()) return {*preset, {}};
-        return parse_settings(*preset, *preset, base, rest);
+        return parse_settings(*preset, *preset, base, rest, as_given);
     }
 
     // eXmY and its suffixes.
@@ -262,11 +273,11 @@ ParsedFormat ParseFormat(std::string_view name) {
         f.specials = Specials::fnuz;
         f.exponent_bias = 1 << (*e - 1);
     } else if (!text.empty()) {
-        return refused("unknown suffix \"" + std::string(text) + "\" (fn, fnu, fnuz)");
+        return refused("unknown suffix \"" + as_given(text) + "\" (fn, fnu, fnuz)");
     }
     if (suffix_bias) f.exponent_bias = *suffix_bias;
     if (f.fraction_bits == 0) f.has_subnormals = false;
-    return parse_settings(f, f, base, rest);
+    return parse_settings(f, f, base, rest, as_given);
 }
 
 }  // namespace tavolix

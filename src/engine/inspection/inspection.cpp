@@ -118,7 +118,7 @@ std::optional<InspectorInput> ReadInspectorInput(const FloatFormat& format, std:
     const std::string_view digits = without_hex_prefix(text);
     const bool bare = digits.size() == text.size();
     if (reading == InputReading::pattern || (reading == InputReading::any && !(bare && PatternNeedsPrefix(format)))) {
-        if (const auto bits = ParseFormatHex(format, digits)) {
+        if (const auto bits = ParsePatternHex(format, digits)) {
             InspectorInput input;
             input.text = std::string(text);
             input.kind = InspectorInput::Kind::pattern;

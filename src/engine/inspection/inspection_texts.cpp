@@ -107,7 +107,8 @@ std::string ReadingText(const InspectorInput& input, const FloatFormat& shown_in
     switch (input.kind) {
         case InspectorInput::Kind::pattern:
             if (SameEncoding(input.source, shown_in)) return std::string("the ") + shown_in.name + " pattern";
-            return std::string("a ") + input.source.name + " pattern, converted to " + target;
+            return std::string(IndefiniteArticle(input.source.name)) + " " + input.source.name +
+                   " pattern, converted to " + target;
         case InspectorInput::Kind::hex_float: return "a hex-float, rounded to " + target;
         case InspectorInput::Kind::c_literal: {
             // The literal's value is its type's, as a compiler reads it.

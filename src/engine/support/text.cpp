@@ -30,8 +30,13 @@ std::string HexText(UInt128 value, int min_digits) {
 
 const char* IndefiniteArticle(std::string_view word) {
     // The class names and formats read their vowels as vowels ("an
-    // unnormal", "an x87" is not among them).
-    return !word.empty() && std::string_view("aeiouAEIOU").find(word.front()) != std::string_view::npos ? "an" : "a";
+    // unnormal", "an e4m3fn"); an x before a digit is read as its letter's
+    // name, "an x87".
+    if (word.empty()) return "a";
+    const bool vowel = std::string_view("aeiouAEIOU").find(word.front()) != std::string_view::npos;
+    const bool letter_x =
+        (word.front() == 'x' || word.front() == 'X') && word.size() > 1 && word[1] >= '0' && word[1] <= '9';
+    return vowel || letter_x ? "an" : "a";
 }
 
 }  // namespace tavolix
