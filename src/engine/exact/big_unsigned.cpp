@@ -296,8 +296,8 @@ std::string BigUnsigned::decimal() const {
     // divided by 10^19 again and again, each word's step a multiplication
     // by the divisor's reciprocal rather than a hardware division.
     std::vector<std::uint64_t> words = low_words(bit_length(), (limbs_.size() + 1) / 2);
-    std::string text((words.size() * 64 / 3 / kDecimalDigitsPerWord + 2) * kDecimalDigitsPerWord,
-                     '0');  // 10^19 > 2^63
+    const std::size_t steps = words.size() * 64 / 3 / kDecimalDigitsPerWord + 2;  // 10^19 > 2^63
+    std::string text(steps * kDecimalDigitsPerWord, '0');
     std::size_t end = text.size();
     std::size_t used = words.size();
     while (used > 0) {
