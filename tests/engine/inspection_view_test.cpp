@@ -268,6 +268,12 @@ TEST(RefusalOf, SaysWhatThePinnedReadingExpects) {
         {kBinary64, "1-2", "a sign '-' at character 2, where only the first character may be one"},
         {kBinary64, "0x1.8p+q", "'q' at character 8 is no decimal digit of the binary exponent"},
         {kBinary64, "", "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal"},
+        // A narrow format's hex digits that make a C literal too: both named.
+        {kE4M3FN, "7F",
+         "both an e4m3fn pattern and a C literal of type float: type 0x7F for the pattern, or 7.0F for the literal"},
+        {kE4M3FN, "1f",
+         "both an e4m3fn pattern and a C literal of type float: type 0x1f for the pattern, or 1.0f for the literal"},
+        {kE4M3FN, "7E", "a pattern of e4m3fn is typed after 0x, as 0x7E"},
     };
     for (const auto& r : reasons)
         EXPECT_EQ(RefusalOf(r.format, r.text, InputReading::any).message, r.message) << r.text;

@@ -133,8 +133,11 @@ std::optional<InspectorInput> ReadInspectorInput(const FloatFormat& format, std:
         input->text = std::string(text);
         return input;
     }
-    if (reading == InputReading::any) return read_c_literal(text);
-    return std::nullopt;
+    if (reading != InputReading::any) return std::nullopt;
+    // A narrow format's hex digits that also make a C literal ("7F" is 0x7F
+    // and 7.0f): neither reading is taken silently; the refusal names both.
+    if (bare && PatternNeedsPrefix(format) && ParsePatternHex(format, digits)) return std::nullopt;
+    return read_c_literal(text);
 }
 
 std::string PatternInputText(const FloatFormat& format, UInt128 bits) {

@@ -195,6 +195,14 @@ std::string reason_by_look(const FloatFormat& format, std::string_view text) {
     if (std::all_of(text.begin(), text.end(), is_hex_digit)) {
         if (static_cast<int>(text.size()) == format.hex_digits()) {
             if (auto fault = pattern_fault(format, text)) return *fault;
+            const std::string_view number = WithoutCLiteralSuffix(text);
+            const FloatFormat* type = CTypeOfSuffix(text.substr(number.size()));
+            if (PatternNeedsPrefix(format) && type != nullptr && number.size() < text.size()) {
+                const std::string literal = std::string(number) + ".0" + std::string(text.substr(number.size()));
+                return std::string("both ") + IndefiniteArticle(format.name) + " " + format.name +
+                       " pattern and a C literal of type " + CTypeName(*type) + ": type 0x" + std::string(text) +
+                       " for the pattern, or " + literal + " for the literal";
+            }
             if (PatternNeedsPrefix(format))
                 return std::string("a pattern of ") + format.name + " is typed after 0x, as 0x" + std::string(text);
         } else if (std::any_of(text.begin(), text.end(), [](char c) { return !IsDigit(c) && c != 'e' && c != 'E'; }) &&
