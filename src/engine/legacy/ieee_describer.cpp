@@ -18,6 +18,9 @@ namespace {
 // end the pattern, whole digits); the biased exponent's 11 bits take three.
 constexpr std::size_t kPatternDigits = 16;
 constexpr std::size_t kFractionDigits = binary64::kFractionBits / 4;
+// Where the fraction's digits start among the pattern's: after the sign and exponent's three.
+constexpr std::size_t kFractionFrom = kPatternDigits - kFractionDigits;
+static_assert(kFractionFrom == 3);
 static_assert(binary64::kFractionBits % 4 == 0);
 constexpr std::size_t kExponentDigits = 3;
 static_assert(binary64::kMaxBiased < 1 << (4 * kExponentDigits));
@@ -59,7 +62,7 @@ void IEEEDescriber::describe(std::uint64_t bits, const char (&hex_digits)[16]) {
     char* const description = hex_description_.data();
     description[0] = sign;
     description[fraction_at_ - 2] = biased > 0 ? '1' : '0';
-    std::memcpy(description + fraction_at_, hex_digits + kPatternDigits - kFractionDigits, kFractionDigits);
+    std::memcpy(description + fraction_at_, &hex_digits[kFractionFrom], kFractionDigits);
     description[exponent_at_] = kUpperHexDigits[biased >> 8];
     description[exponent_at_ + 1] = kUpperHexDigits[(biased >> 4) & 0xF];
     description[exponent_at_ + 2] = kUpperHexDigits[biased & 0xF];
