@@ -50,9 +50,9 @@ using Chosen = bool (*)(const Options& o);
 struct OptionRule {
     const char* name;
     Kind kind;
-    Setter set;
     unsigned commands;  // those that take the option
-    Chosen chosen;      // none where every command takes it
+    Setter set;
+    Chosen chosen;  // none where every command takes it
     // Why a command that does not take it refuses it; none where only a
     // command with a refusal of its own does.
     const char* elsewhere;
@@ -113,76 +113,76 @@ std::string read_format(const char* option, const std::string& value, FloatForma
 // Every option. A command refuses the first one chosen that it does not
 // take, in this order: --csv before the choices of inspect's.
 constexpr OptionRule kOptions[] = {
-    {"--help", Kind::whole_request, set_command<Command::help>, kEveryCommand, nullptr, nullptr},
-    {"--version", Kind::whole_request, set_command<Command::version>, kEveryCommand, nullptr, nullptr},
-    {"--json", Kind::flag, set_flag<&Options::json>, kEveryCommand, nullptr, nullptr},
-    {"--exact", Kind::flag, set_flag<&Options::exact>, kEveryCommand, nullptr, nullptr},
-    {"--csv", Kind::flag, set_flag<&Options::csv>, kTableBit, [](const Options& o) { return o.csv; }, kForTable},
-    {"--decimal-point", Kind::value,
+    {"--help", Kind::whole_request, kEveryCommand, set_command<Command::help>, nullptr, nullptr},
+    {"--version", Kind::whole_request, kEveryCommand, set_command<Command::version>, nullptr, nullptr},
+    {"--json", Kind::flag, kEveryCommand, set_flag<&Options::json>, nullptr, nullptr},
+    {"--exact", Kind::flag, kEveryCommand, set_flag<&Options::exact>, nullptr, nullptr},
+    {"--csv", Kind::flag, kTableBit, set_flag<&Options::csv>, [](const Options& o) { return o.csv; }, kForTable},
+    {"--decimal-point", Kind::value, kEveryCommand,
      [](Options& o, const std::string& value) {
          const auto point = DecimalPointOf(value);
          if (!point) return std::string(kDecimalPointRule);
          o.decimal_point = *point;
          return std::string();
      },
-     kEveryCommand, nullptr, nullptr},
-    {"--directive", Kind::value, set_piece<&LinePieces::directive>, kEveryCommand, nullptr, nullptr},
-    {"--separator", Kind::value, set_piece<&LinePieces::separator>, kEveryCommand, nullptr, nullptr},
-    {"--prefix", Kind::value, set_piece<&LinePieces::prefix>, kEveryCommand, nullptr, nullptr},
-    {"--comment", Kind::value, set_piece<&LinePieces::comment>, kEveryCommand, nullptr, nullptr},
-    {"--format", Kind::value,
+     nullptr, nullptr},
+    {"--directive", Kind::value, kEveryCommand, set_piece<&LinePieces::directive>, nullptr, nullptr},
+    {"--separator", Kind::value, kEveryCommand, set_piece<&LinePieces::separator>, nullptr, nullptr},
+    {"--prefix", Kind::value, kEveryCommand, set_piece<&LinePieces::prefix>, nullptr, nullptr},
+    {"--comment", Kind::value, kEveryCommand, set_piece<&LinePieces::comment>, nullptr, nullptr},
+    {"--format", Kind::value, kInspectBit | kTableBit,
      [](Options& o, const std::string& value) {
          std::string refusal = read_format("--format", value, o.format);
          if (refusal.empty()) o.format_given = true;
          return refusal;
      },
-     kInspectBit | kTableBit, [](const Options& o) { return o.format_given; }, kForInspect},
-    {"--pattern-format", Kind::value,
+     [](const Options& o) { return o.format_given; }, kForInspect},
+    {"--pattern-format", Kind::value, kInspectBit,
      [](Options& o, const std::string& value) {
          FloatFormat format = kBinary64;
          std::string refusal = read_format("--pattern-format", value, format);
          if (refusal.empty()) o.pattern_format = format;
          return refusal;
      },
-     kInspectBit, [](const Options& o) { return o.pattern_format.has_value(); }, kForInspect},
-    {"--rounding", Kind::value,
+     [](const Options& o) { return o.pattern_format.has_value(); }, kForInspect},
+    {"--rounding", Kind::value, kInspectBit,
      [](Options& o, const std::string& value) {
          const auto rounding = RoundingNamed(value);
          if (!rounding) return "--rounding takes " + names_of_roundings();
          o.rounding = *rounding;
          return std::string();
      },
-     kInspectBit, [](const Options& o) { return o.rounding != Rounding::nearest_even; }, kForInspect},
-    {"--overflow", Kind::value,
+     [](const Options& o) { return o.rounding != Rounding::nearest_even; }, kForInspect},
+    {"--overflow", Kind::value, kInspectBit,
      [](Options& o, const std::string& value) {
          const auto overflow = OverflowNamed(value);
          if (!overflow) return std::string("--overflow takes format or saturate");
          o.overflow = *overflow;
          return std::string();
      },
-     kInspectBit, [](const Options& o) { return o.overflow != Overflow::format; }, kForInspect},
-    {"--all-formats", Kind::flag, set_flag<&Options::all_formats>, kInspectBit,
+     [](const Options& o) { return o.overflow != Overflow::format; }, kForInspect},
+    {"--all-formats", Kind::flag, kInspectBit, set_flag<&Options::all_formats>,
      [](const Options& o) { return o.all_formats; }, kForInspect},
-    {"--hex", Kind::flag, set_reading<Reading::hex>, kTextCommands,
+    {"--hex", Kind::flag, kTextCommands, set_reading<Reading::hex>,
      [](const Options& o) { return o.reading != Reading::any; }, nullptr},
-    {"--dec", Kind::flag, set_reading<Reading::decimal>, kTextCommands,
+    {"--dec", Kind::flag, kTextCommands, set_reading<Reading::decimal>,
      [](const Options& o) { return o.reading != Reading::any; }, nullptr},
-    {"--dialect", Kind::value,
+    {"--dialect", Kind::value, kTextCommands,
      [](Options& o, const std::string& value) {
          const auto dialect = DialectNamed(value);
          if (!dialect) return "--dialect takes one of " + names_of_dialects();
          o.dialect = *dialect;
          return std::string();
      },
-     kTextCommands, [](const Options& o) { return o.dialect.has_value(); }, nullptr},
-    {"--byte-order", Kind::value,
+     [](const Options& o) { return o.dialect.has_value(); }, nullptr},
+    {"--byte-order", Kind::value, kTextCommands,
      [](Options& o, const std::string& value) {
          const auto order = ByteOrderNamed(value);
          if (!order) return std::string("--byte-order takes little or big");
          o.byte_order = *order;
          return std::string();
      },
-     kTextCommands, [](const Options& o) { return o.byte_order.has_value(); }, nullptr},
+     [](const Options& o) { return o.byte_order.has_value(); }, nullptr},
 };
 
 const OptionRule* option_named(std::string_view name) {

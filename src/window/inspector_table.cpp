@@ -37,8 +37,12 @@ public:
 
 }  // namespace
 
-AllFormatsTable::AllFormatsTable(QWidget* parent) : QWidget(parent), table_(new QTableWidget(0, kColumns, this)) {
+AllFormatsTable::AllFormatsTable(QWidget* parent)
+    : QWidget(parent), table_(new QTableWidget(0, kColumns, this)), fit_(new QTimer(this)) {
     setObjectName(QStringLiteral("allFormatsPanel"));
+    fit_->setSingleShot(true);
+    fit_->setInterval(0);
+    connect(fit_, &QTimer::timeout, this, &AllFormatsTable::fitColumns);
     table_->setObjectName(QStringLiteral("allFormatsTable"));
     table_->setAccessibleName(tr("The number in every format"));
     QStringList titles;
@@ -96,7 +100,6 @@ AllFormatsTable::AllFormatsTable(QWidget* parent) : QWidget(parent), table_(new 
 // numbers' columns in equal shares, which a header's stretch of the last
 // column cannot do without cutting it below its texts in a narrow window.
 void AllFormatsTable::fitColumns() {
-    fitting_ = false;
     if (!isVisible()) return;  // fitted when shown
     QHeaderView* header = table_->horizontalHeader();
     std::array<int, kColumns> widths{};
@@ -123,9 +126,7 @@ void AllFormatsTable::fitColumns() {
 
 // Many cells change at a keystroke: the columns are fitted once after them.
 void AllFormatsTable::columnsChanged() {
-    if (fitting_) return;
-    fitting_ = true;
-    QMetaObject::invokeMethod(this, &AllFormatsTable::fitColumns, Qt::QueuedConnection);
+    if (!fit_->isActive()) fit_->start();
 }
 
 bool AllFormatsTable::eventFilter(QObject* watched, QEvent* event) {

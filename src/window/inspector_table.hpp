@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "tavolix/inspection/inspection_view.hpp"
@@ -47,7 +48,8 @@ private:
 
     QTableWidget* table_;
     QToolButton* copy_;
-    bool fitting_ = false;  // a fit of the columns is queued
+    // Fits the columns once the event loop is back, after a keystroke's cells.
+    QTimer* fit_;
 };
 
 }  // namespace tavolix::window
