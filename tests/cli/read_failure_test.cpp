@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "byte_streams.hpp"
+#include "error_text.hpp"
 #include "line_reader.hpp"
 #include "run.hpp"
 
@@ -73,14 +74,13 @@ TEST(ReadFailure, EndsTheLinesAndFailsTheRun) {
         int error;
         std::size_t answers;        // lines answered
         const char* last_answered;  // the input of the last of them, where it is short
-        const char* reason;
     } cases[] = {
-        {seq.substr(0, 100), EIO, 36, "36", "Input/output error"},
-        {seq.substr(0, 102), EIO, 37, "37", "Input/output error"},  // at a line's end: "37\n" whole
-        {"", EISDIR, 0, nullptr, "Is a directory"},
-        {"", EBADF, 0, nullptr, "Bad file descriptor"},
-        {"1\n" + long_line, EIO, 1, "1", "Input/output error"},
-        {"1\n" + long_line + "\n2", ENXIO, 2, nullptr, "No such device or address"},
+        {seq.substr(0, 100), EIO, 36, "36"},
+        {seq.substr(0, 102), EIO, 37, "37"},  // at a line's end: "37\n" whole
+        {"", EISDIR, 0, nullptr},
+        {"", EBADF, 0, nullptr},
+        {"1\n" + long_line, EIO, 1, "1"},
+        {"1\n" + long_line + "\n2", ENXIO, 2, nullptr},
     };
     for (const Case& c : cases) {
         for (const std::size_t step : {1, 7, 1000000}) {
@@ -92,7 +92,9 @@ TEST(ReadFailure, EndsTheLinesAndFailsTheRun) {
                 const std::string where =
                     args.back() + " after " + std::to_string(c.good.size()) + " bytes, step " + std::to_string(step);
                 EXPECT_EQ(status, 4) << where;
-                EXPECT_EQ(err, std::string("tavolix-cli: cannot read the input: ") + c.reason + "\n") << where;
+                // The reason is the C library's text of the error (in the language the tests run in).
+                EXPECT_EQ(err, "tavolix-cli: cannot read the input: " + tavolix::cli::ErrorText(c.error) + "\n")
+                    << where;
                 // One "value:" line in each block of dec, one JSON line for each input of inspect.
                 EXPECT_EQ(occurrences(out, args.size() == 1 ? "value:" : "\n"), c.answers) << where;
                 if (args.size() > 1 && c.last_answered != nullptr) {
@@ -124,7 +126,7 @@ TEST(ReadFailure, OfAStreamIsAnInputOutputError) {
     std::istream in(&buffer);
     std::ostringstream out, err;
     EXPECT_EQ(tavolix::cli::Run({"dec"}, in, out, err, '.'), 4);
-    EXPECT_EQ(err.str(), "tavolix-cli: cannot read the input: Input/output error\n");
+    EXPECT_EQ(err.str(), "tavolix-cli: cannot read the input: " + tavolix::cli::ErrorText(EIO) + "\n");
     EXPECT_NE(out.str().find("4000000000000000"), std::string::npos);  // 2 answered
     EXPECT_EQ(out.str().find("4008000000000000"), std::string::npos);  // 3 not
 
