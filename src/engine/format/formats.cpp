@@ -25,16 +25,23 @@ static_assert(kScaleGroup.size() == 1 && kScaleGroup.back() == &kE8M0FNU, "the g
 
 // The processors' formats are the IEEE-style presets but TF32, which lives in
 // tensor units only; the formats of machine learning are every other preset.
-constexpr bool is_processor_format(const FloatFormat* f) {
-    return f != &kTF32 && std::find(kIeeeGroup.begin(), kIeeeGroup.end(), f) != kIeeeGroup.end();
+// Told by position and name: a constant expression may not compare the
+// addresses of two presets (an instrumented build places them apart).
+constexpr bool is_processor_format(std::size_t index) {
+    return index < kIeeeGroup.size() && std::string_view(kPresets[index]->name) != kTF32.name;
 }
 template <bool processor>
 constexpr auto presets_where() {
-    constexpr std::size_t count = static_cast<std::size_t>(std::count_if(
-        kPresets.begin(), kPresets.end(), [](const FloatFormat* f) { return is_processor_format(f) == processor; }));
+    constexpr std::size_t count = [] {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < kPresets.size(); ++i) n += is_processor_format(i) == processor ? 1 : 0;
+        return n;
+    }();
     std::array<const FloatFormat*, count> chosen{};
-    std::copy_if(kPresets.begin(), kPresets.end(), chosen.begin(),
-                 [](const FloatFormat* f) { return is_processor_format(f) == processor; });
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < kPresets.size(); ++i) {
+        if (is_processor_format(i) == processor) chosen[next++] = kPresets[i];
+    }
     return chosen;
 }
 constexpr auto kProcessorFormats = presets_where<true>();
