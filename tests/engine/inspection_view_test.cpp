@@ -267,6 +267,9 @@ TEST(RefusalOf, SaysWhatThePinnedReadingExpects) {
         {kTF32, "0x3DCCCCCD", "the 13 low bits of a tf32 pattern are padding and must be 0"},
         {kBinary64, "1-2", "a sign '-' at character 2, where only the first character may be one"},
         {kBinary64, "0x1.8p+q", "'q' at character 8 is no decimal digit of the binary exponent"},
+        {kBinary64, "1\xC3\xA9", "'\xC3\xA9' at character 2 is not part of a number"},  // é, shown whole
+        {kBinary64, "1\xFF\xB7\xB7", "the byte 0xFF at character 2 is not part of a number"},
+        {kBinary64, "1\xED\xA0\x80", "the byte 0xED at character 2 is not part of a number"},  // a surrogate
         {kBinary64, "", "neither 16 hexadecimal digits, a hex-float, a decimal number nor a C literal"},
         // A narrow format's hex digits that make a C literal too: both named.
         {kE4M3FN, "7F",
