@@ -20,6 +20,7 @@
 #include "run.hpp"
 #include "support/cli_run.hpp"
 #include "support/random_cases.hpp"
+#include "support/string_sink.hpp"
 #include "tavolix/legacy/describe.hpp"
 #include "tavolix/legacy/encode.hpp"
 #include "tavolix/legacy/parse_dec.hpp"
@@ -54,14 +55,7 @@ private:
     std::size_t taken_ = 0;
 };
 
-class StringSink final : public tavolix::cli::ByteSink {
-public:
-    explicit StringSink(std::string& text) : text_(text) {}
-    void write(std::string_view bytes) override { text_ += bytes; }
-
-private:
-    std::string& text_;
-};
+using tavolix::testing::StringSink;
 
 // Standard output and standard error of a run over `input`, both into one
 // transcript as a terminal shows them.

@@ -18,6 +18,7 @@
 #include "line_reader.hpp"
 #include "run.hpp"
 #include "support/cli_run.hpp"
+#include "support/string_sink.hpp"
 
 namespace {
 
@@ -149,14 +150,7 @@ private:
     std::size_t taken_ = 0;
 };
 
-class StringSink final : public tavolix::cli::ByteSink {
-public:
-    explicit StringSink(std::string& text) : text_(text) {}
-    void write(std::string_view bytes) override { text_ += bytes; }
-
-private:
-    std::string& text_;
-};
+using tavolix::testing::StringSink;
 
 // A line one byte beyond the bound, between two short ones: refused as each
 // command refuses a text, named by its ends; the others are answered.

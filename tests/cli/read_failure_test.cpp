@@ -15,6 +15,7 @@
 #include "error_text.hpp"
 #include "line_reader.hpp"
 #include "run.hpp"
+#include "support/string_sink.hpp"
 
 namespace {
 
@@ -43,14 +44,7 @@ private:
     int error_, failed_ = 0;
 };
 
-class StringSink final : public tavolix::cli::ByteSink {
-public:
-    explicit StringSink(std::string& text) : text_(text) {}
-    void write(std::string_view bytes) override { text_ += bytes; }
-
-private:
-    std::string& text_;
-};
+using tavolix::testing::StringSink;
 
 std::size_t occurrences(const std::string& text, const std::string& piece) {
     std::size_t count = 0;
