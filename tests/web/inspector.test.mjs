@@ -297,7 +297,9 @@ describe("inspector", () => {
     await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
     const button = page.locator('#inspect-items tr[data-key="exact"] button.copy');
     await button.click();
-    await page.waitForFunction(() => [...document.querySelectorAll("button.copy")].some((b) => b.textContent !== "Copy"));
+    // Its own label changes (other buttons, as Copy link, say other words).
+    await page.waitForFunction(
+      () => document.querySelector('#inspect-items tr[data-key="exact"] button.copy').textContent !== "Copy");
     const label = await button.textContent();
     if (label === "Copied") {
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), cliJson(["inspect"], "1E308").exact);
