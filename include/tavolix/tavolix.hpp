@@ -28,3 +28,5 @@
 #include "tavolix/inspection/dialects.hpp"
 #include "tavolix/inspection/inspection.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
+
+#include "tavolix/buffer/byte_file.hpp"

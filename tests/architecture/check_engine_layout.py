@@ -13,14 +13,15 @@ import pathlib
 import re
 import sys
 
-# What each room may use, besides itself. The rooms still to come (buffer,
-# arith) sit on format and exact; only inspection uses legacy.
+# What each room may use, besides itself. The buffer room (and arith, still
+# to come) sits on format and exact; only inspection uses legacy.
 USES = {
     "support": set(),
     "format": {"support"},
     "exact": {"support", "format"},
     "legacy": {"support", "format"},
     "inspection": {"support", "format", "exact", "legacy"},
+    "buffer": {"support", "format", "exact"},
 }
 # Directories of the faces, which see the engine only through include/tavolix.
 FACES = ["src/cli", "src/window", "src/app", "web/module"]
