@@ -13,7 +13,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
 cmake --build "$build" --parallel
 
 status=0
-for target in hex dec format cli read_number inspect described; do
+# Every target the build made (fuzz/CMakeLists.txt lists them).
+for program in "$build"/fuzz/fuzz_*; do
+  [ -f "$program" ] && [ -x "$program" ] || continue
+  target=${program##*/fuzz_}
   corpus="$build/corpus/$target"
   log="$build/fuzz-$target.log"
   mkdir -p "$corpus"

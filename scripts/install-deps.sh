@@ -23,7 +23,7 @@ elif [ "$task" = test ]; then
   packages+=(
     pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libbenchmark-dev libmpfr-dev
     clang libclang-rt-14-dev clang-tidy clang-format cppcheck
-    locales nasm appstream desktop-file-utils python3
+    locales nasm appstream desktop-file-utils python3 python3-venv xxd bsdextrautils gdb
     g++-aarch64-linux-gnu qemu-user googletest
     g++-mingw-w64-x86-64-posix wine wine64
   )
@@ -55,4 +55,14 @@ fi
 if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
   echo "Generating the pl_PL.UTF-8 locale"
   $sudo localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
+fi
+# The test-only Python packages (tests/python-requirements.txt), in a venv of
+# the repository's own, so that no system Python is changed.
+top="$(cd "$(dirname "$0")/.." && pwd)"
+requirements="$top/tests/python-requirements.txt"
+if ! cmp -s "$requirements" "$top/.venv/installed-requirements.txt" 2>/dev/null; then
+  echo "Installing the test-only Python packages into .venv"
+  python3 -m venv "$top/.venv"
+  "$top/.venv/bin/pip" install -q --disable-pip-version-check -r "$requirements"
+  cp "$requirements" "$top/.venv/installed-requirements.txt"
 fi
