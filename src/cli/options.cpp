@@ -232,6 +232,11 @@ std::string command_refusal(const CommandWord& command, const Options& o) {
 
 }  // namespace
 
+bool OptionTakesValue(std::string_view name) {
+    const OptionRule* rule = option_named(name);
+    return rule != nullptr && rule->kind == Kind::value;
+}
+
 ParsedOptions ParseOptions(const std::vector<std::string>& args, DecimalSeparator default_point) {
     ParsedOptions parsed;
     Options& o = parsed.options;

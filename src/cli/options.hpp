@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tavolix/format/conversion_policy.hpp"
@@ -48,5 +49,9 @@ struct ParsedOptions {
 // `default_point` is the user's decimal point, used unless --decimal-point
 // says otherwise.
 ParsedOptions ParseOptions(const std::vector<std::string>& args, DecimalSeparator default_point);
+
+// Whether the option ("--format") takes a value, which then may be the next
+// argument.
+bool OptionTakesValue(std::string_view name);
 
 }  // namespace tavolix::cli

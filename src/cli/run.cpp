@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "buffer_commands.hpp"
+#include "buffer_options.hpp"
 #include "code_table_report.hpp"
 #include "echo.hpp"
 #include "error_text.hpp"
@@ -104,6 +106,7 @@ int report_read_failure(int error, OutputBuffer& output) {
 }
 
 int run(const std::vector<std::string>& args, ByteSource& in, OutputBuffer& output, DecimalSeparator default_point) {
+    if (BufferCommandOf(args)) return RunBufferCommand(args, in, output);
     const ParsedOptions parsed = ParseOptions(args, default_point);
     if (!parsed.ok) {
         output.select(Channel::err);

@@ -128,10 +128,10 @@ TEST(ValueFilter, KeepsTheNumbersOfARangeAndTheKindsAsked) {
     EXPECT_FALSE(keeps("1.01..1.12", 0x38));
     EXPECT_FALSE(keeps("1.01..1.12", 0x39));  // nothing of the format lies within
     EXPECT_TRUE(keeps("400..", 0x7E));
-    EXPECT_FALSE(keeps("449..", 0x7E));       // beyond every number
+    EXPECT_FALSE(keeps("449..", 0x7E));  // beyond every number
     EXPECT_TRUE(keeps("..-1e9", 0x00) == false);
     EXPECT_TRUE(keeps("-0..0", 0x80));
-    EXPECT_FALSE(keeps("..", 0x7F));          // NaN lies in no range
+    EXPECT_FALSE(keeps("..", 0x7F));  // NaN lies in no range
     EXPECT_TRUE(keeps("nan", 0x7F));
     EXPECT_TRUE(keeps("subnormal", 0x01));
     EXPECT_TRUE(keeps("zero", 0x80));

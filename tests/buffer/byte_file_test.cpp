@@ -16,12 +16,12 @@ TEST(WithinFile, TakesNoClaimedLengthAtItsWord) {
         bool within;
     };
     const Case cases[] = {
-        {0, 0, 0, true},     {0, 10, 10, true},       {10, 0, 10, true},      {11, 0, 10, false},
-        {5, 6, 10, false},   {1, kMax, 10, false},    {kMax, 1, 10, false},   {kMax, kMax, kMax, false},
-        {kMax, 0, kMax, true},
+        {0, 0, 0, true},      {0, 10, 10, true},    {10, 0, 10, true},         {11, 0, 10, false},    {5, 6, 10, false},
+        {1, kMax, 10, false}, {kMax, 1, 10, false}, {kMax, kMax, kMax, false}, {kMax, 0, kMax, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WithinFile(c.offset, c.length, c.size), c.within) << c.offset << " + " << c.length << " in " << c.size;
+        EXPECT_EQ(WithinFile(c.offset, c.length, c.size), c.within)
+            << c.offset << " + " << c.length << " in " << c.size;
 }
 
 TEST(MemoryFile, ReadsThePieceAsked) {

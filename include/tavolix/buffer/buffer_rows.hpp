@@ -74,7 +74,7 @@ struct BufferSummary {
     std::uint64_t count = 0;
     std::array<std::uint64_t, kFloatClassCount> per_class{};  // by FloatClass
     std::uint64_t not_codes = 0;
-    std::optional<Element> smallest, largest;  // the first of equal values
+    std::optional<Element> smallest, largest;                  // the first of equal values
     std::vector<std::uint64_t> nan_indices, infinity_indices;  // the first kPlacesKept
     std::uint64_t nans = 0, infinities = 0;
 };

@@ -25,9 +25,9 @@ inline constexpr int kMaxElementBytes = 16;
 struct ElementStreamOptions {
     int element_bits = 64;  // 4, or a multiple of 8 up to 8 * kMaxElementBytes
     bool big_endian = false;
-    bool low_nibble_first = true;  // 4-bit codes: the first element in the low half of its byte
-    std::uint64_t offset = 0;      // bytes passed over before the first element
-    std::uint64_t stride = 0;      // bytes from one element's (or 4-bit pair's) start to the next; 0: its size
+    bool low_nibble_first = true;        // 4-bit codes: the first element in the low half of its byte
+    std::uint64_t offset = 0;            // bytes passed over before the first element
+    std::uint64_t stride = 0;            // bytes from one element's (or 4-bit pair's) start to the next; 0: its size
     std::optional<std::uint64_t> count;  // elements wanted; none: all
 };
 

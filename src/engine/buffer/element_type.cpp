@@ -12,8 +12,8 @@ struct IntegerName {
     bool is_signed;
 };
 constexpr IntegerName kIntegers[] = {
-    {"int8", 8, true},    {"int16", 16, true},   {"int32", 32, true},   {"int64", 64, true},
-    {"uint8", 8, false},  {"uint16", 16, false}, {"uint32", 32, false}, {"uint64", 64, false},
+    {"int8", 8, true},   {"int16", 16, true},   {"int32", 32, true},   {"int64", 64, true},
+    {"uint8", 8, false}, {"uint16", 16, false}, {"uint32", 32, false}, {"uint64", 64, false},
 };
 
 // The 4-bit formats pack two codes to a byte; wider ones take whole bytes.

@@ -13,8 +13,8 @@ struct KindWord {
     FilterKind kind;
 };
 constexpr KindWord kKinds[] = {
-    {"nan", FilterKind::nan},       {"inf", FilterKind::infinity}, {"subnormal", FilterKind::subnormal},
-    {"zero", FilterKind::zero},     {"normal", FilterKind::normal}, {"finite", FilterKind::finite},
+    {"nan", FilterKind::nan},   {"inf", FilterKind::infinity},  {"subnormal", FilterKind::subnormal},
+    {"zero", FilterKind::zero}, {"normal", FilterKind::normal}, {"finite", FilterKind::finite},
 };
 
 constexpr const char* kFilterChoices =
@@ -38,8 +38,10 @@ std::optional<End> read_end(std::string_view text, const FloatFormat& format, bo
     const bool negative = number->negative && !number->digits.empty();
     if (!format.has_sign && negative) {
         // Every value of an unsigned format lies above a negative bound.
-        if (low) end.open = true;
-        else end.beyond = true;
+        if (low)
+            end.open = true;
+        else
+            end.beyond = true;
         return end;
     }
     RoundingFlags flags;

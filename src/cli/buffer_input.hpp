@@ -1,0 +1,53 @@
+// The input of a buffer command: a file or standard input, taken apart into
+// the bytes of the elements and what they are. A tensor file gives its
+// tensor's bytes and element type; a dump pasted as text gives the bytes it
+// shows; anything else is raw bytes of the type --format names.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tavolix/buffer/element_type.hpp"
+
+#include "buffer_options.hpp"
+#include "byte_streams.hpp"
+#include "file_bytes.hpp"
+
+namespace tavolix::cli {
+
+// Bytes in pieces of bounded size, whatever the input's length.
+class ChunkSource {
+public:
+    virtual ~ChunkSource() = default;
+    // The next piece; empty at the end or after a failure (error() says).
+    virtual std::span<const std::uint8_t> next() = 0;
+    virtual std::string error() const { return {}; }
+};
+
+// The piece a buffer command reads at a time: large enough that the calls
+// cost nothing, small enough that memory stays flat.
+inline constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+struct BufferInput {
+    ElementType type;
+    std::unique_ptr<ChunkSource> bytes;
+    std::string described;          // "binary32 elements of values.bin", "tensor \"w\" of model.safetensors"
+    std::uint64_t base_offset = 0;  // where the bytes begin in the file
+    bool low_nibble_first = true;   // as the file packs its 4-bit codes
+};
+
+struct OpenedInput {
+    std::optional<BufferInput> input;
+    std::string error;  // one line, when there is no input
+    int status = 0;     // the exit status of the failure
+};
+
+// Opens what the options name. `in` is standard input, read when no FILE
+// (or "-") is named.
+OpenedInput OpenBufferInput(const BufferOptions& options, ByteSource& in);
+
+}  // namespace tavolix::cli

@@ -1,0 +1,252 @@
+#include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "tavolix/buffer/buffer_rows.hpp"
+#include "tavolix/buffer/element_stream.hpp"
+#include "tavolix/exact/float_text.hpp"
+#include "tavolix/support/text.hpp"
+
+#include "buffer_commands.hpp"
+#include "buffer_input.hpp"
+#include "json.hpp"
+
+namespace tavolix::cli {
+namespace {
+
+// A whole number's digits, in a buffer of the row's.
+std::string_view digits_of(std::uint64_t n, std::array<char, 24>& room) {
+    const auto end = std::to_chars(room.data(), room.data() + room.size(), n).ptr;
+    return {room.data(), static_cast<std::size_t>(end - room.data())};
+}
+
+// Spaces that pad a text of `size` to `width`.
+std::string_view padding(std::size_t size, std::size_t width) {
+    static constexpr std::string_view kSpaces = "                                        ";
+    return size >= width ? std::string_view() : kSpaces.substr(0, std::min(width - size, kSpaces.size()));
+}
+
+// The rows in the shape asked: aligned columns under a heading line, JSON
+// lines, or comma-separated values under a heading line.
+class RowPrinter {
+public:
+    RowPrinter(const BufferOptions& options, const ElementType& type, OutputBuffer& output)
+        : options_(options),
+          type_(type),
+          output_(output),
+          both_(options.byte_order == ByteOrderChoice::both),
+          hex_width_(static_cast<std::size_t>(type.kind == ElementKind::floating ? type.format.hex_digits()
+                                                                                 : type.stored_bits() / 4)) {}
+
+    void heading() {
+        if (options_.json) return;
+        if (options_.csv) {
+            output_.put("index,offset,hex,class,shortest");
+            if (options_.exact) output_.put(",exact");
+            if (both_) output_.put(",big_endian_hex,big_endian_class,big_endian_shortest");
+            output_.put('\n');
+            return;
+        }
+        output_.put_all(padding(5, kIndexWidth), std::string_view("index"), std::string_view("  "),
+                        padding(6, kOffsetWidth), std::string_view("offset"), std::string_view("  "),
+                        std::string_view("hex"), padding(3, hex_width_), std::string_view("  "),
+                        std::string_view("class"), padding(5, kClassWidth), std::string_view("  shortest"));
+        if (options_.exact) output_.put("  exact");
+        if (both_) output_.put("  (big-endian: hex class shortest)");
+        output_.put('\n');
+    }
+
+    void row(const BufferRow& r, const BufferRow* big) {
+        std::array<char, 24> index_room{}, offset_room{};
+        const std::string_view index = digits_of(r.index, index_room);
+        std::string_view offset = digits_of(r.offset, offset_room);
+        const std::string_view class_name(r.class_name);
+        const bool nibbles = type_.stored_bits() == 4;
+        if (options_.json) {
+            output_.put_all(std::string_view("{\"index\":"), index, std::string_view(",\"offset\":"), offset);
+            if (nibbles) output_.put(r.nibble == 0 ? ",\"nibble\":\"first\"" : ",\"nibble\":\"second\"");
+            output_.put_all(std::string_view(",\"hex\":\""), std::string_view(r.hex),
+                            std::string_view("\",\"class\":\""), class_name, std::string_view("\",\"shortest\":"));
+            put_text(r.shortest);
+            if (options_.exact) {
+                output_.put(",\"exact\":");
+                put_text(r.exact);
+            }
+            if (big != nullptr) {
+                output_.put_all(std::string_view(",\"big_endian\":{\"hex\":\""), std::string_view(big->hex),
+                                std::string_view("\",\"class\":\""), std::string_view(big->class_name),
+                                std::string_view("\",\"shortest\":"));
+                put_text(big->shortest);
+                output_.put('}');
+            }
+            output_.put("}\n");
+            return;
+        }
+        const std::string_view half = !nibbles ? std::string_view() : (r.nibble == 0 ? ".0" : ".1");
+        if (options_.csv) {
+            output_.put_all(index, std::string_view(","), offset, half, std::string_view(","), std::string_view(r.hex),
+                            std::string_view(","), class_name, std::string_view(","), std::string_view(r.shortest));
+            if (options_.exact) output_.put_all(std::string_view(","), std::string_view(r.exact));
+            if (big != nullptr)
+                output_.put_all(std::string_view(","), std::string_view(big->hex), std::string_view(","),
+                                std::string_view(big->class_name), std::string_view(","),
+                                std::string_view(big->shortest));
+            output_.put('\n');
+            return;
+        }
+        output_.put_all(padding(index.size(), kIndexWidth), index, std::string_view("  "),
+                        padding(offset.size() + half.size(), kOffsetWidth), offset, half, std::string_view("  "),
+                        std::string_view(r.hex), padding(r.hex.size(), hex_width_), std::string_view("  "), class_name,
+                        padding(class_name.size(), kClassWidth), std::string_view("  "), std::string_view(r.shortest));
+        if (options_.exact) output_.put_all(std::string_view("  "), std::string_view(r.exact));
+        if (big != nullptr)
+            output_.put_all(std::string_view("  ("), std::string_view(big->hex), std::string_view(" "),
+                            std::string_view(big->class_name), std::string_view(" "), std::string_view(big->shortest),
+                            std::string_view(")"));
+        output_.put('\n');
+    }
+
+private:
+    // Widths that keep the columns of a buffer of up to 10^9 elements in line;
+    // longer numbers push the rest of their row right.
+    static constexpr std::size_t kIndexWidth = 9;
+    static constexpr std::size_t kOffsetWidth = 11;
+    static constexpr std::size_t kClassWidth = 15;  // "pseudo-denormal"
+
+    void put_text(const std::string& text) {
+        EmitJsonString(text, [&](std::string_view piece) { output_.put(piece); });
+    }
+
+    const BufferOptions& options_;
+    const ElementType& type_;
+    OutputBuffer& output_;
+    bool both_;
+    std::size_t hex_width_;
+};
+
+// The element's bytes read in the other order.
+UInt128 byte_swapped(UInt128 bits, int bytes) {
+    UInt128 swapped;
+    for (int i = 0; i < bytes; ++i) swapped = swapped | (((bits >> (8 * i)) & UInt128{0xFF}) << (8 * (bytes - 1 - i)));
+    return swapped;
+}
+
+std::string summary_text(const BufferSummary& s, const ElementType& type, bool json) {
+    const FloatFormat& f = type.format;
+    const auto place = [&](const std::optional<Element>& e) -> std::string {
+        if (!e) return json ? "null" : "none";
+        const std::string shortest = ShortestText(f, e->bits);
+        if (json)
+            return "{\"index\":" + std::to_string(e->index) + ",\"offset\":" + std::to_string(e->offset) +
+                   ",\"hex\":\"" + PatternHex(f, e->bits) + "\",\"shortest\":" + JsonString(shortest) + "}";
+        return shortest + " (index " + std::to_string(e->index) + ", " + PatternHex(f, e->bits) + ")";
+    };
+    const auto indices = [&](const std::vector<std::uint64_t>& list, std::uint64_t all) {
+        std::string text;
+        for (const std::uint64_t i : list) text += (text.empty() ? "" : json ? "," : ", ") + std::to_string(i);
+        if (json) return "[" + text + "]";
+        if (list.empty()) return std::string("none");
+        if (all > list.size()) text += ", ... (" + std::to_string(all) + " in all)";
+        return text;
+    };
+    std::string classes;
+    for (int c = 0; c < kFloatClassCount; ++c) {
+        const std::uint64_t n = s.per_class[static_cast<std::size_t>(c)];
+        if (n == 0) continue;
+        const char* name = FloatClassName(static_cast<FloatClass>(c));
+        classes += json ? (classes.empty() ? "" : ",") + JsonString(name) + ":" + std::to_string(n)
+                        : (classes.empty() ? "" : ", ") + std::string(name) + ": " + std::to_string(n);
+    }
+    if (s.not_codes != 0)
+        classes += json ? std::string(classes.empty() ? "" : ",") + "\"not a code\":" + std::to_string(s.not_codes)
+                        : std::string(classes.empty() ? "" : ", ") + "not a code: " + std::to_string(s.not_codes);
+    if (json)
+        return "{\"count\":" + std::to_string(s.count) + ",\"classes\":{" + classes +
+               "},\"smallest\":" + place(s.smallest) + ",\"largest\":" + place(s.largest) +
+               ",\"nans\":" + std::to_string(s.nans) + ",\"nan_indices\":" + indices(s.nan_indices, s.nans) +
+               ",\"infinities\":" + std::to_string(s.infinities) +
+               ",\"infinity_indices\":" + indices(s.infinity_indices, s.infinities);
+    return "count:       " + std::to_string(s.count) + "\nclasses:     " + (classes.empty() ? "none" : classes) +
+           "\nsmallest:    " + place(s.smallest) + "\nlargest:     " + place(s.largest) +
+           "\nNaNs at:     " + indices(s.nan_indices, s.nans) +
+           "\ninfinities at: " + indices(s.infinity_indices, s.infinities) + "\n";
+}
+
+}  // namespace
+
+int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) {
+    OpenedInput opened = OpenBufferInput(options, in);
+    if (!opened.input) return Complain(output, opened.error, opened.status);
+    BufferInput& input = *opened.input;
+    const ElementType& type = input.type;
+    if (type.kind == ElementKind::block) return Complain(output, "blocks are not read here yet", 2);
+
+    ElementStreamOptions stream_options;
+    stream_options.element_bits = type.stored_bits();
+    stream_options.big_endian = options.byte_order == ByteOrderChoice::big;
+    stream_options.low_nibble_first = options.nibble_order_given ? !options.high_nibble_first : input.low_nibble_first;
+    stream_options.offset = options.offset;
+    stream_options.stride = options.stride;
+    stream_options.count = options.count;
+    if (const char* refusal = ElementStreamRefusal(stream_options)) return Complain(output, refusal, 2);
+
+    std::optional<ValueFilter> filter;
+    if (options.filter) {
+        if (type.kind != ElementKind::floating) return Complain(output, "--filter is for float formats", 2);
+        ParsedFilter parsed = ParseValueFilter(*options.filter, type.format);
+        if (!parsed.filter) return Complain(output, parsed.error, 2);
+        filter = *parsed.filter;
+    }
+    const bool summarize = options.summary;
+    if (summarize && type.kind != ElementKind::floating) return Complain(output, "--summary is for float formats", 2);
+
+    RowPrinter printer(options, type, output);
+    if (!summarize) printer.heading();
+    SummaryBuilder summary(type.format);
+    BufferRow row, big;
+    const bool both = options.byte_order == ByteOrderChoice::both;
+    const int element_bytes = type.stored_bits() / 8;
+    ElementStream stream(stream_options);
+    const auto take = [&](const Element& element) {
+        if (filter && !FilterKeeps(*filter, type.format, element.bits)) return;
+        if (summarize) {
+            summary.add(element);
+            return;
+        }
+        FillRow(type, element, options.exact, row);
+        if (both && element_bytes > 1) {
+            Element swapped = element;
+            swapped.bits = byte_swapped(element.bits, element_bytes);
+            FillRow(type, swapped, false, big);
+        }
+        printer.row(row, both && element_bytes > 1 ? &big : nullptr);
+    };
+    for (;;) {
+        if (output.out_error() != 0) return 0;
+        const std::span<const std::uint8_t> piece = input.bytes->next();
+        if (piece.empty()) break;
+        if (!stream.feed(piece, take)) break;
+    }
+    if (const std::string error = input.bytes->error(); !error.empty())
+        return Complain(output, "cannot read " + input.described + ": " + error, 4);
+    if (summarize) output.put(summary_text(summary.summary(), type, options.json) + (options.json ? "" : ""));
+    const int trailing = stream.done() ? 0 : stream.trailing_bytes();
+    if (options.json && summarize) {
+        output.put(",\"trailing_bytes\":" + std::to_string(trailing) + "}\n");
+    }
+    if (trailing != 0) {
+        const std::string said = std::to_string(trailing) + " byte" + (trailing == 1 ? "" : "s") + " at offset " +
+                                 std::to_string(stream.trailing_offset()) + " make no whole " + ElementTypeName(type) +
+                                 " element";
+        if (options.json && !summarize) {
+            output.put("{\"trailing_offset\":" + std::to_string(stream.trailing_offset()) +
+                       ",\"trailing_bytes\":" + std::to_string(trailing) + "}\n");
+        } else if (!options.json) {
+            output.put("trailing:    " + said + "\n");
+        }
+    }
+    return 0;
+}
+
+}  // namespace tavolix::cli
