@@ -33,3 +33,4 @@
 #include "tavolix/buffer/byte_file.hpp"
 #include "tavolix/buffer/element_stream.hpp"
 #include "tavolix/buffer/element_type.hpp"
+#include "tavolix/buffer/packing.hpp"
