@@ -34,3 +34,4 @@
 #include "tavolix/buffer/element_stream.hpp"
 #include "tavolix/buffer/element_type.hpp"
 #include "tavolix/buffer/packing.hpp"
+#include "tavolix/buffer/tensor_file.hpp"
