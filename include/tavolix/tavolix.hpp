@@ -35,3 +35,4 @@
 #include "tavolix/buffer/element_type.hpp"
 #include "tavolix/buffer/packing.hpp"
 #include "tavolix/buffer/tensor_file.hpp"
+#include "tavolix/buffer/blocks.hpp"
