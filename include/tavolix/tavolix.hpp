@@ -29,6 +29,7 @@
 #include "tavolix/inspection/inspection.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
 
+#include "tavolix/buffer/block_rows.hpp"
 #include "tavolix/buffer/buffer_rows.hpp"
 #include "tavolix/buffer/byte_file.hpp"
 #include "tavolix/buffer/element_stream.hpp"

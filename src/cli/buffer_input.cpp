@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "tavolix/buffer/blocks.hpp"
+#include "tavolix/buffer/tensor_file.hpp"
+
 #include "error_text.hpp"
 #include "json.hpp"
 
@@ -13,8 +16,8 @@ namespace {
 
 class FileRange final : public ChunkSource {
 public:
-    FileRange(std::unique_ptr<OpenedFile> file, std::uint64_t offset, std::uint64_t length)
-        : file_(std::move(file)), at_(offset), end_(offset + length), piece_(kChunkBytes) {}
+    FileRange(std::shared_ptr<OpenedFile> file, std::uint64_t offset, std::uint64_t length, std::size_t piece)
+        : file_(std::move(file)), at_(offset), end_(offset + length), piece_(piece) {}
     std::span<const std::uint8_t> next() override {
         if (at_ >= end_ || failed_) return {};
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(end_ - at_, piece_.size()));
@@ -28,7 +31,7 @@ public:
     std::string error() const override { return failed_ ? file_->error() : std::string(); }
 
 private:
-    std::unique_ptr<OpenedFile> file_;
+    std::shared_ptr<OpenedFile> file_;
     std::uint64_t at_, end_;
     std::vector<std::uint8_t> piece_;
     bool failed_ = false;
@@ -70,6 +73,12 @@ OpenedInput failure(std::string error, int status) {
     return opened;
 }
 
+OpenedInput success(BufferInput input) {
+    OpenedInput opened;
+    opened.input = std::move(input);
+    return opened;
+}
+
 // The element type --format names, or the refusal.
 std::optional<ElementType> named_type(const BufferOptions& options, std::string& error) {
     if (!options.format) {
@@ -83,33 +92,118 @@ std::optional<ElementType> named_type(const BufferOptions& options, std::string&
     return parsed.type;
 }
 
+const TensorInfo* tensor_named(const TensorFile& file, std::string_view name) {
+    for (const TensorInfo& t : file.tensors) {
+        if (t.name == name) return &t;
+    }
+    return nullptr;
+}
+
+// What the tensor's elements are: its own type, or the one --format names
+// where the file leaves it open (NumPy's void types) or the user overrides
+// it with one of the same size.
+std::optional<ElementType> tensor_type(const BufferOptions& options, const TensorInfo& tensor, std::string& error) {
+    if (!options.format) {
+        if (!tensor.format.empty()) return ParseElementType(tensor.format).type;
+        if (tensor.dtype.size() >= 2 && tensor.dtype[1] == 'V') {
+            std::string names;
+            for (const FloatFormat* f : PresetsStoredInBytes(tensor.element_bits / 8))
+                names += (names.empty() ? "" : ", ") + std::string(f->name);
+            error = "the file stores " + tensor.dtype +
+                    " (raw bytes, as ml_dtypes' types come back from np.save): " + "say what they are with --format " +
+                    (names.empty() ? "NAME" : "(" + names + ")");
+        } else {
+            error = "the elements of " + tensor.dtype +
+                    " are not decoded; --format NAME reads their bytes as another "
+                    "type";
+        }
+        return std::nullopt;
+    }
+    auto type = named_type(options, error);
+    if (!type) return std::nullopt;
+    if (type->kind != ElementKind::block && tensor.element_bits != 0 && type->stored_bits() != tensor.element_bits &&
+        !(tensor.element_bits == 6 && type->stored_bits() == 8)) {
+        error = "--format " + *options.format + " takes " + std::to_string(type->stored_bits()) +
+                " bits an element; the tensor's take " + std::to_string(tensor.element_bits);
+        return std::nullopt;
+    }
+    return type;
+}
+
+OpenedInput open_tensor(const BufferOptions& options, const std::shared_ptr<OpenedFile>& file) {
+    TensorFileReading reading = ReadTensorFile(*file);
+    if (!reading.file) return failure(options.file + ": " + reading.error, 1);
+    const TensorFile& tensors = *reading.file;
+    const TensorInfo* tensor = nullptr;
+    if (options.tensor) {
+        tensor = tensor_named(tensors, *options.tensor);
+        if (tensor == nullptr)
+            return failure("no tensor " + JsonString(*options.tensor) + " in " + options.file +
+                               " ('tavolix-cli tensors FILE' lists them)",
+                           1);
+    } else if (tensors.tensors.size() == 1) {
+        tensor = &tensors.tensors.front();
+    } else {
+        return failure(options.file + " holds " + std::to_string(tensors.tensors.size()) +
+                           " tensors: choose one with --tensor NAME ('tavolix-cli tensors FILE' lists them)",
+                       2);
+    }
+    std::string error;
+    const auto type = tensor_type(options, *tensor, error);
+    if (!type) return failure(error, 2);
+    BufferInput input;
+    input.type = *type;
+    input.described = "tensor " + JsonString(tensor->name) + " of " + options.file;
+    input.base_offset = tensor->offset;
+    input.low_nibble_first = tensor->low_nibble_first;
+    input.big_endian = tensor->big_endian;
+    input.bytes = std::make_unique<FileRange>(file, tensor->offset, tensor->bytes, kChunkBytes);
+    if (options.scales) {
+        const TensorInfo* scales = tensor_named(tensors, *options.scales);
+        if (scales == nullptr) return failure("no tensor " + JsonString(*options.scales) + " in " + options.file, 1);
+        const BlockLayout* layout = type->kind == ElementKind::block ? BlockLayoutNamed(type->block) : nullptr;
+        if (layout == nullptr || layout->family == BlockFamily::gguf)
+            return failure("--scales needs --format naming an MX or NVFP4 layout (mxfp4, mxfp8_e4m3, nvfp4, ...)", 2);
+        input.scales = std::make_unique<FileRange>(file, scales->offset, scales->bytes, kChunkBytes);
+    }
+    return success(std::move(input));
+}
+
 }  // namespace
 
 OpenedInput OpenBufferInput(const BufferOptions& options, ByteSource& in) {
     std::string error;
     const bool from_input = options.file.empty() || options.file == "-";
+    if (options.scales && from_input) return failure("--scales reads two tensors of a FILE", 2);
     BufferInput input;
     if (from_input) {
         auto chunks = std::make_unique<InputChunks>(in);
         if (!chunks->error().empty()) return failure("cannot read the input: " + chunks->error(), 4);
+        if (options.input != InputKind::binary && TensorFileKindOf(chunks->first()))
+            return failure("a tensor file is read from a FILE, not from standard input", 2);
         const auto type = named_type(options, error);
         if (!type) return failure(error, 2);
         input.type = *type;
         input.described = ElementTypeName(*type) + " elements of the standard input";
         input.bytes = std::move(chunks);
-    } else {
-        std::unique_ptr<OpenedFile> file = OpenedFile::Open(options.file, error);
-        if (!file) return failure("cannot open " + JsonString(options.file) + ": " + error, 4);
-        const auto type = named_type(options, error);
-        if (!type) return failure(error, 2);
-        input.type = *type;
-        input.described = ElementTypeName(*type) + " elements of " + options.file;
-        const std::uint64_t size = file->size();
-        input.bytes = std::make_unique<FileRange>(std::move(file), 0, size);
+        return success(std::move(input));
     }
-    OpenedInput opened;
-    opened.input = std::move(input);
-    return opened;
+    std::shared_ptr<OpenedFile> file = OpenedFile::Open(options.file, error);
+    if (!file) return failure("cannot open " + JsonString(options.file) + ": " + error, 4);
+    std::uint8_t probe[kTensorFileProbeBytes] = {};
+    const std::size_t probed = static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), sizeof probe));
+    if (!file->read(0, std::span(probe, probed)))
+        return failure("cannot read " + JsonString(options.file) + ": " + file->error(), 4);
+    if (options.input != InputKind::binary && TensorFileKindOf(std::span(probe, probed)))
+        return open_tensor(options, file);
+    if (options.tensor || options.scales) return failure(options.file + " is no npy, safetensors or GGUF file", 1);
+    const auto type = named_type(options, error);
+    if (!type) return failure(error, 2);
+    input.type = *type;
+    input.described = ElementTypeName(*type) + " elements of " + options.file;
+    const std::uint64_t size = file->size();
+    input.bytes = std::make_unique<FileRange>(file, 0, size, kChunkBytes);
+    return success(std::move(input));
 }
 
 }  // namespace tavolix::cli

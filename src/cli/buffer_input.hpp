@@ -38,6 +38,9 @@ struct BufferInput {
     std::string described;          // "binary32 elements of values.bin", "tensor \"w\" of model.safetensors"
     std::uint64_t base_offset = 0;  // where the bytes begin in the file
     bool low_nibble_first = true;   // as the file packs its 4-bit codes
+    bool big_endian = false;        // as the file orders its bytes (npy '>')
+    // Of a blocks tensor beside its scales tensor (--scales): the scale bytes.
+    std::unique_ptr<ChunkSource> scales;
 };
 
 struct OpenedInput {

@@ -1,8 +1,11 @@
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "tavolix/buffer/block_rows.hpp"
+#include "tavolix/buffer/blocks.hpp"
 #include "tavolix/buffer/buffer_rows.hpp"
 #include "tavolix/buffer/element_stream.hpp"
 #include "tavolix/exact/float_text.hpp"
@@ -173,6 +176,113 @@ std::string summary_text(const BufferSummary& s, const ElementType& type, bool j
            "\ninfinities at: " + indices(s.infinity_indices, s.infinities) + "\n";
 }
 
+// The rows of a block tensor: each block decoded exactly, a row an element.
+int DumpBlocks(const BufferOptions& options, BufferInput& input, OutputBuffer& output) {
+    const BlockLayout& layout = *BlockLayoutNamed(input.type.block);
+    if (options.stride != 0 || options.filter || options.summary || options.byte_order_given || options.exact)
+        return Complain(output,
+                        "a block tensor takes --offset and --count, not --stride, --filter, --summary, "
+                        "--byte-order or --exact (every value is exact)",
+                        2);
+    const bool parts = input.scales != nullptr;
+    const std::size_t block_bytes = static_cast<std::size_t>(parts ? BlockElementBytes(layout) : layout.bytes);
+    std::vector<std::uint8_t> block(block_bytes), scale_bytes;
+    std::vector<BlockElement> elements(static_cast<std::size_t>(layout.elements));
+    std::vector<BlockScale> scales(static_cast<std::size_t>(layout.groups));
+    std::size_t filled = 0, scale_at = 0;
+    std::uint64_t skip = options.offset, position = options.offset, blocks = 0, shown = 0;
+    BlockRow row;
+    if (!options.json && !options.csv) {
+        output.put(std::string("block layout: ") + layout.title + "\n");
+        output.put("    index      block       offset  code  class     scale  value\n");
+    } else if (options.csv) {
+        output.put("index,block,offset,hex,class,scale,value\n");
+    }
+    const auto emit_block = [&](std::uint8_t scale_code) {
+        if (parts) {
+            DecodeBlockParts(layout, scale_code, block, elements, scales);
+        } else {
+            DecodeBlock(layout, block, elements, scales);
+        }
+        const std::uint64_t block_offset = position - block_bytes;
+        for (int e = 0; e < layout.elements; ++e) {
+            if (options.count && shown >= *options.count) return;
+            FillBlockRow(layout, elements, scales, e, blocks, block_offset, row);
+            ++shown;
+            const std::string index = std::to_string(row.index), number = std::to_string(row.block),
+                              offset = std::to_string(row.offset);
+            if (options.json) {
+                output.put_all(
+                    std::string_view("{\"index\":"), std::string_view(index), std::string_view(",\"block\":"),
+                    std::string_view(number), std::string_view(",\"offset\":"), std::string_view(offset),
+                    std::string_view(",\"hex\":\""), std::string_view(row.hex), std::string_view("\",\"class\":\""),
+                    std::string_view(row.class_name), std::string_view("\",\"scale\":\""), std::string_view(row.scale),
+                    std::string_view("\",\"value\":\""), std::string_view(row.value), std::string_view("\"}\n"));
+            } else if (options.csv) {
+                output.put_all(std::string_view(index), std::string_view(","), std::string_view(number),
+                               std::string_view(","), std::string_view(offset), std::string_view(","),
+                               std::string_view(row.hex), std::string_view(","), std::string_view(row.class_name),
+                               std::string_view(","), std::string_view(row.scale), std::string_view(","),
+                               std::string_view(row.value), std::string_view("\n"));
+            } else {
+                output.put_all(padding(index.size(), 9), std::string_view(index), std::string_view("  "),
+                               padding(number.size(), 9), std::string_view(number), std::string_view("  "),
+                               padding(offset.size(), 11), std::string_view(offset), std::string_view("  "),
+                               std::string_view(row.hex), padding(row.hex.size(), 4), std::string_view("  "),
+                               std::string_view(row.class_name), padding(std::string_view(row.class_name).size(), 8),
+                               std::string_view("  "), std::string_view(row.scale), std::string_view("  "),
+                               std::string_view(row.value), std::string_view("\n"));
+            }
+        }
+        ++blocks;
+    };
+    std::span<const std::uint8_t> scale_piece;
+    for (;;) {
+        if (output.out_error() != 0 || (options.count && shown >= *options.count)) break;
+        std::span<const std::uint8_t> piece = input.bytes->next();
+        if (piece.empty()) break;
+        if (skip > 0) {
+            const std::uint64_t n = std::min<std::uint64_t>(skip, piece.size());
+            piece = piece.subspan(static_cast<std::size_t>(n));
+            skip -= n;
+        }
+        while (!piece.empty() && !(options.count && shown >= *options.count)) {
+            const std::size_t n = std::min(block_bytes - filled, piece.size());
+            std::memcpy(block.data() + filled, piece.data(), n);
+            filled += n;
+            position += n;
+            piece = piece.subspan(n);
+            if (filled < block_bytes) break;
+            filled = 0;
+            std::uint8_t scale_code = 0;
+            if (parts) {
+                if (scale_at == scale_piece.size()) {
+                    scale_piece = input.scales->next();
+                    scale_at = 0;
+                }
+                if (scale_piece.empty())
+                    return Complain(
+                        output, "the scales tensor ends before the blocks do, at block " + std::to_string(blocks), 1);
+                scale_code = scale_piece[scale_at++];
+            }
+            emit_block(scale_code);
+        }
+    }
+    if (const std::string error = input.bytes->error(); !error.empty())
+        return Complain(output, "cannot read " + input.described + ": " + error, 4);
+    if (filled != 0 && !(options.count && shown >= *options.count)) {
+        const std::string said = std::to_string(filled) + " bytes at offset " + std::to_string(position - filled) +
+                                 " make no whole " + layout.name + " block";
+        if (options.json) {
+            output.put("{\"trailing_offset\":" + std::to_string(position - filled) +
+                       ",\"trailing_bytes\":" + std::to_string(filled) + "}\n");
+        } else if (!options.csv) {
+            output.put("trailing:    " + said + "\n");
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) {
@@ -180,11 +290,12 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     if (!opened.input) return Complain(output, opened.error, opened.status);
     BufferInput& input = *opened.input;
     const ElementType& type = input.type;
-    if (type.kind == ElementKind::block) return Complain(output, "blocks are not read here yet", 2);
+    if (type.kind == ElementKind::block) return DumpBlocks(options, input, output);
 
     ElementStreamOptions stream_options;
     stream_options.element_bits = type.stored_bits();
-    stream_options.big_endian = options.byte_order == ByteOrderChoice::big;
+    stream_options.big_endian =
+        options.byte_order_given ? options.byte_order == ByteOrderChoice::big : input.big_endian;
     stream_options.low_nibble_first = options.nibble_order_given ? !options.high_nibble_first : input.low_nibble_first;
     stream_options.offset = options.offset;
     stream_options.stride = options.stride;

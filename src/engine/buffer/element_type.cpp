@@ -1,5 +1,7 @@
 #include "tavolix/buffer/element_type.hpp"
 
+#include "tavolix/buffer/blocks.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,12 @@ constexpr IntegerName kIntegers[] = {
 
 // The 4-bit formats pack two codes to a byte; wider ones take whole bytes.
 constexpr int kPackedWidth = 4;
+
+std::string BlockLayoutNames() {
+    std::string names;
+    for (const BlockLayout& layout : BlockLayouts()) names += (names.empty() ? "" : ", ") + std::string(layout.name);
+    return names;
+}
 
 }  // namespace
 
@@ -49,6 +57,13 @@ ParsedElementType ParseElementType(std::string_view name) {
         parsed.type = type;
         return parsed;
     }
+    if (const BlockLayout* layout = BlockLayoutNamed(name)) {
+        ElementType type;
+        type.kind = ElementKind::block;
+        type.block = layout->name;
+        parsed.type = type;
+        return parsed;
+    }
     const ParsedFormat format = ParseFormat(name);
     if (format.format) {
         ElementType type;
@@ -56,7 +71,8 @@ ParsedElementType ParseElementType(std::string_view name) {
         parsed.type = type;
         return parsed;
     }
-    parsed.error = format.error + "; or an integer type (int8 ... int64, uint8 ... uint64) or bool";
+    parsed.error = format.error + "; or an integer type (int8 ... int64, uint8 ... uint64), bool, or a block layout (" +
+                   BlockLayoutNames() + ")";
     return parsed;
 }
 
