@@ -46,6 +46,14 @@ TEST(ElementStream, GivesTheSameElementsHoweverTheBytesArrive) {
         const std::vector<Element> whole = elements_of(bytes, c.options, bytes.size(), &trailing_whole);
         ASSERT_EQ(whole.size(), c.elements) << c.options.element_bits;
         EXPECT_EQ(trailing_whole, c.trailing) << c.options.element_bits;
+        // Random access gives the same elements.
+        ASSERT_EQ(ElementCount(bytes.size(), c.options), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            const Element at = ElementAt(bytes, c.options, i);
+            EXPECT_EQ(at.bits, whole[i].bits);
+            EXPECT_EQ(at.offset, whole[i].offset);
+            EXPECT_EQ(at.nibble, whole[i].nibble);
+        }
         for (const std::size_t piece : {1U, 3U, 7U}) {
             int trailing = 0;
             const std::vector<Element> pieces = elements_of(bytes, c.options, piece, &trailing);

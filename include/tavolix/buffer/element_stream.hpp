@@ -41,6 +41,14 @@ struct Element {
 // Why a set of options cannot be streamed, or nullptr.
 TAVOLIX_API const char* ElementStreamRefusal(const ElementStreamOptions& options);
 
+// Random access, for views that show any row of a buffer held in memory
+// (or mapped): how many whole elements the buffer holds under the options
+// (count included), and element `index` of them.
+TAVOLIX_API std::uint64_t ElementCount(std::uint64_t buffer_bytes, const ElementStreamOptions& options);
+// `index` must be below ElementCount(buffer.size(), options).
+TAVOLIX_API Element ElementAt(std::span<const std::uint8_t> buffer, const ElementStreamOptions& options,
+                              std::uint64_t index);
+
 class ElementStream {
 public:
     explicit ElementStream(const ElementStreamOptions& options)

@@ -1,5 +1,7 @@
 #include "tavolix/buffer/element_stream.hpp"
 
+#include "support/assert.hpp"
+
 namespace tavolix {
 
 const char* ElementStreamRefusal(const ElementStreamOptions& options) {
@@ -9,6 +11,48 @@ const char* ElementStreamRefusal(const ElementStreamOptions& options) {
     const std::uint64_t size = bits <= 4 ? 1 : static_cast<std::uint64_t>(bits / 8);
     if (options.stride != 0 && options.stride < size) return "the stride is shorter than an element";
     return nullptr;
+}
+
+namespace {
+
+std::uint64_t size_of(const ElementStreamOptions& options) {
+    return options.element_bits <= 4 ? 1 : static_cast<std::uint64_t>(options.element_bits / 8);
+}
+
+}  // namespace
+
+std::uint64_t ElementCount(std::uint64_t buffer_bytes, const ElementStreamOptions& options) {
+    TAVOLIX_ASSERT(ElementStreamRefusal(options) == nullptr);
+    const std::uint64_t size = size_of(options);
+    const std::uint64_t stride = options.stride == 0 ? size : options.stride;
+    std::uint64_t slots = 0;
+    if (buffer_bytes >= options.offset && buffer_bytes - options.offset >= size)
+        slots = (buffer_bytes - options.offset - size) / stride + 1;
+    const std::uint64_t elements = options.element_bits <= 4 ? 2 * slots : slots;
+    return options.count && *options.count < elements ? *options.count : elements;
+}
+
+Element ElementAt(std::span<const std::uint8_t> buffer, const ElementStreamOptions& options, std::uint64_t index) {
+    TAVOLIX_ASSERT(index < ElementCount(buffer.size(), options));
+    const std::uint64_t size = size_of(options);
+    const std::uint64_t stride = options.stride == 0 ? size : options.stride;
+    const bool nibbles = options.element_bits <= 4;
+    const std::uint64_t slot = nibbles ? index / 2 : index;
+    Element element;
+    element.index = index;
+    element.offset = options.offset + slot * stride;
+    const std::uint8_t* bytes = buffer.data() + element.offset;
+    if (nibbles) {
+        element.nibble = static_cast<int>(index % 2);
+        const bool low = (element.nibble == 0) == options.low_nibble_first;
+        element.bits = UInt128{low ? bytes[0] & 0x0FU : static_cast<unsigned>(bytes[0] >> 4U)};
+        return element;
+    }
+    for (std::uint64_t i = 0; i < size; ++i) {
+        const std::uint64_t place = options.big_endian ? size - 1 - i : i;
+        element.bits = element.bits | (UInt128{bytes[i]} << static_cast<int>(8 * place));
+    }
+    return element;
 }
 
 }  // namespace tavolix
