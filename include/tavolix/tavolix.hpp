@@ -31,3 +31,4 @@
 
 #include "tavolix/buffer/byte_file.hpp"
 #include "tavolix/buffer/blocks.hpp"
+#include "tavolix/buffer/block_encode.hpp"
