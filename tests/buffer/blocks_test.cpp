@@ -592,7 +592,9 @@ TEST(Nvfp4Blocks, EncodeAsTheRecipeSays) {
                 EXPECT_TRUE(SameDouble(ToDouble(ours.elements[i].stored), ModelElement(e2m1, code) * divisor));
             }
             EXPECT_EQ(ours.clipped, model_clipped);
-            if (rule == ScaleRule::ceil && amax / 6 / t <= 448) EXPECT_EQ(ours.clipped, 0) << "trial " << trial;
+            if (rule == ScaleRule::ceil && amax / 6 / t <= 448) {
+                EXPECT_EQ(ours.clipped, 0) << "trial " << trial;
+            }
             clipped += ours.clipped;
             std::vector<BlockElement> elements(16);
             std::vector<BlockScale> scales(1);
@@ -607,16 +609,22 @@ TEST(Nvfp4Blocks, EncodeAsTheRecipeSays) {
 }
 
 TEST(OcpBlocks, ErrorsTooWideForAWordAreStillWritten) {
-    // 2^-200 + 2^-300 in a block with 1: stored 0 there, the error -(2^-200 +
-    // 2^-300) has 101 bits and fits; 2^60 + 2^-100 beside it does not.
+    // 2^1000 clips to 448 * 2^127 (the scale held at E8M0's 2^127): the error
+    // spans 873 bits and has only its text. (2^127 + 1) * 2^-67 stores as
+    // 2^60; its error -2^-67 fits, though the two operands, 127 bits apart,
+    // do not.
     std::vector<BlockNumber> inputs(32);
-    inputs[0].value = {false, (UInt128{1} << 100) + UInt128{1}, -300};
-    inputs[1].value = {false, (UInt128{1} << 126) + UInt128{1}, -100 - 126 + 0};
-    inputs[2].value = {false, UInt128{1}, 60};
+    inputs[0].value = {false, UInt128{1}, 1000};
     const BlockEncoding e = EncodeBlock(*BlockLayoutNamed("mxfp8_e4m3"), inputs, ScaleRule::ocp);
-    EXPECT_TRUE(e.elements[0].error_fits);
-    EXPECT_FALSE(e.elements[1].error_text.empty());
-    EXPECT_EQ(e.elements[0].error_text.substr(0, 3), "-0.");
+    EXPECT_EQ(e.scale_code, 254U);
+    EXPECT_TRUE(e.elements[0].clipped);
+    EXPECT_FALSE(e.elements[0].error_fits);
+    EXPECT_EQ(e.elements[0].error_text.substr(0, 12), "-10715086071");  // -(2^1000 - 448 * 2^127)
+    EXPECT_EQ(e.elements[0].error_text.size(), 1U + 302U);
+    inputs[0].value = {false, (UInt128{1} << 127) + UInt128{1}, -67};
+    const BlockEncoding f = EncodeBlock(*BlockLayoutNamed("mxfp8_e4m3"), inputs, ScaleRule::ocp);
+    EXPECT_TRUE(f.elements[0].error_fits);
+    EXPECT_EQ(OfValue(f.elements[0].error), (Dyadic{true, UInt128{1}, -67}));
 }
 
 }  // namespace

@@ -125,52 +125,46 @@ std::int64_t RoundToInteger(const ExactBinary& a, std::int64_t exponent, Roundin
     return a.negative ? -magnitude : magnitude;
 }
 
-// stored - given as a text, by big integers where the difference does not
-// fit in 128 bits; empty beyond the exact texts' exponents.
-std::string DifferenceText(const ExactBinary& stored, const ExactBinary& given) {
-    if (std::abs(given.exponent) > kExactTextExponentLimit || std::abs(stored.exponent) > kExactTextExponentLimit)
-        return {};
-    const int low = std::min(stored.exponent, given.exponent);
-    BigUnsigned a(stored.significand), b(given.significand);
-    a.shift_left(stored.exponent - low);
-    b.shift_left(given.exponent - low);
-    const bool a_negative = stored.negative, b_negative = !given.negative;  // a + (-given)
-    bool negative = a_negative;
-    if (a_negative == b_negative) {
+// stored - given, exactly: in a word where it fits (the operands aligned,
+// or their difference by big integers), and always as a text, but beyond
+// the exact texts' exponents.
+void SetError(EncodedElement& element, const BlockNumber& given) {
+    if (element.stored.kind != BlockNumberKind::number || given.kind != BlockNumberKind::number) return;
+    const ExactBinary& s = element.stored.value;
+    const ExactBinary& g = given.value;
+    const ExactBinary negated_given{!g.negative, g.significand, g.exponent};
+    const bool aligned_fit = s.significand.is_zero() || g.significand.is_zero() ||
+                             std::max(TopExponent(s), TopExponent(g)) - std::min(s.exponent, g.exponent) + 2 <= 127;
+    if (aligned_fit) {
+        element.error_fits = true;
+        element.error = blocks::Add({BlockNumberKind::number, s}, {BlockNumberKind::number, negated_given}).value;
+        element.error_text = ExactDecimalText(element.error);
+        return;
+    }
+    if (std::abs(g.exponent) > kExactTextExponentLimit || std::abs(s.exponent) > kExactTextExponentLimit) return;
+    const int low = std::min(s.exponent, g.exponent);
+    BigUnsigned a(s.significand), b(g.significand);
+    a.shift_left(s.exponent - low);
+    b.shift_left(g.exponent - low);
+    bool negative = s.negative;
+    if (s.negative != g.negative) {  // s - g adds the magnitudes
         a.add(b);
     } else if (compare(a, b) >= 0) {
         a.subtract(b);
     } else {
         b.subtract(a);
         a = b;
-        negative = b_negative;
+        negative = !s.negative;
     }
-    if (a.is_zero()) return "0";
-    if (low >= 0) {
-        a.shift_left(low);
-        return ScaledBinaryText(negative, a, 0, 0);
-    }
-    return ScaledBinaryText(negative, a, -low, 0);
-}
-
-void SetError(EncodedElement& element, const BlockNumber& given) {
-    if (element.stored.kind != BlockNumberKind::number || given.kind != BlockNumberKind::number) return;
-    const ExactBinary& s = element.stored.value;
-    const ExactBinary& g = given.value;
-    const ExactBinary negated_given{!g.negative, g.significand, g.exponent};
-    const bool aligned_fits = [&] {
-        if (s.significand.is_zero() || g.significand.is_zero()) return true;
-        const std::int64_t low = std::min(s.exponent, g.exponent);
-        return std::max(TopExponent(s), TopExponent(g)) - low + 2 <= 127;
-    }();
-    if (aligned_fits) {
-        const BlockNumber difference =
-            blocks::Add({BlockNumberKind::number, s}, {BlockNumberKind::number, negated_given});
+    if (a.bit_length() <= 128) {
         element.error_fits = true;
-        element.error = difference.value;
+        element.error = blocks::Lowest(negative && !a.is_zero(), a.low_128(), low);
         element.error_text = ExactDecimalText(element.error);
+    } else if (low >= 0) {
+        a.shift_left(low);
+        element.error_text = ScaledBinaryText(negative, a, 0, 0);
     } else {
-        element.error_text = DifferenceText(s, g);
+        element.error_text = ScaledBinaryText(negative, a, -low, 0);
     }
 }
 
