@@ -37,3 +37,4 @@
 #include "tavolix/buffer/packing.hpp"
 #include "tavolix/buffer/tensor_file.hpp"
 #include "tavolix/buffer/blocks.hpp"
+#include "tavolix/buffer/block_encode.hpp"

@@ -7,8 +7,9 @@
 // exact: K-quants' d * sc * q - dmin * m is not rounded through binary32.
 // Two of ggml's readings differ from OCP's: ggml's E8M0 (gguf_mxfp4) has no
 // NaN, 0xFF being 2^128; ggml's unsigned E4M3 (gguf_nvfp4) ignores bit 7 and
-// reads 0x7F, the NaN of E4M3, as zero. The GGUF layouts keep ggml's
-// reading, since that is what a model stored so computes with.
+// reads 0x7F, the NaN of E4M3, as zero; and its E2M1 table has no negative
+// zero (code 8 is +0). The GGUF layouts keep ggml's reading, since that is
+// what a model stored so computes with.
 //
 // The OCP layouts, as a block is stored here (safetensors keeps the same two
 // parts as two tensors, see DecodeBlockParts):
