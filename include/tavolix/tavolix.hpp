@@ -30,3 +30,4 @@
 #include "tavolix/inspection/inspection_view.hpp"
 
 #include "tavolix/buffer/byte_file.hpp"
+#include "tavolix/buffer/quantize_report.hpp"
