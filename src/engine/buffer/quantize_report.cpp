@@ -22,13 +22,26 @@ int TopExponent(const ExactBinary& x) { return x.significand.bit_length() - 1 + 
 // largest of a finite one (x87's unnormals lie in the same span).
 int LowestBinade(const FloatFormat& f) { return f.min_exponent() - (f.has_subnormals ? f.fraction_bits : 0); }
 
-// log10(2), to the precision of binary64.
+// log10(2) and ln(10), to the precision of binary64.
 constexpr double kLog10Of2 = 0.301029995663981195213738894724493027;
+constexpr double kLn10 = 2.302585092994045684017991454684364208;
 
 // 10 log10(a / b) for nonzero a and b whose quotient may lie beyond
 // binary64's range: log10 of the correctly rounded quotient's significand
-// plus its binary exponent times log10(2).
+// plus its binary exponent times log10(2). Near 0 dB (a and b within a
+// factor 2) the quotient less one is what is rounded, and log1p keeps its
+// relative precision there.
 double DecibelsOfQuotient(const ExactFixed& a, const ExactFixed& b) {
+    const int c = Compare(a, b);
+    if (c == 0) return 0.0;
+    const ExactFixed& larger = c > 0 ? a : b;
+    const ExactFixed& smaller = c > 0 ? b : a;
+    if (larger.top_exponent() - smaller.top_exponent() <= 1) {
+        ExactFixed difference = larger;
+        difference.subtract(smaller);
+        const double q = QuotientToBinary64(difference, b);  // |a / b - 1|
+        return 10.0 * std::log1p(c > 0 ? q : -q) / kLn10;
+    }
     const int exponent = a.top_exponent() - b.top_exponent();
     ExactFixed normal;  // a * 2^-exponent, so that the quotient lies in (1/2, 2)
     normal.add(a, -exponent);

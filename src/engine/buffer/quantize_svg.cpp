@@ -176,6 +176,17 @@ std::string QuantizeHistogramSvg(const QuantizeReport& report) {
     }
     band(h.target_has_subnormals ? h.normal_from : low, h.max_exponent + 1, kNormal);
     band(h.max_exponent + 1, high + 1, kBeyond);
+    // The powers of two where the bands meet, over the plot.
+    auto edge = [&](int e) {
+        if (e < low || e > high + 1) return;
+        AddLine(out, x_of(e), kTop - 4, x_of(e), kTop);
+        AddText(out, x_of(e), kTop - 8, "middle", 12, "2^" + DecimalText(e));
+    };
+    if (h.target_has_subnormals) {
+        edge(h.flush_below);
+        edge(h.normal_from);
+    }
+    edge(h.max_exponent + 1);
 
     // The legend, in one row above the plot.
     int legend_x = kLeft;
@@ -229,7 +240,7 @@ std::string QuantizeHistogramSvg(const QuantizeReport& report) {
     std::string apart = "zeros " + DecimalText(static_cast<std::int64_t>(h.zeros)) + "   NaN " +
                         DecimalText(static_cast<std::int64_t>(h.nans)) + "   infinities " +
                         DecimalText(static_cast<std::int64_t>(h.infinities));
-    AddText(out, kWidth - kRight, 84, "end", 13, apart);
+    AddText(out, kWidth - kRight, 62, "end", 13, apart);
     out += "</svg>\n";
     return out;
 }
