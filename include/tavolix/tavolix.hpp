@@ -38,3 +38,4 @@
 #include "tavolix/buffer/tensor_file.hpp"
 #include "tavolix/buffer/blocks.hpp"
 #include "tavolix/buffer/block_encode.hpp"
+#include "tavolix/buffer/quantize_report.hpp"
