@@ -30,3 +30,5 @@
 #include "tavolix/inspection/inspection_view.hpp"
 
 #include "tavolix/buffer/byte_file.hpp"
+#include "tavolix/buffer/byte_order.hpp"
+#include "tavolix/buffer/dump_text.hpp"
