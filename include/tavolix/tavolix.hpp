@@ -39,3 +39,5 @@
 #include "tavolix/buffer/blocks.hpp"
 #include "tavolix/buffer/block_encode.hpp"
 #include "tavolix/buffer/quantize_report.hpp"
+#include "tavolix/buffer/byte_order.hpp"
+#include "tavolix/buffer/dump_text.hpp"
