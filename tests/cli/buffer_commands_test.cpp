@@ -74,6 +74,22 @@ TEST_F(BufferCommands, DumpGivesARowAnElementAndReportsTheTrailingPiece) {
     ASSERT_EQ(json_lines(kept.out).size(), 2U);  // 0.1, and the trailing piece
 }
 
+TEST_F(BufferCommands, DumpReadsADumpPastedAsTextAndSaysWhatItReadItAs) {
+    const std::string xxd = "00000000: 0000 803f 0000 c07f cdcc cc3d 0102       ...?.......=..\n";
+    const auto run = run_cli({"dump", "--json", "--format", "binary32"}, xxd);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = json_lines(run.out);
+    ASSERT_EQ(rows.size(), 5U);  // three numbers, the trailing piece, what was read
+    EXPECT_EQ(rows[2]["shortest"], "0.1");
+    EXPECT_EQ(rows[3]["trailing_bytes"], 2);
+    EXPECT_EQ(rows[4]["said"], "read as xxd output, 14 bytes");
+
+    const auto faulty = run_cli({"dump", "--format", "e4m3fn"}, "38 40\nnot hex\n7f\n");
+    EXPECT_EQ(faulty.status, 1);
+    EXPECT_NE(faulty.out.find("read as plain hex, 3 bytes"), std::string::npos) << faulty.out;
+    EXPECT_NE(faulty.err.find("line 2"), std::string::npos) << faulty.err;
+}
+
 TEST_F(BufferCommands, RefusalsSayWhatIsMissing) {
     const std::string file = write("raw.bin", kFloats);
     struct Case {
