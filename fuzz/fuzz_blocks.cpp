@@ -1,6 +1,6 @@
 // Any bytes as blocks of any layout: the first byte picks the layout, the
 // next four are the binary32 tensor scale, the rest whole blocks. Every
-// value is in lowest terms, the parts decoder reads the OCP blocks as the
+// value is in lowest terms, the split decoder reads the OCP blocks as the
 // block decoder does, and their values, encoded again, decode to what the
 // encoding says it stored.
 #include <cstdint>
@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> blocks(data + 5, size - 5);
     const auto block_bytes = static_cast<std::size_t>(layout.bytes);
 
-    std::vector<tavolix::BlockElement> elements(static_cast<std::size_t>(layout.elements)), parts(elements.size());
-    std::vector<tavolix::BlockScale> scales(static_cast<std::size_t>(layout.groups)), part_scales(scales.size());
+    std::vector<tavolix::BlockElement> elements(static_cast<std::size_t>(layout.elements)), split(elements.size());
+    std::vector<tavolix::BlockScale> scales(static_cast<std::size_t>(layout.groups)), split_scales(scales.size());
     std::vector<tavolix::BlockNumber> values(elements.size());
     for (std::size_t b = 0; b < kMaxBlocks && (b + 1) * block_bytes <= blocks.size(); ++b) {
         const auto block = blocks.subspan(b * block_bytes, block_bytes);
@@ -53,15 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             values[i] = elements[i].value;
         }
         if (layout.family == tavolix::BlockFamily::gguf) continue;
-        FUZZ_CHECK(tavolix::DecodeBlockParts(layout, block[0], block.subspan(1), parts, part_scales, tensor_scale));
-        for (std::size_t i = 0; i < elements.size(); ++i) FUZZ_CHECK(SameNumber(parts[i].value, elements[i].value));
+        FUZZ_CHECK(tavolix::DecodeSplitBlock(layout, block[0], block.subspan(1), split, split_scales, tensor_scale));
+        for (std::size_t i = 0; i < elements.size(); ++i) FUZZ_CHECK(SameNumber(split[i].value, elements[i].value));
 
         const tavolix::ScaleRuleComparison both = tavolix::CompareScaleRules(layout, values, {}, tensor_scale);
         for (const tavolix::BlockEncoding* encoding : {&both.ocp, &both.ceil}) {
             FUZZ_CHECK(encoding->bytes.size() == block_bytes && encoding->elements.size() == elements.size());
-            tavolix::DecodeBlock(layout, encoding->bytes, parts, part_scales, tensor_scale);
+            tavolix::DecodeBlock(layout, encoding->bytes, split, split_scales, tensor_scale);
             for (std::size_t i = 0; i < elements.size(); ++i)
-                FUZZ_CHECK(SameNumber(parts[i].value, encoding->elements[i].stored));
+                FUZZ_CHECK(SameNumber(split[i].value, encoding->elements[i].stored));
         }
     }
     return 0;
