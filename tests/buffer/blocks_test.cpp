@@ -313,14 +313,14 @@ bool SameDouble(double a, double b) {
 
 const char* const kOcpLayouts[] = {"mxfp8_e4m3", "mxfp8_e5m2", "mxfp6_e2m3", "mxfp6_e3m2", "mxfp4", "mxint8", "nvfp4"};
 
-// Every scale code with every element code, and random bytes; the parts
+// Every scale code with every element code, and random bytes; the split-block
 // decoder reads the same as the block decoder.
 TEST(OcpBlocks, DecodeEveryCodeAsTheFormulasSay) {
     std::mt19937_64 random(7);
     for (const char* name : kOcpLayouts) {
         const BlockLayout& layout = *BlockLayoutNamed(name);
-        std::vector<BlockElement> elements(static_cast<std::size_t>(layout.elements)), parts(elements.size());
-        std::vector<BlockScale> scales(1), part_scales(1);
+        std::vector<BlockElement> elements(static_cast<std::size_t>(layout.elements)), split(elements.size());
+        std::vector<BlockScale> scales(1), split_scales(1);
         const int codes = 1 << layout.element_bits;
         const float tensor_scales[] = {1.0f, 0.375f, 3.0e-5f};
         int checked = 0;
@@ -343,7 +343,7 @@ TEST(OcpBlocks, DecodeEveryCodeAsTheFormulasSay) {
             const float t = tensor_scales[trial % 3];
             const std::uint32_t t_bits = std::bit_cast<std::uint32_t>(t);
             DecodeBlock(layout, block, elements, scales, t_bits);
-            ASSERT_TRUE(DecodeBlockParts(layout, block[0], std::span(block).subspan(1), parts, part_scales, t_bits));
+            ASSERT_TRUE(DecodeSplitBlock(layout, block[0], std::span(block).subspan(1), split, split_scales, t_bits));
             for (int i = 0; i < layout.elements; ++i) {
                 const auto at = static_cast<std::size_t>(i);
                 const double model = ModelValue(layout, block, i, layout.kind == BlockKind::nvfp4 ? t : 1.0f);
@@ -351,7 +351,7 @@ TEST(OcpBlocks, DecodeEveryCodeAsTheFormulasSay) {
                     << name << " scale " << int(block[0]) << " element " << i << ": " << ToDouble(elements[at].value)
                     << " vs " << model;
                 EXPECT_EQ(elements[at].code, ModelCode(block, 1, i, layout.element_bits));
-                EXPECT_TRUE(SameDouble(ToDouble(parts[at].value), model));
+                EXPECT_TRUE(SameDouble(ToDouble(split[at].value), model));
                 ++checked;
             }
         }
@@ -359,11 +359,11 @@ TEST(OcpBlocks, DecodeEveryCodeAsTheFormulasSay) {
     }
 }
 
-TEST(OcpBlocks, GgufLayoutsHaveNoParts) {
+TEST(OcpBlocks, GgufLayoutsAreNotSplit) {
     std::vector<BlockElement> elements(32);
     std::vector<BlockScale> scales(1);
     const std::uint8_t bytes[16] = {};
-    EXPECT_FALSE(DecodeBlockParts(*BlockLayoutNamed("gguf_mxfp4"), 127, bytes, elements, scales));
+    EXPECT_FALSE(DecodeSplitBlock(*BlockLayoutNamed("gguf_mxfp4"), 127, bytes, elements, scales));
 }
 
 // OCP's conversion written from its Algorithm: shared_exp = floor(log2
