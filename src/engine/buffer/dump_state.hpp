@@ -77,7 +77,8 @@ struct ArrayState {
     bool dtype_read = false;
     bool fromhex = false;          // Python: bytes.fromhex's string next
     bool negative_next = false;    // a '-' before the next number
-    bool closed = false;           // the values ended on this line
+    bool line_faulted = false;     // the line being read has a fault
+    std::string close_fault;       // why the array the line closed was not given
     bool refused = false;          // a float array: its values not read
     ElementType type;
     bool type_sized = false;       // C: a word gave the width

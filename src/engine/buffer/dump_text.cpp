@@ -117,8 +117,10 @@ void DumpTextReader::feed_line(std::string_view line) {
     if (first) s.shape = FirstLineShape(line);
     std::string reason = ReadLineOfShape(s, line);
     if (reason.empty()) return;
-    if (first) {
-        if (s.shape == DumpShape::plain_hex && !OnlyPlainHexCharacters(line))
+    // Plain hex is what a first line is taken for when no other shape
+    // recognises it: if it is not plain hex either, no shape is settled.
+    if (first && s.shape == DumpShape::plain_hex) {
+        if (!OnlyPlainHexCharacters(line))
             reason = "fits no dump shape (plain hex, xxd, hexdump, od, GDB, a C array, Python)";
         ForgetShape(s);
     }
