@@ -55,40 +55,23 @@ TEST(DumpTools, ReadBackExactly) {
         const Bytes& expected;
     };
     const Case cases[] = {
-        {"xxd.txt", DumpShape::xxd, 1, fixture},
-        {"xxd_g1.txt", DumpShape::xxd, 1, fixture},
-        {"xxd_g4.txt", DumpShape::xxd, 1, fixture},
-        {"xxd_g8.txt", DumpShape::xxd, 1, fixture},
-        {"xxd_c24_g4.txt", DumpShape::xxd, 1, fixture},
-        {"xxd_c7.txt", DumpShape::xxd, 1, fixture},
-        {"xxd_e.txt", DumpShape::xxd, 4, fixture},
-        {"xxd_e_g8.txt", DumpShape::xxd, 8, fixture},
-        {"xxd_a.txt", DumpShape::xxd, 1, fixture},
-        {"xxd_d.txt", DumpShape::xxd, 1, fixture},
-        {"xxd_p.txt", DumpShape::plain_hex, 1, fixture},
-        {"xxd_i.txt", DumpShape::c_array, 1, fixture},
-        {"hexdump_c.txt", DumpShape::hexdump, 1, fixture},
-        {"hexdump.txt", DumpShape::hexdump, 2, fixture},
-        {"od_ax_x1z.txt", DumpShape::od, 1, fixture},
-        {"od_ad_x1.txt", DumpShape::od, 1, fixture},
-        {"od_x1.txt", DumpShape::od, 1, fixture},
-        {"od_x.txt", DumpShape::od, 2, fixture},
-        {"od_ax_x2.txt", DumpShape::od, 2, fixture},
-        {"od_ax_x4.txt", DumpShape::od, 4, fixture},
-        {"od_ad_x8.txt", DumpShape::od, 8, fixture},
-        {"gdb_xg.txt", DumpShape::gdb, 8, doubles},
-        {"gdb_xw.txt", DumpShape::gdb, 4, doubles},
-        {"gdb_xh.txt", DumpShape::gdb, 2, doubles},
-        {"gdb_xb.txt", DumpShape::gdb, 1, doubles},
-        {"py_list.txt", DumpShape::python, 1, fixture},
-        {"py_bytes.txt", DumpShape::python, 1, fixture},
-        {"py_bytearray.txt", DumpShape::python, 1, fixture},
-        {"py_hex.txt", DumpShape::plain_hex, 1, fixture},
-        {"py_hex_spaced.txt", DumpShape::plain_hex, 1, fixture},
-        {"np_u16.txt", DumpShape::python, 2, even},
-        {"np_i16.txt", DumpShape::python, 2, even},
-        {"np_be_u16.txt", DumpShape::python, 2, even},
-        {"np_u8.txt", DumpShape::python, 1, fixture},
+        {"xxd.txt", DumpShape::xxd, 1, fixture},           {"xxd_g1.txt", DumpShape::xxd, 1, fixture},
+        {"xxd_g4.txt", DumpShape::xxd, 1, fixture},        {"xxd_g8.txt", DumpShape::xxd, 1, fixture},
+        {"xxd_c24_g4.txt", DumpShape::xxd, 1, fixture},    {"xxd_c7.txt", DumpShape::xxd, 1, fixture},
+        {"xxd_e.txt", DumpShape::xxd, 4, fixture},         {"xxd_e_g8.txt", DumpShape::xxd, 8, fixture},
+        {"xxd_a.txt", DumpShape::xxd, 1, fixture},         {"xxd_d.txt", DumpShape::xxd, 1, fixture},
+        {"xxd_p.txt", DumpShape::plain_hex, 1, fixture},   {"xxd_i.txt", DumpShape::c_array, 1, fixture},
+        {"hexdump_c.txt", DumpShape::hexdump, 1, fixture}, {"hexdump.txt", DumpShape::hexdump, 2, fixture},
+        {"od_ax_x1z.txt", DumpShape::od, 1, fixture},      {"od_ad_x1.txt", DumpShape::od, 1, fixture},
+        {"od_x1.txt", DumpShape::od, 1, fixture},          {"od_x.txt", DumpShape::od, 2, fixture},
+        {"od_ax_x2.txt", DumpShape::od, 2, fixture},       {"od_ax_x4.txt", DumpShape::od, 4, fixture},
+        {"od_ad_x8.txt", DumpShape::od, 8, fixture},       {"gdb_xg.txt", DumpShape::gdb, 8, doubles},
+        {"gdb_xw.txt", DumpShape::gdb, 4, doubles},        {"gdb_xh.txt", DumpShape::gdb, 2, doubles},
+        {"gdb_xb.txt", DumpShape::gdb, 1, doubles},        {"py_list.txt", DumpShape::python, 1, fixture},
+        {"py_bytes.txt", DumpShape::python, 1, fixture},   {"py_bytearray.txt", DumpShape::python, 1, fixture},
+        {"py_hex.txt", DumpShape::plain_hex, 1, fixture},  {"py_hex_spaced.txt", DumpShape::plain_hex, 1, fixture},
+        {"np_u16.txt", DumpShape::python, 2, even},        {"np_i16.txt", DumpShape::python, 2, even},
+        {"np_be_u16.txt", DumpShape::python, 2, even},     {"np_u8.txt", DumpShape::python, 1, fixture},
     };
     int read = 0;
     for (const Case& c : cases) {
@@ -152,8 +135,8 @@ TEST(DumpText, ReadsTheShapesPeoplePaste) {
         {"unsigned char a[] = { 0x3f, 0x80 };", DumpShape::c_array, 1, B({0x3f, 0x80})},
         {"uint16_t x[] = {0x3ff0, 1, 65535};", DumpShape::c_array, 2, B({0xf0, 0x3f, 1, 0, 0xff, 0xff})},
         {"static const int8_t v[4] = {-1, -128, 127, 0xff,};", DumpShape::c_array, 1, B({0xff, 0x80, 0x7f, 0xff})},
-        {"uint64_t w[] = {\n  0x3ff0000000000000ull, // one\n  /* two */ 0x4000000000000000\n};", DumpShape::c_array,
-         8, B({0, 0, 0, 0, 0, 0, 0xf0, 0x3f, 0, 0, 0, 0, 0, 0, 0, 0x40})},
+        {"uint64_t w[] = {\n  0x3ff0000000000000ull, // one\n  /* two */ 0x4000000000000000\n};", DumpShape::c_array, 8,
+         B({0, 0, 0, 0, 0, 0, 0xf0, 0x3f, 0, 0, 0, 0, 0, 0, 0, 0x40})},
         {"short s[2] = { -2, 0x7fff }; /* a comment\n spanning lines */", DumpShape::c_array, 2,
          B({0xfe, 0xff, 0xff, 0x7f})},
         {"unsigned long long q[] = {1};", DumpShape::c_array, 8, B({1, 0, 0, 0, 0, 0, 0, 0})},
@@ -177,14 +160,14 @@ TEST(DumpText, ReadsTheShapesPeoplePaste) {
         {"rb'\\x00'", DumpShape::python, 1, B({'\\', 'x', '0', '0'})},
         {"np.array([1, 256], dtype=np.uint16)", DumpShape::python, 2, B({1, 0, 0, 1})},
         {"np.array([1, 2], dtype=np.uint32)", DumpShape::python, 4, B({1, 0, 0, 0, 2, 0, 0, 0})},
-        {"numpy.array([\n  -1,\n  2], dtype='>i2')", DumpShape::python, 2, B({0xff, 0xff, 0, 2}),
-         BufferByteOrder::big},
+        {"numpy.array([\n  -1,\n  2], dtype='>i2')", DumpShape::python, 2, B({0xff, 0xff, 0, 2}), BufferByteOrder::big},
         {"array([1, 2], dtype=int8)", DumpShape::python, 1, B({1, 2})},
         {"bytes.fromhex('3f80 0000')", DumpShape::python, 1, B({0x3f, 0x80, 0, 0})},
         // GDB: words in the chosen order; a symbol, templates and prompts.
         {"0x7fffffffe3a0:\t0x3ff0000000000000\t0x4000000000000000", DumpShape::gdb, 8,
          B({0, 0, 0, 0, 0, 0, 0xf0, 0x3f, 0, 0, 0, 0, 0, 0, 0, 0x40})},
-        {"(gdb) x/4xh &v\n0x555555558010 <v<int>::data>:\t0x0001\t0x0203\n0x555555558014 <v<int>::data+4>:\t0xffff\t0x0000",
+        {"(gdb) x/4xh &v\n0x555555558010 <v<int>::data>:\t0x0001\t0x0203\n0x555555558014 "
+         "<v<int>::data+4>:\t0xffff\t0x0000",
          DumpShape::gdb, 2, B({1, 0, 3, 2, 0xff, 0xff, 0, 0})},
         {"0x1000:\t0x11223344", DumpShape::gdb, 4, B({0x11, 0x22, 0x33, 0x44}), BufferByteOrder::big},
         // Offset dumps, with CR LF ends, indentation and blank lines.
@@ -223,7 +206,9 @@ TEST(DumpText, FaultsNameTheirLines) {
         {"00000000  01 02  |..|\n*\n", {2}, B({1, 2}), "no offset line after it"},
         {"00000000  01 02  |..|\n*\n00000003\n", {2}, B({1, 2}), "whole count"},
         {"*\n00 01", {1}, B({0, 1}), "fits no dump shape"},
-        {"0x1000:\t0x01\t0x02\n0x1002:\t0x03\tCannot access memory at address 0x1003", {2}, B({1, 2}),
+        {"0x1000:\t0x01\t0x02\n0x1002:\t0x03\tCannot access memory at address 0x1003",
+         {2},
+         B({1, 2}),
          "not a hex value"},
         {"0x1000:\t0x01\n0x1001:\t0x0002", {2}, B({1}), "among values"},
         {"uint8_t a[] = {1, 256,\n 3};", {1}, B({3}), "does not fit"},
@@ -257,7 +242,8 @@ TEST(DumpText, FaultsNameTheirLines) {
 // megabytes, bytes that are not UTF-8, NUL, endless faults.
 TEST(DumpText, HostileInputGetsBoundedAnswers) {
     {
-        const DumpReading r = ReadDumpText("00000000  00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  |....|\n*\nfffffff0\n");
+        const DumpReading r =
+            ReadDumpText("00000000  00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  |....|\n*\nfffffff0\n");
         ASSERT_EQ(r.fault_count, 1U) << FaultsSaid(r);
         EXPECT_EQ(r.faults[0].line, 2U);
         EXPECT_NE(r.faults[0].reason.find("more than the"), std::string::npos);

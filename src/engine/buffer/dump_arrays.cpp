@@ -76,8 +76,8 @@ Fault GivePending(DumpReadState& s) {
         const LiteralValue v{PendingValue(p, k), p.negative[k], p.width};
         if (!Fits(v, width, is_signed))
             return "the value " + std::string(v.negative ? "-0x" : "0x") +
-                   HexText(UInt128(v.negative ? 0 - v.bits : v.bits), 1) +
-                   " does not fit the array's " + ElementsSaid(width) + "; the array is not read";
+                   HexText(UInt128(v.negative ? 0 - v.bits : v.bits), 1) + " does not fit the array's " +
+                   ElementsSaid(width) + "; the array is not read";
     }
     const BufferByteOrder order = OrderOf(s);
     const std::size_t before = s.out.size();
@@ -245,7 +245,12 @@ void CToken(DumpReadState& s, const Token& t, Fault& fault) {
             StartStatement(a);
             return;
         }
-        case '*': case ':': case '<': case '>': case ',': case '&': return;
+        case '*':
+        case ':':
+        case '<':
+        case '>':
+        case ',':
+        case '&': return;
         default: fault = "'" + std::string(1, t.punct) + "' in an array's declaration";
     }
 }
@@ -345,13 +350,17 @@ void PythonToken(DumpReadState& s, const Token& t, Fault& fault) {
         case '=':
             if (a.last_ident == "dtype") a.after_dtype = true;
             return;
-        case '.': case ':': return;
+        case '.':
+        case ':': return;
         default: fault = "'" + std::string(1, t.punct) + "' in a Python literal";
     }
 }
 
 bool StartsWithName(std::string_view line, std::string_view name) {
-    return line.starts_with(name) && (line.size() == name.size() || !((line[name.size()] >= 'a' && line[name.size()] <= 'z') || (line[name.size()] >= '0' && line[name.size()] <= '9') || line[name.size()] == '_'));
+    return line.starts_with(name) &&
+           (line.size() == name.size() ||
+            !((line[name.size()] >= 'a' && line[name.size()] <= 'z') ||
+              (line[name.size()] >= '0' && line[name.size()] <= '9') || line[name.size()] == '_'));
 }
 
 }  // namespace

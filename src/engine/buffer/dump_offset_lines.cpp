@@ -16,8 +16,8 @@ namespace {
 // A data line cut into its parts.
 struct DataLine {
     std::string_view offset;
-    std::string_view area;   // the groups, with the blanks between them
-    std::string_view chars;  // the character column, if any
+    std::string_view area;     // the groups, with the blanks between them
+    std::string_view chars;    // the character column, if any
     bool chars_whole = false;  // xxd: the column found by its width
 };
 
@@ -230,8 +230,9 @@ void SettleRepeat(DumpReadState& s, std::string_view digits) {
     }
     if (fitting != 0 && gaps_differ) {
         fitting = 0;
-        why = "the offsets could still be in more than one base (hexadecimal, decimal, octal), so how far it reaches "
-              "is not known: dump with hexdump -C or od -A x";
+        why =
+            "the offsets could still be in more than one base (hexadecimal, decimal, octal), so how far it reaches "
+            "is not known: dump with hexdump -C or od -A x";
     }
     if (fitting == 0) {
         AddFault(s, s.repeat.line, s.repeat.text, "a * line not read: " + (why.empty() ? "no offset after it" : why));
@@ -259,7 +260,8 @@ std::string FollowOffset(DumpReadState& s, std::string_view digits, std::uint64_
         readable |= 1u << b;
         if (t.has_next && values[b] == t.next[b]) following |= 1u << b;
     }
-    if (readable == 0) return "the offset " + std::string(digits) + " is not a number the dump's offsets are written in";
+    if (readable == 0)
+        return "the offset " + std::string(digits) + " is not a number the dump's offsets are written in";
     if (!t.has_next) {
         following = readable;
     } else if (following == 0 && offset_only && s.group_bytes > 1 && !s.held.empty()) {
@@ -274,8 +276,9 @@ std::string FollowOffset(DumpReadState& s, std::string_view digits, std::uint64_
             }
         }
     }
-    if (following == 0) return "the offset " + std::string(digits) + " does not follow the bytes before it (" +
-                               ExpectedOffset(t) + " would)";
+    if (following == 0)
+        return "the offset " + std::string(digits) + " does not follow the bytes before it (" + ExpectedOffset(t) +
+               " would)";
     t.bases = following;
     t.has_next = true;
     for (std::size_t b = 0; b < kOffsetBases.size(); ++b) t.next[b] = values[b] + bytes;

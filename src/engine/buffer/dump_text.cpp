@@ -101,7 +101,6 @@ DumpTextReader::DumpTextReader(DumpTextOptions options) : state_(std::make_uniqu
 
 DumpTextReader::~DumpTextReader() = default;
 DumpTextReader::DumpTextReader(DumpTextReader&&) noexcept = default;
-DumpTextReader& DumpTextReader::operator=(DumpTextReader&&) noexcept = default;
 
 void DumpTextReader::feed_line(std::string_view line) {
     DumpReadState& s = *state_;
@@ -200,7 +199,10 @@ std::string DumpShapeSaid(DumpShape shape, unsigned word_bytes, BufferByteOrder 
     std::string said = std::string("read as ") + DumpShapeName(shape);
     if (word_bytes > 1) {
         const bool array = shape == DumpShape::c_array || shape == DumpShape::python;
-        said += " of " + DecimalText(word_bytes) + (array ? "-byte elements" : shape == DumpShape::xxd ? "-byte groups" : "-byte words");
+        said += " of " + DecimalText(word_bytes) +
+                (array                     ? "-byte elements"
+                 : shape == DumpShape::xxd ? "-byte groups"
+                                           : "-byte words");
         said += word_order == BufferByteOrder::little ? ", little-endian" : ", big-endian";
     }
     return said + ", " + count;
