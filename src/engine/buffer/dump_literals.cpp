@@ -120,7 +120,6 @@ Token LiteralLexer::number() {
         value = value * base + static_cast<unsigned>(d);
         ++digits;
     }
-    const std::size_t digits_end = i_;
     if (language_ == Language::c)
         while (i_ < line_.size() && (line_[i_] == 'u' || line_[i_] == 'U' || line_[i_] == 'l' || line_[i_] == 'L'))
             ++i_;
@@ -136,7 +135,6 @@ Token LiteralLexer::number() {
     if (overflow) return Bad("the number " + std::string(written) + " does not fit in 64 bits");
     if (language_ == Language::python && base == 10 && digits > 1 && line_[start] == '0' && value != 0)
         return Bad("Python writes no leading zeros on decimal numbers: " + std::string(written));
-    (void)digits_end;
     Token t;
     t.kind = TokenKind::number;
     t.text = written;

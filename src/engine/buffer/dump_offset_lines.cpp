@@ -77,7 +77,6 @@ struct Groups {
 
 std::string ReadGroups(std::string_view area, bool shorter_last, Groups& g, std::vector<std::uint8_t>& to) {
     std::size_t i = 0;
-    std::size_t last_digits = 0;
     while (true) {
         while (i < area.size() && IsBlank(area[i])) ++i;
         if (i == area.size()) break;
@@ -95,11 +94,9 @@ std::string ReadGroups(std::string_view area, bool shorter_last, Groups& g, std:
             g.short_last = true;
         }
         AppendHexBytes(to, area.substr(i, n));
-        last_digits = n;
         ++g.count;
         i += n;
     }
-    (void)last_digits;
     return "";
 }
 

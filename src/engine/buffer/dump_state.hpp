@@ -119,7 +119,6 @@ struct DumpReadState {
     std::vector<std::uint8_t> held;  // bytes made but not yet given
     unsigned group_bytes = 0;        // xxd: bytes a group; od, GDB: a word
     GroupOrder group_order = GroupOrder::unknown;
-    unsigned offset_only_bytes = 0;  // od/hexdump: padding a final offset cut
 
     ArrayState array;
 };
