@@ -42,7 +42,7 @@ std::uint8_t ToE4M3FN(std::uint32_t bits) {
     const auto sign = static_cast<std::uint8_t>((bits >> 24) & 0x80u);
     const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
     if (magnitude > 0x43E80000u) return sign | 0x7Fu;  // beyond 464, infinities and NaNs
-    if (magnitude < 0x3C800000u) {                      // below 2^-6: the subnormals' grid of 2^-9
+    if (magnitude < 0x3C800000u) {                     // below 2^-6: the subnormals' grid of 2^-9
         const float scaled = std::bit_cast<float>(magnitude) * 512.0f;
         return sign | static_cast<std::uint8_t>(std::nearbyint(scaled));
     }

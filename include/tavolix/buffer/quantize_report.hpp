@@ -40,16 +40,16 @@ struct AccumulatorState;  // the library's insides
 enum class StoredKind : std::uint8_t { number, infinity, nan };
 
 struct StoredElement {
-    UInt128 stored;             // the code stored (for a block: the element's code)
+    UInt128 stored;  // the code stored (for a block: the element's code)
     StoredKind kind = StoredKind::number;
-    ExactBinary stored_value;   // what the code holds (times the scale), when a number
+    ExactBinary stored_value;  // what the code holds (times the scale), when a number
     // log2 of the target's spacing at the exact value: the unit of the
     // element grid at |x| (the exponent unbounded above, bounded below by
     // the subnormals' spacing), times the scale.
     int ulp_exponent = 0;
-    bool saturated = false;     // beyond the largest finite value, stored as it
-    bool overflowed = false;    // a finite value (or an infinity) stored as an infinity or a NaN
-    bool subnormal = false;     // stored as a subnormal of the (element) format
+    bool saturated = false;   // beyond the largest finite value, stored as it
+    bool overflowed = false;  // a finite value (or an infinity) stored as an infinity or a NaN
+    bool subnormal = false;   // stored as a subnormal of the (element) format
 };
 
 // The outcome of one pattern of `source` in the plain format `target`
@@ -77,8 +77,8 @@ struct QuantizeWorst {
 // binade of the largest finite value holds values beyond it), above
 // max_exponent every value overflows or saturates.
 struct QuantizeHistogram {
-    int lowest_exponent = 0;            // of bins[0]
-    std::vector<std::uint64_t> bins;    // bins[k]: values with floor(log2|x|) == lowest_exponent + k
+    int lowest_exponent = 0;          // of bins[0]
+    std::vector<std::uint64_t> bins;  // bins[k]: values with floor(log2|x|) == lowest_exponent + k
     std::uint64_t zeros = 0;
     std::uint64_t nans = 0;
     std::uint64_t infinities = 0;
@@ -150,7 +150,6 @@ public:
                         std::size_t worst_kept = kQuantizeWorstKept);
     ~QuantizeAccumulator();
     QuantizeAccumulator(QuantizeAccumulator&&) noexcept;
-    QuantizeAccumulator& operator=(QuantizeAccumulator&&) noexcept;
 
     void add(std::span<const UInt128> patterns);
     void add(std::span<const std::uint32_t> patterns);
