@@ -36,7 +36,10 @@ struct AccumulatorState;  // the library's insides
 // elements to the accumulator. A plain format fills it with StoreElement; a
 // block format (MX: 32 elements under an E8M0 scale; NVFP4: 16 E2M1 elements
 // under an E4M3 scale) fills one per element of a block, with the element's
-// code and the value it stands for times the block's scale.
+// code and the value it stands for times the block's scale, and passes a
+// block at a time to QuantizeAccumulator::add_stored. (The block encoders
+// are not in this room yet; until they are, the report's histogram ranges
+// are those of the plain target.)
 enum class StoredKind : std::uint8_t { number, infinity, nan };
 
 struct StoredElement {
@@ -113,8 +116,10 @@ struct QuantizeReport {
     std::uint64_t saturated = 0;
     std::uint64_t overflowed = 0;
     // Attributes across the classes: stored as a subnormal of the target;
-    // stored as a NaN (NaN in, or an overflow into a format whose overflow
-    // is NaN); infinities among the values.
+    // stored as a NaN (NaN in, an overflow into a format whose overflow is
+    // NaN, a negative value into an unsigned format), or with no code at
+    // all (a NaN into a format without NaN); infinities among the values.
+    // A NaN in is counted in nan_in and, as what it became, in nan_out.
     std::uint64_t subnormal = 0;
     std::uint64_t nan_out = 0;
     std::uint64_t infinite_in = 0;
