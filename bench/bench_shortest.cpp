@@ -76,8 +76,8 @@ public:
     }
     void print_ratios() const {
         std::printf("\nmedian CPU time, ours / std::to_chars (below 1 is faster):\n");
-        std::printf("%-10s %-22s %10s %10s %10s %8s %8s %8s\n", "format", "reference", "reference", "Write",
-                    "Writer", "Write", "Writer", "String");
+        std::printf("%-10s %-22s %10s %10s %10s %8s %8s %8s\n", "format", "reference", "reference", "Write", "Writer",
+                    "Write", "Writer", "String");
         for (const char* format : {"binary64", "binary32", "binary16", "bfloat16"}) {
             const std::string tail = std::string("_") + format;
             const auto at = [&](const std::string& name) {

@@ -50,7 +50,8 @@ std::string written(const FloatFormat& format, UInt128 bits) {
     const std::string by_writer(chosen, ShortestWriterFor(format)(format, bits, chosen));
     const std::string general = ShortestTextByDigits(format, bits);
     std::string standard = general;
-    if (ValueOf(format, bits) && SameEncoding(format, kBinary64)) standard = ToCharsShortest(std::bit_cast<double>(bits.lo));
+    if (ValueOf(format, bits) && SameEncoding(format, kBinary64))
+        standard = ToCharsShortest(std::bit_cast<double>(bits.lo));
     if (ValueOf(format, bits) && SameEncoding(format, kBinary32)) {
         standard = ToCharsShortest(std::bit_cast<float>(static_cast<std::uint32_t>(bits.lo)));
     }

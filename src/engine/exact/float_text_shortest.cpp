@@ -339,7 +339,8 @@ std::string ShortestTextByDigits(const FloatFormat& format, UInt128 bits) {
             const ReadBackBounds b = bounds_of(format, bits, UInt128{value.significand.lo}, value.exponent);
             const DecimalWord narrow = ShortestDigitsNarrow(b.m.lo, b.e, b.lower_gap_halved, b.even_code);
             if (narrow.size != 0) {
-                if (narrow.size <= kWordCharacters) return styled(WordDigits(narrow.digits, narrow.size, narrow.point), value.negative, b.m, b.e);
+                if (narrow.size <= kWordCharacters)
+                    return styled(WordDigits(narrow.digits, narrow.size, narrow.point), value.negative, b.m, b.e);
                 return styled(padded(narrow), value.negative, b.m, b.e);
             }
         }

@@ -3,6 +3,7 @@
 // the format's constant layout, the digits by ShortestDigitsIeee, the text
 // laid out as every route lays it out (shortest_layout.hpp). Other formats
 // take the general route (ShortestTextByDigits), copied out.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -24,18 +25,25 @@ namespace {
 // 0.digits * 10^point: the digits of a number below 10^Width as characters,
 // right-aligned in a field of Width written by whole stores (a digit and
 // words of eight), `first` the place of the leading one; room for a block
-// beyond.
+// beyond. (Characters kept in registers and shifted into place instead,
+// which spares the load of the field just stored, measured slower.)
 template <int Width>
 struct FieldDigits {
+    static_assert(Width <= 2 * static_cast<int>(kLayoutBlock));
     std::array<char, Width + kLayoutBlock> text{};
     int first = 0;
     int size = 0;
     int point = 0;
 
+    // Two blocks, the second ending where the digits end (over the first
+    // when there are 16 or fewer): no loop, which the compiler would make
+    // one call to copy any length, and nothing stored beyond 16 characters
+    // or the digits' end.
     char* put(char* out, int from, int count) const {
-        for (int i = 0; i < count; i += static_cast<int>(kLayoutBlock)) {
-            std::memcpy(out + i, text.data() + first + from + i, kLayoutBlock);
-        }
+        const char* const digits = text.data() + first + from;
+        const int last = std::max(count - static_cast<int>(kLayoutBlock), 0);
+        std::memcpy(out, digits, kLayoutBlock);
+        std::memcpy(out + last, digits + last, kLayoutBlock);
         return out + count;
     }
 };
@@ -153,9 +161,9 @@ char* write_ieee(const FloatFormat&, UInt128 bits, char* out) {
 }
 
 // The fast writers' stores reach no further than the capacity: binary64's
-// farthest is a fixed text "-0.00000" and 17 digits, copied in blocks of 16
-// from the first (16 + 16 past its start), or its exponent word after them.
-static_assert(1 + 7 + 2 * static_cast<int>(kLayoutBlock) <= kShortestTextCapacity);
+// farthest are the block after "-", 16 digits and a point, and the
+// exponent's word after "-0.00000" and 17 digits.
+static_assert(1 + 16 + 1 + static_cast<int>(kLayoutBlock) <= kShortestTextCapacity);
 static_assert(1 + 7 + 17 + 8 <= kShortestTextCapacity);
 
 }  // namespace
@@ -173,15 +181,28 @@ ShortestTextWriter ShortestWriterFor(const FloatFormat& format) {
             if (SameEncoding(format, kBinary16)) return write_ieee<Binary16Ieee, kBinary16>;
             if (SameEncoding(format, kBfloat16)) return write_ieee<Bfloat16Ieee, kBfloat16>;
             break;
-        default:
-            break;
+        default: break;
     }
     return write_general;
 }
 
+// The same choice with the writers called directly, where they inline.
 char* WriteShortestText(const FloatFormat& format, UInt128 bits, char* out) {
     TAVOLIX_ASSERT(bits.bit_length() <= format.width);
-    return ShortestWriterFor(format)(format, bits, out);
+    switch (format.width) {
+        case 64:
+            if (SameEncoding(format, kBinary64)) return write_ieee<Binary64Ieee, kBinary64>(format, bits, out);
+            break;
+        case 32:
+            if (SameEncoding(format, kBinary32)) return write_ieee<Binary32Ieee, kBinary32>(format, bits, out);
+            break;
+        case 16:
+            if (SameEncoding(format, kBinary16)) return write_ieee<Binary16Ieee, kBinary16>(format, bits, out);
+            if (SameEncoding(format, kBfloat16)) return write_ieee<Bfloat16Ieee, kBfloat16>(format, bits, out);
+            break;
+        default: break;
+    }
+    return write_general(format, bits, out);
 }
 
 std::string ShortestText(const FloatFormat& format, UInt128 bits) {

@@ -192,14 +192,16 @@ const std::array<TenPower192, 2 * kNearPowers + 1>& near_powers() {
 
 constexpr std::array<UInt128, kMostTenPower128 - kLeastTenPower128 + 1> kTenPowersRoundedUp128 = [] {
     std::array<UInt128, kMostTenPower128 - kLeastTenPower128 + 1> table{};
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = rounded_up_128(kLeastTenPower128 + static_cast<int>(i)).top;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = rounded_up_128(kLeastTenPower128 + static_cast<int>(i)).top;
     return table;
 }();
 static_assert(made_surely(kTenPowersRoundedUp128, kLeastTenPower128, rounded_up_128));
 
 constexpr std::array<std::uint64_t, kMostTenPower64 - kLeastTenPower64 + 1> kTenPowersRoundedUp64 = [] {
     std::array<std::uint64_t, kMostTenPower64 - kLeastTenPower64 + 1> table{};
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = rounded_up_64(kLeastTenPower64 + static_cast<int>(i)).top.lo;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = rounded_up_64(kLeastTenPower64 + static_cast<int>(i)).top.lo;
     return table;
 }();
 static_assert(made_surely(kTenPowersRoundedUp64, kLeastTenPower64, rounded_up_64));
