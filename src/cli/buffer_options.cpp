@@ -156,6 +156,7 @@ constexpr OptionRule kOptions[] = {
          const auto overflow = OverflowNamed(value);
          if (!overflow) return std::string("--overflow takes format or saturate");
          o.overflow = *overflow;
+         o.overflow_given = true;
          return std::string();
      }},
     {"--as", true, kPack,

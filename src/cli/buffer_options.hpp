@@ -43,6 +43,7 @@ struct BufferOptions {
     std::optional<std::string> to;
     Rounding rounding = Rounding::nearest_even;
     Overflow overflow = Overflow::format;
+    bool overflow_given = false;
     std::optional<std::string> scale_rule;
     std::optional<std::string> svg;
     std::string as = "binary";

@@ -1,9 +1,13 @@
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tavolix/buffer/block_encode.hpp"
+#include "tavolix/buffer/blocks.hpp"
 #include "tavolix/buffer/element_stream.hpp"
+#include "tavolix/buffer/quantize_blocks.hpp"
 #include "tavolix/buffer/quantize_report.hpp"
 #include "tavolix/exact/float_text.hpp"
 #include "tavolix/format/binary64.hpp"
@@ -29,7 +33,8 @@ std::string figure(double value, bool json) {
 
 std::string value_text(const FloatFormat& format, UInt128 bits) { return ShortestText(format, bits); }
 
-std::string report_json(const QuantizeReport& r) {
+// `extra`: keys put first (a block target's), each ending in a comma.
+std::string report_json(const QuantizeReport& r, const std::string& extra = "") {
     std::string worst;
     for (const QuantizeWorst& w : r.worst)
         worst += std::string(worst.empty() ? "" : ",") + "{\"index\":" + std::to_string(w.index) +
@@ -37,7 +42,7 @@ std::string report_json(const QuantizeReport& r) {
                  ",\"stored\":" + JsonString(ExactDecimalText(w.stored_value)) +
                  ",\"stored_hex\":" + JsonString(PatternHex(r.target, w.stored)) + "}";
     const auto n = [](std::uint64_t v) { return std::to_string(v); };
-    return "{\"source\":" + JsonString(r.source.name) + ",\"target\":" + JsonString(r.target.name) +
+    return "{" + extra + "\"source\":" + JsonString(r.source.name) + ",\"target\":" + JsonString(r.target.name) +
            ",\"rounding\":\"" + RoundingName(r.policy.rounding) + "\",\"overflow\":\"" +
            OverflowName(r.policy.overflow) + "\",\"count\":" + n(r.count) + ",\"exact\":" + n(r.exact) +
            ",\"rounded\":" + n(r.rounded) + ",\"overflowed\":" + n(r.overflowed) + ",\"saturated\":" +
@@ -46,17 +51,17 @@ std::string report_json(const QuantizeReport& r) {
            ",\"error_count\":" + n(r.error_count) + ",\"max_abs_error\":" + figure(r.max_abs_error, true) +
            ",\"max_rel_error\":" + figure(r.max_rel_error, true) + ",\"rmse\":" + figure(r.rmse, true) +
            ",\"qsnr_db\":" + figure(r.qsnr_db, true) + ",\"mean_ulp_error\":" + figure(r.mean_ulp_error, true) +
-           ",\"worst\":[" + worst + "]}\n";
+           ",\"worst\":[" + worst + "]}";
 }
 
-std::string report_text(const QuantizeReport& r) {
+std::string report_text(const QuantizeReport& r, const std::string& heading = "") {
     const auto line = [](const char* label, const std::string& value) {
         std::string text = label;
         text.append(text.size() < 18 ? 18 - text.size() : 1, ' ');
         return text + value + "\n";
     };
     const auto n = [](std::uint64_t v) { return std::to_string(v); };
-    std::string text = line("quantize:", std::string(r.source.name) + " into " + r.target.name + ", " +
+    std::string text = line("quantize:", std::string(r.source.name) + " into " + (heading.empty() ? r.target.name : heading) + ", " +
                                              RoundingName(r.policy.rounding) + ", overflow " +
                                              OverflowName(r.policy.overflow));
     text += line("count:", n(r.count));
@@ -81,9 +86,22 @@ std::string report_text(const QuantizeReport& r) {
 }  // namespace
 
 int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& output) {
-    const ParsedFormat target = ParseFormat(*options.to);
-    if (!target.format) return Complain(output, "--to: " + target.error, 2);
-    if (options.scale_rule) return Complain(output, "--scale-rule is for MX and NVFP4 blocks", 2);
+    const BlockLayout* layout = BlockLayoutNamed(*options.to);
+    const ParsedFormat target = layout != nullptr ? ParsedFormat{kBinary64, {}} : ParseFormat(*options.to);
+    if (!target.format) return Complain(output, "--to: " + target.error + ", or an MX or NVFP4 block layout", 2);
+    if (layout != nullptr && !IsQuantizeBlockTarget(*layout))
+        return Complain(output, std::string("--to: ") + layout->name + " is not a target here (" +
+                                    (layout->family == BlockFamily::gguf ? "GGUF's layouts are read, not written"
+                                                                         : "its integer elements have no format") +
+                                    ")",
+                        2);
+    if (options.scale_rule && layout == nullptr) return Complain(output, "--scale-rule is for MX and NVFP4 blocks", 2);
+    std::vector<ScaleRule> rules{ScaleRule::ocp, ScaleRule::ceil};
+    if (options.scale_rule) {
+        const auto rule = ScaleRuleNamed(*options.scale_rule);
+        if (!rule) return Complain(output, "--scale-rule takes ocp or ceil", 2);
+        rules = {*rule};
+    }
     OpenedInput opened = OpenBufferInput(options, in);
     if (!opened.input) return Complain(output, opened.error, opened.status);
     BufferInput& input = *opened.input;
@@ -102,16 +120,28 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
     if (options.byte_order == ByteOrderChoice::both) return Complain(output, "quantize reads one byte order", 2);
     if (const char* refusal = ElementStreamRefusal(stream_options)) return Complain(output, refusal, 2);
 
-    QuantizeAccumulator accumulator(source, *target.format, ConversionPolicy{options.rounding, options.overflow});
+    // Block elements saturate unless asked otherwise, as OCP's conversion does.
+    const ConversionPolicy policy{options.rounding, layout != nullptr && !options.overflow_given
+                                                        ? Overflow::saturate
+                                                        : options.overflow};
+    std::optional<QuantizeAccumulator> accumulator;
+    std::vector<BlockQuantizer> blocks;
+    if (layout != nullptr) {
+        for (const ScaleRule rule : rules) blocks.emplace_back(source, *layout, rule, policy);
+    } else {
+        accumulator.emplace(source, *target.format, policy);
+    }
     std::vector<UInt128> batch;
     batch.reserve(kBatch);
+    const auto hand_over = [&] {
+        if (accumulator) accumulator->add(batch);
+        for (BlockQuantizer& b : blocks) b.add(batch);
+        batch.clear();
+    };
     ElementStream stream(stream_options);
     const auto take = [&](const Element& e) {
         batch.push_back(e.bits);
-        if (batch.size() == kBatch) {
-            accumulator.add(batch);
-            batch.clear();
-        }
+        if (batch.size() == kBatch) hand_over();
     };
     for (;;) {
         const std::span<const std::uint8_t> piece = input.bytes->next();
@@ -119,9 +149,34 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
     }
     if (const std::string error = input.bytes->error(); !error.empty())
         return Complain(output, "cannot read " + input.described + ": " + error, 4);
-    accumulator.add(batch);
-    const QuantizeReport report = accumulator.report();
-    output.put(options.json ? report_json(report) : report_text(report));
+    hand_over();
+    QuantizeReport report;
+    if (accumulator) {
+        report = accumulator->report();
+        output.put(options.json ? report_json(report) + "\n" : report_text(report));
+    } else {
+        std::string json;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            BlockQuantizer& b = blocks[i];
+            b.finish();
+            const QuantizeReport r = b.report();
+            if (i == 0) report = r;
+            const std::string rule = ScaleRuleName(rules[i]);
+            if (options.json) {
+                json += std::string(i == 0 ? "" : ",") +
+                        report_json(r, "\"block\":" + JsonString(layout->name) + ",\"scale_rule\":\"" + rule +
+                                           "\",\"blocks\":" + std::to_string(b.blocks()) +
+                                           ",\"clipped\":" + std::to_string(b.clipped()) + ",");
+            } else {
+                output.put(std::string(i == 0 ? "" : "\n") +
+                           report_text(r, std::string(layout->name) + " blocks (" + r.target.name + " elements), scale rule " +
+                                              rule) +
+                           "blocks:           " + std::to_string(b.blocks()) + ", " + std::to_string(b.clipped()) +
+                           " elements clipped\n");
+            }
+        }
+        if (options.json) output.put(blocks.size() == 1 ? json + "\n" : "{\"scale_rules\":[" + json + "]}\n");
+    }
     int status = input.dump != nullptr ? ReportDumpReading(*input.dump, options.json, output) : 0;
     if (options.svg) {
         const std::string svg = QuantizeHistogramSvg(report);
