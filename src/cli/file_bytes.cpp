@@ -12,6 +12,8 @@
 #endif
 #endif
 
+#include <algorithm>
+
 #include "error_text.hpp"
 
 namespace tavolix::cli {
@@ -68,6 +70,10 @@ std::unique_ptr<OpenedFile> OpenedFile::Open(const std::string&, std::string& er
 }
 OpenedFile::~OpenedFile() { (void)fd_; }
 bool OpenedFile::read(std::uint64_t, std::span<std::uint8_t>) { return false; }
+bool WriteWholeFile(const std::string&, std::string_view, std::string& error) {
+    error = "no files can be written here";
+    return false;
+}
 #else
 std::unique_ptr<OpenedFile> OpenedFile::Open(const std::string& path, std::string& error) {
     const int fd = open_for_reading(path);
@@ -100,6 +106,40 @@ bool OpenedFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
         offset += static_cast<std::uint64_t>(got);
     }
     return true;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+#if defined(_WIN32)
+    const int fd = ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+#endif
+    if (fd < 0) {
+        error = ErrorText(errno);
+        return false;
+    }
+    while (!bytes.empty()) {
+#if defined(_WIN32)
+        const long long put =
+            ::_write(fd, bytes.data(), static_cast<unsigned>(std::min<std::size_t>(bytes.size(), kLargestRead)));
+#else
+        const long long put = ::write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), kLargestRead));
+#endif
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            error = ErrorText(put < 0 ? errno : EIO);
+            close_file(fd);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+#if defined(_WIN32)
+    const bool closed = ::_close(fd) == 0;
+#else
+    const bool closed = ::close(fd) == 0;
+#endif
+    if (!closed) error = ErrorText(errno);
+    return closed;
 }
 #endif
 

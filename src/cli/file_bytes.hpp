@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "tavolix/buffer/byte_file.hpp"
 
@@ -30,5 +31,9 @@ private:
     std::uint64_t size_;
     std::string error_;
 };
+
+// Writes `bytes` to the file at `path`, replacing it; false with the reason
+// in `error`.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace tavolix::cli

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "buffer_commands.hpp"
 #include "buffer_input.hpp"
+#include "file_bytes.hpp"
 #include "json.hpp"
 
 namespace tavolix::cli {
@@ -45,8 +45,8 @@ std::string report_json(const QuantizeReport& r, const std::string& extra = "") 
     return "{" + extra + "\"source\":" + JsonString(r.source.name) + ",\"target\":" + JsonString(r.target.name) +
            ",\"rounding\":\"" + RoundingName(r.policy.rounding) + "\",\"overflow\":\"" +
            OverflowName(r.policy.overflow) + "\",\"count\":" + n(r.count) + ",\"exact\":" + n(r.exact) +
-           ",\"rounded\":" + n(r.rounded) + ",\"overflowed\":" + n(r.overflowed) + ",\"saturated\":" +
-           n(r.saturated) + ",\"flushed_to_zero\":" + n(r.flushed_to_zero) + ",\"subnormal\":" + n(r.subnormal) +
+           ",\"rounded\":" + n(r.rounded) + ",\"overflowed\":" + n(r.overflowed) + ",\"saturated\":" + n(r.saturated) +
+           ",\"flushed_to_zero\":" + n(r.flushed_to_zero) + ",\"subnormal\":" + n(r.subnormal) +
            ",\"nan\":" + n(r.nan_in) + ",\"nan_out\":" + n(r.nan_out) + ",\"infinite_in\":" + n(r.infinite_in) +
            ",\"error_count\":" + n(r.error_count) + ",\"max_abs_error\":" + figure(r.max_abs_error, true) +
            ",\"max_rel_error\":" + figure(r.max_rel_error, true) + ",\"rmse\":" + figure(r.rmse, true) +
@@ -61,9 +61,9 @@ std::string report_text(const QuantizeReport& r, const std::string& heading = ""
         return text + value + "\n";
     };
     const auto n = [](std::uint64_t v) { return std::to_string(v); };
-    std::string text = line("quantize:", std::string(r.source.name) + " into " + (heading.empty() ? r.target.name : heading) + ", " +
-                                             RoundingName(r.policy.rounding) + ", overflow " +
-                                             OverflowName(r.policy.overflow));
+    std::string text =
+        line("quantize:", std::string(r.source.name) + " into " + (heading.empty() ? r.target.name : heading) + ", " +
+                              RoundingName(r.policy.rounding) + ", overflow " + OverflowName(r.policy.overflow));
     text += line("count:", n(r.count));
     text += line("exact:", n(r.exact));
     text += line("rounded:", n(r.rounded));
@@ -90,10 +90,11 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
     const ParsedFormat target = layout != nullptr ? ParsedFormat{kBinary64, {}} : ParseFormat(*options.to);
     if (!target.format) return Complain(output, "--to: " + target.error + ", or an MX or NVFP4 block layout", 2);
     if (layout != nullptr && !IsQuantizeBlockTarget(*layout))
-        return Complain(output, std::string("--to: ") + layout->name + " is not a target here (" +
-                                    (layout->family == BlockFamily::gguf ? "GGUF's layouts are read, not written"
-                                                                         : "its integer elements have no format") +
-                                    ")",
+        return Complain(output,
+                        std::string("--to: ") + layout->name + " is not a target here (" +
+                            (layout->family == BlockFamily::gguf ? "GGUF's layouts are read, not written"
+                                                                 : "its integer elements have no format") +
+                            ")",
                         2);
     if (options.scale_rule && layout == nullptr) return Complain(output, "--scale-rule is for MX and NVFP4 blocks", 2);
     std::vector<ScaleRule> rules{ScaleRule::ocp, ScaleRule::ceil};
@@ -121,9 +122,8 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
     if (const char* refusal = ElementStreamRefusal(stream_options)) return Complain(output, refusal, 2);
 
     // Block elements saturate unless asked otherwise, as OCP's conversion does.
-    const ConversionPolicy policy{options.rounding, layout != nullptr && !options.overflow_given
-                                                        ? Overflow::saturate
-                                                        : options.overflow};
+    const ConversionPolicy policy{options.rounding,
+                                  layout != nullptr && !options.overflow_given ? Overflow::saturate : options.overflow};
     std::optional<QuantizeAccumulator> accumulator;
     std::vector<BlockQuantizer> blocks;
     if (layout != nullptr) {
@@ -169,8 +169,8 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
                                            ",\"clipped\":" + std::to_string(b.clipped()) + ",");
             } else {
                 output.put(std::string(i == 0 ? "" : "\n") +
-                           report_text(r, std::string(layout->name) + " blocks (" + r.target.name + " elements), scale rule " +
-                                              rule) +
+                           report_text(r, std::string(layout->name) + " blocks (" + r.target.name +
+                                              " elements), scale rule " + rule) +
                            "blocks:           " + std::to_string(b.blocks()) + ", " + std::to_string(b.clipped()) +
                            " elements clipped\n");
             }
@@ -179,11 +179,9 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
     }
     int status = input.dump != nullptr ? ReportDumpReading(*input.dump, options.json, output) : 0;
     if (options.svg) {
-        const std::string svg = QuantizeHistogramSvg(report);
-        std::FILE* file = std::fopen(options.svg->c_str(), "wb");
-        const bool written = file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
-        if (file != nullptr && std::fclose(file) != 0) return Complain(output, "cannot write " + *options.svg, 3);
-        if (!written) return Complain(output, "cannot write " + JsonString(*options.svg), 3);
+        std::string error;
+        if (!WriteWholeFile(*options.svg, QuantizeHistogramSvg(report), error))
+            return Complain(output, "cannot write " + JsonString(*options.svg) + ": " + error, 3);
     }
     if (stream.trailing_bytes() != 0 && !stream.done())
         Complain(output, std::to_string(stream.trailing_bytes()) + " bytes at the end make no whole element", 0);

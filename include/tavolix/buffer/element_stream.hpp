@@ -70,7 +70,7 @@ public:
             }
             if (filled_ == 0 && bytes.size() >= static_cast<std::size_t>(size_)) {
                 // The common case: whole elements straight from the bytes given.
-                emit(bytes.data(), take);
+                emit_elements(bytes.data(), take);
                 const std::uint64_t step = std::min<std::uint64_t>(stride_, bytes.size());
                 bytes = bytes.subspan(static_cast<std::size_t>(step));
                 position_ += step;
@@ -84,7 +84,7 @@ public:
             position_ += piece;
             if (filled_ == size_) {
                 filled_ = 0;
-                emit(partial_.data(), take);
+                emit_elements(partial_.data(), take);
                 next_start_ += stride_;
             }
         }
@@ -100,7 +100,7 @@ public:
 
 private:
     template <class Take>
-    void emit(const std::uint8_t* bytes, Take& take) {
+    void emit_elements(const std::uint8_t* bytes, Take& take) {
         Element element;
         element.offset = next_start_;
         if (options_.element_bits <= 4) {

@@ -32,7 +32,11 @@ bool IsQuantizeBlockTarget(const BlockLayout& layout) {
 
 BlockQuantizer::BlockQuantizer(const FloatFormat& source, const BlockLayout& layout, ScaleRule rule,
                                ConversionPolicy policy, std::uint32_t tensor_scale)
-    : source_(source), layout_(layout), rule_(rule), policy_(policy), tensor_scale_(tensor_scale),
+    : source_(source),
+      layout_(layout),
+      rule_(rule),
+      policy_(policy),
+      tensor_scale_(tensor_scale),
       accumulator_(source, *layout.element_format, policy) {
     TAVOLIX_ASSERT(IsQuantizeBlockTarget(layout));
     pending_.reserve(static_cast<std::size_t>(layout.elements));
@@ -55,9 +59,10 @@ void BlockQuantizer::encode_pending() {
     for (const UInt128 bits : pending_) inputs_.push_back(number_of(source_, bits));
     const BlockEncoding encoding = EncodeBlock(layout_, inputs_, rule_, policy_, tensor_scale_);
     // The scale's power of two, for the ulps: the element grid is scaled by it.
-    const int scale_exponent = encoding.scale.kind == BlockNumberKind::number && !encoding.scale.value.significand.is_zero()
-                                   ? top_exponent(encoding.scale.value)
-                                   : 0;
+    const int scale_exponent =
+        encoding.scale.kind == BlockNumberKind::number && !encoding.scale.value.significand.is_zero()
+            ? top_exponent(encoding.scale.value)
+            : 0;
     stored_.clear();
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         const EncodedElement& e = encoding.elements[i];
