@@ -38,3 +38,7 @@
 #include "tavolix/buffer/packing.hpp"
 #include "tavolix/buffer/tensor_file.hpp"
 #include "tavolix/buffer/blocks.hpp"
+#include "tavolix/buffer/block_encode.hpp"
+#include "tavolix/buffer/quantize_report.hpp"
+#include "tavolix/buffer/byte_order.hpp"
+#include "tavolix/buffer/dump_text.hpp"

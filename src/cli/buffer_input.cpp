@@ -10,6 +10,7 @@
 
 #include "error_text.hpp"
 #include "json.hpp"
+#include "line_reader.hpp"
 
 namespace tavolix::cli {
 namespace {
@@ -65,6 +66,73 @@ private:
     std::vector<std::uint8_t> piece_;
     std::size_t pending_ = 0;
 };
+
+// A chunk source read as a byte source, for the line reader.
+class ChunkBytes final : public ByteSource {
+public:
+    explicit ChunkBytes(std::unique_ptr<ChunkSource> chunks) : chunks_(std::move(chunks)) {}
+    std::size_t read_some(char* buffer, std::size_t capacity) override {
+        if (piece_.empty()) piece_ = chunks_->next();
+        const std::size_t n = std::min(capacity, piece_.size());
+        std::memcpy(buffer, piece_.data(), n);
+        piece_ = piece_.subspan(n);
+        return n;
+    }
+    std::string failure() const { return chunks_->error(); }
+
+private:
+    std::unique_ptr<ChunkSource> chunks_;
+    std::span<const std::uint8_t> piece_;
+};
+
+// The bytes of a dump pasted as text, line by line: memory stays that of a
+// line and of the bytes of one piece.
+class DumpTextChunks final : public ChunkSource {
+public:
+    explicit DumpTextChunks(std::unique_ptr<ChunkSource> text)
+        : text_(std::move(text)), lines_(text_), reader_(DumpTextOptions{}) {}
+    std::span<const std::uint8_t> next() override {
+        out_.clear();
+        while (out_.size() < kChunkBytes && !ended_) {
+            const auto line = lines_.next();
+            if (!line) {
+                reader_.finish();
+                ended_ = true;
+            } else if (line->cut) {
+                // No shape has lines this long: the reader is told of one it cannot fit.
+                reader_.feed_line(std::string_view("(a line of more than 268435456 bytes)"));
+            } else {
+                reader_.feed_line(line->text);
+            }
+            std::vector<std::uint8_t>& made = reader_.bytes();
+            out_.insert(out_.end(), made.begin(), made.end());
+            made.clear();
+        }
+        return out_;
+    }
+    std::string error() const override {
+        if (lines_.error() != 0) return ErrorText(lines_.error());
+        return text_.failure();
+    }
+    const DumpTextReader& reader() const { return reader_; }
+
+private:
+    ChunkBytes text_;
+    LineReader lines_;
+    DumpTextReader reader_;
+    std::vector<std::uint8_t> out_;
+    bool ended_ = false;
+};
+
+// Whether the first bytes look like text: printable ASCII and blanks only,
+// as every dump shape is, and no raw buffer of numbers is.
+bool looks_like_text(std::span<const std::uint8_t> first) {
+    if (first.empty()) return false;
+    for (const std::uint8_t b : first.first(std::min<std::size_t>(first.size(), 4096))) {
+        if ((b < 0x20 && b != '\n' && b != '\r' && b != '\t') || b >= 0x7F) return false;
+    }
+    return true;
+}
 
 OpenedInput failure(std::string error, int status) {
     OpenedInput opened;
@@ -171,6 +239,30 @@ OpenedInput open_tensor(const BufferOptions& options, const std::shared_ptr<Open
 
 }  // namespace
 
+int ReportDumpReading(const DumpTextReader& reader, bool json, OutputBuffer& output) {
+    const std::string said = DumpShapeSaid(reader);
+    if (json) {
+        std::string faults;
+        for (const DumpLineFault& f : reader.faults())
+            faults += std::string(faults.empty() ? "" : ",") + "{\"line\":" + std::to_string(f.line) +
+                      ",\"text\":" + JsonString(f.text) + ",\"reason\":" + JsonString(f.reason) + "}";
+        output.put("{\"read_as\":" + JsonString(DumpShapeName(reader.shape())) + ",\"said\":" + JsonString(said) +
+                   ",\"bytes\":" + std::to_string(reader.bytes_made()) +
+                   ",\"faulty_lines\":" + std::to_string(reader.fault_count()) + ",\"faults\":[" + faults + "]}\n");
+    } else {
+        output.put(said + "\n");
+    }
+    if (reader.fault_count() == 0) return 0;
+    output.select(Channel::err);
+    for (const DumpLineFault& f : reader.faults())
+        output.put("tavolix-cli: line " + std::to_string(f.line) + ": " + f.reason + ": " + f.text + "\n");
+    if (reader.fault_count() > reader.faults().size())
+        output.put("tavolix-cli: " + std::to_string(reader.fault_count() - reader.faults().size()) +
+                   " more lines fit no shape\n");
+    output.select(Channel::out);
+    return 1;
+}
+
 OpenedInput OpenBufferInput(const BufferOptions& options, ByteSource& in) {
     std::string error;
     const bool from_input = options.file.empty() || options.file == "-";
@@ -181,11 +273,19 @@ OpenedInput OpenBufferInput(const BufferOptions& options, ByteSource& in) {
         if (!chunks->error().empty()) return failure("cannot read the input: " + chunks->error(), 4);
         if (options.input != InputKind::binary && TensorFileKindOf(chunks->first()))
             return failure("a tensor file is read from a FILE, not from standard input", 2);
+        const bool text =
+            options.input == InputKind::text || (options.input == InputKind::any && looks_like_text(chunks->first()));
         const auto type = named_type(options, error);
         if (!type) return failure(error, 2);
         input.type = *type;
         input.described = ElementTypeName(*type) + " elements of the standard input";
-        input.bytes = std::move(chunks);
+        if (text) {
+            auto dump = std::make_unique<DumpTextChunks>(std::move(chunks));
+            input.dump = &dump->reader();
+            input.bytes = std::move(dump);
+        } else {
+            input.bytes = std::move(chunks);
+        }
         return success(std::move(input));
     }
     std::shared_ptr<OpenedFile> file = OpenedFile::Open(options.file, error);
@@ -202,7 +302,16 @@ OpenedInput OpenBufferInput(const BufferOptions& options, ByteSource& in) {
     input.type = *type;
     input.described = ElementTypeName(*type) + " elements of " + options.file;
     const std::uint64_t size = file->size();
-    input.bytes = std::make_unique<FileRange>(file, 0, size, kChunkBytes);
+    auto bytes = std::make_unique<FileRange>(file, 0, size, kChunkBytes);
+    const bool text = options.input == InputKind::text ||
+                      (options.input == InputKind::any && looks_like_text(std::span(probe, probed)));
+    if (text) {
+        auto dump = std::make_unique<DumpTextChunks>(std::move(bytes));
+        input.dump = &dump->reader();
+        input.bytes = std::move(dump);
+    } else {
+        input.bytes = std::move(bytes);
+    }
     return success(std::move(input));
 }
 

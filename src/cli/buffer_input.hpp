@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tavolix/buffer/dump_text.hpp"
 #include "tavolix/buffer/element_type.hpp"
 
 #include "buffer_options.hpp"
 #include "byte_streams.hpp"
 #include "file_bytes.hpp"
+#include "output_buffer.hpp"
 
 namespace tavolix::cli {
 
@@ -41,7 +43,16 @@ struct BufferInput {
     bool big_endian = false;        // as the file orders its bytes (npy '>')
     // Of a blocks tensor beside its scales tensor (--scales): the scale bytes.
     std::unique_ptr<ChunkSource> scales;
+    // Of a dump pasted as text: the reader, which says at the end what it
+    // read the text as and which lines fit no shape.
+    const DumpTextReader* dump = nullptr;
 };
+
+// What the dump reader made of a text, after its bytes were taken: the
+// sentence ("read as xxd output, 4096 bytes") on standard output (a JSON
+// object with --json), each faulty line on standard error; 1 when a line
+// fit no shape, else 0.
+int ReportDumpReading(const DumpTextReader& reader, bool json, OutputBuffer& output);
 
 struct OpenedInput {
     std::optional<BufferInput> input;

@@ -357,7 +357,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
             output.put("trailing:    " + said + "\n");
         }
     }
-    return 0;
+    return input.dump != nullptr ? ReportDumpReading(*input.dump, options.json, output) : 0;
 }
 
 }  // namespace tavolix::cli

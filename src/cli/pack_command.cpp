@@ -81,7 +81,10 @@ public:
     bool add(std::string_view text) {
         std::optional<UInt128> bits;
         if (type_.kind == ElementKind::floating) {
-            const auto input = ReadInspectorInput(type_.format, text, InputReading::any);
+            // Digits are a decimal number here: "1000" is a thousand, never the
+            // pattern 0x1000; a pattern takes its 0x.
+            auto input = ReadInspectorInput(type_.format, text, InputReading::decimal);
+            if (!input) input = ReadInspectorInput(type_.format, text, InputReading::any);
             if (input)
                 bits = RoundedInput(type_.format, ConversionPolicy{options_.rounding, options_.overflow}, *input);
         } else {

@@ -61,7 +61,8 @@ def main():
         if names is None:
             continue
         seen.update(names)
-        hidden = [n for n in names if n not in declared and not n.startswith("~")]
+        # Destructors and assignments an exported class gets without declaring them.
+        hidden = [n for n in names if n not in declared and not n.startswith("~") and n != "operator="]
         if "(anonymous namespace)" in symbol or hidden:
             faults.append(f"exported but not in the installed headers: {symbol}")
     for name in sorted(set(EXPORTED_FUNCTION.findall(headers)) | set(EXPORTED_CLASS.findall(headers))):

@@ -7,11 +7,12 @@
 // exact: K-quants' d * sc * q - dmin * m is not rounded through binary32.
 // Two of ggml's readings differ from OCP's: ggml's E8M0 (gguf_mxfp4) has no
 // NaN, 0xFF being 2^128; ggml's unsigned E4M3 (gguf_nvfp4) ignores bit 7 and
-// reads 0x7F, the NaN of E4M3, as zero. The GGUF layouts keep ggml's
-// reading, since that is what a model stored so computes with.
+// reads 0x7F, the NaN of E4M3, as zero; and its E2M1 table has no negative
+// zero (code 8 is +0). The GGUF layouts keep ggml's reading, since that is
+// what a model stored so computes with.
 //
 // The OCP layouts, as a block is stored here (safetensors keeps the same two
-// parts as two tensors, see DecodeBlockParts):
+// pieces as two tensors, see DecodeSplitBlock):
 //   byte 0        the scale: E8M0 for MX (2^(code - 127), 0xFF NaN), E4M3
 //                 (kE4M3FN) for nvfp4
 //   bytes 1...    the elements, packed from the lowest bit up: element i
@@ -131,12 +132,12 @@ TAVOLIX_API void DecodeBlock(const BlockLayout& layout, std::span<const std::uin
 // layouts: bytes - 1).
 TAVOLIX_API int BlockElementBytes(const BlockLayout& layout);
 
-// Decodes an OCP block from its two parts, as safetensors stores MX and
+// Decodes an OCP block from its two pieces, as safetensors stores MX and
 // NVFP4 weights (a tensor of packed element codes beside one of scale
 // bytes): the scale byte and BlockElementBytes(layout) bytes of elements.
-// False, and nothing written, for the GGUF layouts, whose parts are not kept
+// False, and nothing written, for the GGUF layouts, whose pieces are not kept
 // apart.
-TAVOLIX_API bool DecodeBlockParts(const BlockLayout& layout, std::uint8_t scale_code,
+TAVOLIX_API bool DecodeSplitBlock(const BlockLayout& layout, std::uint8_t scale_code,
                                   std::span<const std::uint8_t> element_bytes, std::span<BlockElement> elements,
                                   std::span<BlockScale> scales, std::uint32_t tensor_scale = kUnitTensorScale);
 

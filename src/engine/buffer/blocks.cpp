@@ -78,7 +78,7 @@ bool SameNameAnyCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-void DecodeOcpParts(const BlockLayout& layout, std::uint8_t scale_code, const std::uint8_t* element_bytes,
+void DecodeOcpSplit(const BlockLayout& layout, std::uint8_t scale_code, const std::uint8_t* element_bytes,
                     BlockElement* elements, BlockScale* scales, std::uint32_t tensor_scale) {
     if (layout.family == BlockFamily::nvfp4)
         blocks::DecodeNvfp4(scale_code, element_bytes, elements, scales, tensor_scale);
@@ -108,16 +108,16 @@ void DecodeBlock(const BlockLayout& layout, std::span<const std::uint8_t> bytes,
     if (layout.family == BlockFamily::gguf)
         blocks::DecodeGguf(layout, bytes.data(), elements.data(), scales.data(), tensor_scale);
     else
-        DecodeOcpParts(layout, bytes[0], bytes.data() + 1, elements.data(), scales.data(), tensor_scale);
+        DecodeOcpSplit(layout, bytes[0], bytes.data() + 1, elements.data(), scales.data(), tensor_scale);
 }
 
-bool DecodeBlockParts(const BlockLayout& layout, std::uint8_t scale_code, std::span<const std::uint8_t> element_bytes,
+bool DecodeSplitBlock(const BlockLayout& layout, std::uint8_t scale_code, std::span<const std::uint8_t> element_bytes,
                       std::span<BlockElement> elements, std::span<BlockScale> scales, std::uint32_t tensor_scale) {
     if (layout.family == BlockFamily::gguf) return false;
     TAVOLIX_ASSERT(element_bytes.size() >= static_cast<std::size_t>(BlockElementBytes(layout)));
     TAVOLIX_ASSERT(elements.size() >= static_cast<std::size_t>(layout.elements));
     TAVOLIX_ASSERT(scales.size() >= 1);
-    DecodeOcpParts(layout, scale_code, element_bytes.data(), elements.data(), scales.data(), tensor_scale);
+    DecodeOcpSplit(layout, scale_code, element_bytes.data(), elements.data(), scales.data(), tensor_scale);
     return true;
 }
 

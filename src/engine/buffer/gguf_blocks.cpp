@@ -1,5 +1,6 @@
 // GGUF's blocks, read as ggml's dequantize_row_* functions read them (the
 // byte layouts of ggml-common.h, little-endian), with exact arithmetic.
+#include <array>
 #include <cstdint>
 
 #include "buffer/block_numbers.hpp"
@@ -179,6 +180,18 @@ void DecodeQ6K(const std::uint8_t* block, BlockElement* out, BlockScale* scales)
     }
 }
 
+// ggml's table of E2M1 values (kvalues_mxfp4, doubled integers) holds no
+// negative zero: code 8 is +0 there, and so are its products.
+const BlockNumber* GgmlE2M1Values() {
+    static const std::array<BlockNumber, 16> table = [] {
+        std::array<BlockNumber, 16> t{};
+        for (std::size_t code = 0; code < t.size(); ++code) t[code] = CodeValues(kE2M1)[code];
+        t[8] = PositiveZero();
+        return t;
+    }();
+    return table.data();
+}
+
 // MXFP4 as ggml keeps it: the E8M0 byte (ggml reads 0xFF as 2^128, having
 // no NaN), then qs[16] with element j in the low nibble of byte j and
 // j + 16 in the high one.
@@ -186,7 +199,7 @@ void DecodeGgufMxfp4(const std::uint8_t* block, BlockElement* out, BlockScale* s
     scales[0] = BlockScale{};
     scales[0].code = block[0];
     scales[0].factor = E8M0Value(block[0], false);
-    const BlockNumber* e2m1 = CodeValues(kE2M1);
+    const BlockNumber* e2m1 = GgmlE2M1Values();
     for (int j = 0; j < 16; ++j) {
         const std::uint32_t low = block[1 + j] & 0xFu, high = block[1 + j] >> 4u;
         Put(out[j], low, e2m1[low], scales[0], false);
@@ -207,7 +220,7 @@ BlockNumber GgmlUnsignedE4M3(std::uint8_t code) {
 // bytes with its elements 0..7 in the low nibbles and 8..15 in the high.
 void DecodeGgufNvfp4(const std::uint8_t* block, BlockElement* out, BlockScale* scales, std::uint32_t tensor_scale) {
     const BlockNumber tensor = Binary32Value(tensor_scale);
-    const BlockNumber* e2m1 = CodeValues(kE2M1);
+    const BlockNumber* e2m1 = GgmlE2M1Values();
     for (int g = 0; g < 4; ++g) {
         scales[g] = BlockScale{};
         scales[g].code = block[g];
