@@ -11,5 +11,6 @@
 #include "tavolix/buffer/buffer_texts.hpp"
 #include "tavolix/buffer/element_stream.hpp"
 #include "tavolix/buffer/element_type.hpp"
+#include "tavolix/buffer/quantize_report.hpp"
 #include "tavolix/buffer/tensor_file.hpp"
 #pragma pop_macro("emit")

@@ -19,15 +19,18 @@
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "buffer_engine.hpp"
+#include "buffer_quantize_panel.hpp"
 #include "buffer_summary_panel.hpp"
 #include "buffer_worker.hpp"
 #include "inspector_text.hpp"
@@ -44,6 +47,8 @@ const QString kCustomEntry = QStringLiteral("custom");
 // Bytes a summary pass reads between two looks at whether to stop: a few
 // milliseconds' worth.
 constexpr std::size_t kSummaryPiece = std::size_t{1} << 20;
+// Patterns handed to the quantising report at a time.
+constexpr std::size_t kQuantizeBatch = std::size_t{1} << 14;
 
 // Room for the widest class name, "pseudo-denormal", and a shortest text
 // of binary128, "-1.189731495357231765085759326628007e+4932".
@@ -99,6 +104,7 @@ BufferWindow::BufferWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     model_ = new BufferTableModel(this);
     filter_worker_ = new BufferWorker(this);
     summary_worker_ = new BufferWorker(this);
+    quantize_worker_ = new BufferWorker(this);
     createMenus();
     createChoices();
     createViews();
@@ -111,6 +117,7 @@ BufferWindow::BufferWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
 BufferWindow::~BufferWindow() {
     filter_worker_->stop();
     summary_worker_->stop();
+    quantize_worker_->stop();
 }
 
 void BufferWindow::createMenus() {
@@ -226,7 +233,15 @@ void BufferWindow::createViews() {
     middleLayout->addWidget(message_);
     middleLayout->addWidget(table_, 1);
 
-    summary_ = new BufferSummaryPanel(splitter_);
+    side_ = named(new QTabWidget(splitter_), "sideTabs", tr("Summary and quantising"));
+    summary_ = new BufferSummaryPanel(side_);
+    side_->addTab(summary_, tr("S&ummary"));
+    auto* quantizeScroll = named(new QScrollArea(side_), "quantizeScroll", tr("Quantise"));
+    quantize_ = new BufferQuantizePanel(quantizeScroll);
+    quantizeScroll->setWidget(quantize_);
+    quantizeScroll->setWidgetResizable(true);
+    quantizeScroll->setFrameShape(QFrame::NoFrame);
+    side_->addTab(quantizeScroll, tr("&Quantise"));
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
@@ -325,6 +340,11 @@ void BufferWindow::connectSignals() {
     connect(filter_worker_, &BufferWorker::progressed, filter_progress_, &QProgressBar::setValue);
     connect(summary_worker_, &BufferWorker::progressed, summary_, &BufferSummaryPanel::showProgress);
     connect(summary_, &BufferSummaryPanel::elementChosen, this, &BufferWindow::scrollToElement);
+    connect(quantize_worker_, &BufferWorker::progressed, quantize_, &BufferQuantizePanel::showProgress);
+    connect(quantize_, &BufferQuantizePanel::elementChosen, this, &BufferWindow::scrollToElement);
+    connect(quantize_, &BufferQuantizePanel::choiceChanged, this, &BufferWindow::startQuantize);
+    // The report is worked out while its page is shown.
+    connect(side_, &QTabWidget::currentChanged, this, &BufferWindow::startQuantize);
 }
 
 // ---- Settings -------------------------------------------------------------
@@ -479,6 +499,8 @@ void BufferWindow::showMessage(const QString& text) {
 void BufferWindow::apply() {
     filter_worker_->stop();
     summary_worker_->stop();
+    quantize_worker_->stop();
+    floats_.reset();
     filter_progress_->hide();
     saveSettings();
     if (!source_) {
@@ -568,10 +590,12 @@ void BufferWindow::apply() {
         }
     }
     if (floating) {
+        floats_ = view;
         startSummary(view);
     } else {
         summary_->showNone(tr("The summary is for float formats."));
     }
+    startQuantize();
     if (isSettled()) emit settled();
 }
 
@@ -611,7 +635,56 @@ void BufferWindow::startSummary(const ElementView& view) {
     });
 }
 
-bool BufferWindow::isSettled() const { return !filter_worker_->busy() && !summary_worker_->busy(); }
+// What quantising the floats shown into the panel's target does, on the
+// worker's thread. Patterns that are no code of the format are left out.
+void BufferWindow::startQuantize() {
+    if (side_->currentWidget() == summary_) return;
+    quantize_worker_->stop();
+    if (!floats_) {
+        quantize_->showNone(tr("Quantising is for float formats."));
+        if (isSettled()) emit settled();
+        return;
+    }
+    QString error;
+    const std::optional<FloatFormat> target = quantize_->target(error);
+    if (!target) {
+        quantize_->showNone(tr("Target: %1").arg(error));
+        if (isSettled()) emit settled();
+        return;
+    }
+    quantize_->showWorking();
+    const ElementView view = *floats_;
+    const ConversionPolicy policy = quantize_->policy();
+    quantize_worker_->start(
+        [this, view, target = *target, policy](const ScanControl& control) -> std::function<void()> {
+            QuantizeAccumulator accumulator(view.type.format, target, policy);
+            std::vector<UInt128> batch;
+            batch.reserve(kQuantizeBatch);
+            ElementStream stream(view.options);
+            const auto take = [&](const Element& e) {
+                if (IsCodeOf(view.type.format, e.bits)) batch.push_back(e.bits);
+                if (batch.size() == kQuantizeBatch) {
+                    accumulator.add(batch);
+                    batch.clear();
+                }
+            };
+            const std::span<const std::uint8_t> bytes = view.bytes;
+            for (std::size_t at = 0; at < bytes.size(); at += kSummaryPiece) {
+                if (control.stopped()) return {};
+                control.progress(at, bytes.size());
+                if (!stream.feed(bytes.subspan(at, std::min(kSummaryPiece, bytes.size() - at)), take)) break;
+            }
+            accumulator.add(batch);
+            return [this, report = accumulator.report()] {
+                quantize_->showReport(report);
+                if (isSettled()) emit settled();
+            };
+        });
+}
+
+bool BufferWindow::isSettled() const {
+    return !filter_worker_->busy() && !summary_worker_->busy() && !quantize_worker_->busy();
+}
 
 // Widths from the font: the numbers' columns as wide as their widest text.
 void BufferWindow::fitColumns() {

@@ -21,11 +21,13 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QSplitter;
+class QTabWidget;
 class QTableView;
 class QTreeWidget;
 
 namespace tavolix::window {
 
+class BufferQuantizePanel;
 class BufferSummaryPanel;
 class BufferWorker;
 class InspectorWindow;
@@ -76,6 +78,7 @@ private:
     void showMessage(const QString& text);
     void startFilter(const FilteredElements& filtered);
     void startSummary(const ElementView& view);
+    void startQuantize();
     void fitColumns();
     void showCounts();
     void scrollToElement(std::uint64_t index);
@@ -86,6 +89,7 @@ private:
     BufferTableModel* model_ = nullptr;
     BufferWorker* filter_worker_ = nullptr;
     BufferWorker* summary_worker_ = nullptr;
+    BufferWorker* quantize_worker_ = nullptr;
 
     QAction* open_ = nullptr;
     QAction* paste_ = nullptr;
@@ -105,12 +109,16 @@ private:
     QTreeWidget* tensors_ = nullptr;
     QLabel* message_ = nullptr;
     QTableView* table_ = nullptr;
+    QTabWidget* side_ = nullptr;
     BufferSummaryPanel* summary_ = nullptr;
+    BufferQuantizePanel* quantize_ = nullptr;
     QLabel* counts_ = nullptr;
     QProgressBar* filter_progress_ = nullptr;
 
     // The format shown, for the summary's texts and the inspector.
     FloatFormat shown_format_ = kBinary32;
+    // The floats shown, for the passes over all of them; none for other types.
+    std::optional<ElementView> floats_;
     bool setting_ = false;  // the program, not the user, sets the choices
 };
 

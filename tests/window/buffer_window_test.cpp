@@ -12,10 +12,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -244,6 +247,26 @@ private slots:
         QVERIFY(table->rowViewportPosition(int(kRows) - 1) >= 0);
         settle();
         QCOMPARE(child<QWidget>("summaryState")->property("text").toString(), QStringLiteral("Elements: 1048576"));
+    }
+
+    // What quantising into E4M3 (OCP: no infinity, 448 the largest) does:
+    // 1 and -2.5 are held exactly, 0.1 rounds, 1000 overflows into NaN.
+    void quantisingReport() {
+        QVERIFY(window->openFile(write("four.bin", littleEndian({0x3F800000, 0xC0200000, 0x3DCCCCCD, 0x447A0000}))));
+        auto* tabs = child<QTabWidget>("sideTabs");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        choose("targetChooser", "e4m3fn");
+        settle();
+        const auto figure = [this](const char* key) {
+            return child<QLabel>((QByteArray("figure_") + key).constData())->text();
+        };
+        QCOMPARE(QStringList({figure("count"), figure("exact"), figure("rounded"), figure("overflowed")}),
+                 QStringList({"4", "2", "1", "1"}));
+        // The worst: 0.1 stored as 0.1015625 (1.625 * 2^-4: exponent field 3, fraction 101), the nearest E4M3.
+        auto* worst = child<QListWidget>("quantizeWorst");
+        QVERIFY(worst->count() >= 1);
+        QCOMPARE(worst->item(0)->text(), QStringLiteral("2: 0.1 stored as 0.1015625 (1D)"));
+        QVERIFY(child<QWidget>("quantizeHistogram")->isVisible());
     }
 
     // The inspector's menu opens the window, which shows its rows in that inspector.
