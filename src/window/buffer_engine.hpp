@@ -9,6 +9,7 @@
 #include "tavolix/buffer/blocks.hpp"
 #include "tavolix/buffer/buffer_rows.hpp"
 #include "tavolix/buffer/buffer_texts.hpp"
+#include "tavolix/buffer/dump_text.hpp"
 #include "tavolix/buffer/element_stream.hpp"
 #include "tavolix/buffer/element_type.hpp"
 #include "tavolix/buffer/quantize_report.hpp"

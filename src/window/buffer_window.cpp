@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -129,11 +130,10 @@ void BufferWindow::createMenus() {
     QAction* close = file->addAction(tr("&Close"), this, &QWidget::close);
     close->setShortcut(QKeySequence::Close);
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    paste_ = edit->addAction(tr("&Paste a dump"));
+    paste_ = edit->addAction(tr("&Paste a dump"), this, [this] { pasteDump(QGuiApplication::clipboard()->text()); });
     paste_->setObjectName(QStringLiteral("pasteAction"));
     paste_->setShortcut(QKeySequence::Paste);
-    // Follow-up: read a pasted hex dump with the engine's dump reader once it is there.
-    paste_->setEnabled(false);
+    paste_->setToolTip(tr("Bytes pasted as text: hex, xxd, hexdump, od, GDB, a C array or a Python literal"));
     QMenu* view = menuBar()->addMenu(tr("&View"));
     exact_action_ = view->addAction(tr("&Exact values"));
     exact_action_->setObjectName(QStringLiteral("exactAction"));
@@ -421,9 +421,29 @@ bool BufferWindow::openFile(const QString& path) {
         statusBar()->showMessage(tr("Cannot open %1: %2").arg(path, error));
         return false;
     }
+    showSource(std::move(opened), path);
+    return true;
+}
+
+void BufferWindow::pasteDump(const QString& text) {
+    const DumpReading reading = ReadDumpText(EngineText(text));
+    QString said = QtText(DumpShapeSaid(reading));
+    if (reading.fault_count != 0) {
+        const DumpLineFault& first = reading.faults.front();
+        said += tr("; lines that fit no shape: %1, the first line %2: %3")
+                    .arg(reading.fault_count)
+                    .arg(first.line)
+                    .arg(QtText(first.reason));
+    }
+    QByteArray bytes(reinterpret_cast<const char*>(reading.bytes.data()), static_cast<qsizetype>(reading.bytes.size()));
+    showSource(BufferSource::FromBytes(std::move(bytes), tr("pasted dump")), tr("pasted dump, %1").arg(said));
+}
+
+void BufferWindow::showSource(std::unique_ptr<BufferSource> opened, const QString& described) {
     // Nothing reads the old bytes once they go.
     filter_worker_->stop();
     summary_worker_->stop();
+    quantize_worker_->stop();
     model_->clear();
     source_ = std::move(opened);
     setWindowTitle(tr("%1 \u2013 Many numbers").arg(source_->name()));
@@ -432,7 +452,7 @@ bool BufferWindow::openFile(const QString& path) {
     tensors_->clear();
     if (const auto& file = source_->tensors()) {
         file_label_->setText(tr("%1: %2, %n tensor(s), %3 bytes", nullptr, static_cast<int>(file->tensors.size()))
-                                 .arg(path, QString::fromLatin1(TensorFileKindName(file->kind)))
+                                 .arg(described, QString::fromLatin1(TensorFileKindName(file->kind)))
                                  .arg(bytes));
         QTreeWidgetItem* first = nullptr;
         for (std::size_t i = 0; i < file->tensors.size(); ++i) {
@@ -447,15 +467,14 @@ bool BufferWindow::openFile(const QString& path) {
         tensors_->show();
         tensors_->setCurrentItem(first != nullptr ? first : tensors_->topLevelItem(0));
         tensorChosen();
-        return true;
+        return;
     }
     tensors_->hide();
     const QString note = source_->tensorError().isEmpty()
                              ? tr("raw bytes: choose their format")
                              : tr("not read as a tensor file (%1): its raw bytes").arg(source_->tensorError());
-    file_label_->setText(tr("%1: %2 bytes, %3").arg(path).arg(bytes).arg(note));
+    file_label_->setText(tr("%1: %2 bytes, %3").arg(described).arg(bytes).arg(note));
     apply();
-    return true;
 }
 
 // A tensor's own type and byte order; the choices of which elements start afresh.

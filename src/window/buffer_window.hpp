@@ -40,6 +40,9 @@ public:
 
     // Shows the file: its tensors to choose from, or its bytes in the format chosen.
     bool openFile(const QString& path);
+    // Shows the bytes of a dump pasted as text (hex, xxd, hexdump, od, GDB,
+    // a C array, a Python literal), read as the engine reads dumps.
+    void pasteDump(const QString& text);
     // Double-click and Enter on a row show it here; without one, the window
     // opens an inspector of its own.
     void setInspector(InspectorWindow* inspector);
@@ -73,6 +76,7 @@ private:
     void saveSettings() const;
 
     void openChosenFile();
+    void showSource(std::unique_ptr<BufferSource> source, const QString& described);
     void tensorChosen();
     void apply();
     void showMessage(const QString& text);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -133,6 +134,18 @@ private slots:
         QTest::keyClicks(child<QLineEdit>("strideInput"), "4");
         QCOMPARE(model()->rowCount(), 8);
         QCOMPARE(row(1, {Column::offset, Column::hex}), QStringList({"6", "C020"}));
+    }
+
+    // xxd's lines pasted with Ctrl+V: their bytes, in the format chosen.
+    void pastedDump() {
+        QApplication::clipboard()->setText(QStringLiteral("00000000: 0000 803f 0000 c0bf  .....?..\n"));
+        window->table()->setFocus();
+        QTest::keyClick(window->table(), Qt::Key_V, Qt::ControlModifier);
+        settle();
+        QCOMPARE(model()->rowCount(), 2);
+        QCOMPARE(row(0, {Column::hex, Column::shortest}) + row(1, {Column::hex, Column::shortest}),
+                 QStringList({"3F800000", "1", "BFC00000", "-1.5"}));
+        QVERIFY(child<QLabel>("fileLabel")->text().contains(QStringLiteral("xxd")));
     }
 
     // The filter's rows come from the worker's pass; the summary says where
