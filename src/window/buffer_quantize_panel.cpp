@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,8 +111,11 @@ BufferQuantizePanel::BufferQuantizePanel(QWidget* parent) : QWidget(parent) {
     progress_->setTextVisible(false);
     progress_->hide();
     auto* figuresBox = new QWidget(this);
-    figures_ = new QFormLayout(figuresBox);
+    figures_ = new QGridLayout(figuresBox);
     figures_->setContentsMargins(0, 0, 0, 0);
+    figures_->setHorizontalSpacing(12);
+    figures_->setColumnStretch(1, 1);
+    figures_->setColumnStretch(3, 1);
     worst_ = new QListWidget(this);
     worst_->setObjectName(QStringLiteral("quantizeWorst"));
     worst_->setAccessibleName(tr("The worst elements"));
@@ -126,17 +130,22 @@ BufferQuantizePanel::BufferQuantizePanel(QWidget* parent) : QWidget(parent) {
     auto* into = new QHBoxLayout;
     into->addWidget(target_);
     into->addWidget(custom_, 1);
-    choices->addRow(tr("&Into:"), into);
-    choices->addRow(tr("&Rounding:"), rounding_);
-    choices->addRow(tr("O&verflow:"), overflow_);
+    const auto caption = [this](const QString& text, QWidget* buddy) {
+        QLabel* label = PlainLabel(text, this);
+        label->setBuddy(buddy);
+        return label;
+    };
+    choices->addRow(caption(tr("&Into:"), target_), into);
+    choices->addRow(caption(tr("&Rounding:"), rounding_), rounding_);
+    choices->addRow(caption(tr("O&verflow:"), overflow_), overflow_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(state_);
     layout->addWidget(progress_);
     layout->addWidget(figuresBox);
+    layout->addWidget(picture_);
     layout->addWidget(PlainLabel(tr("The worst (click to show the row):"), this));
     layout->addWidget(worst_, 1);
-    layout->addWidget(picture_);
 
     connect(target_, &QComboBox::currentIndexChanged, this, [this] {
         custom_->setVisible(target_->currentData().toString() == kCustomEntry);
@@ -164,7 +173,10 @@ ConversionPolicy BufferQuantizePanel::policy() const {
 }
 
 void BufferQuantizePanel::clearFigures() {
-    while (figures_->rowCount() > 0) figures_->removeRow(0);
+    while (QLayoutItem* item = figures_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     worst_->clear();
     picture_->load({});
     picture_->hide();
@@ -190,13 +202,19 @@ void BufferQuantizePanel::showReport(const QuantizeReport& r) {
     clearFigures();
     state_->setText(tr("%1 into %2").arg(QString::fromLatin1(r.source.name), QString::fromLatin1(r.target.name)));
     // Each figure's label named by the report's key, for the tests and the screen readers.
-    const auto row = [this](const char* key, const QString& label, const QString& value) {
+    // The counts in the first two columns, the errors in the next two.
+    int counts = 0, errors = 0;
+    const auto row = [this, &counts, &errors](const char* key, const QString& label, const QString& value) {
+        const bool error =
+            std::strstr(key, "error") != nullptr || std::strcmp(key, "rmse") == 0 || std::strcmp(key, "qsnr_db") == 0;
         QLabel* shown = PlainLabel(value, this);
         shown->setObjectName(QStringLiteral("figure_") + QLatin1String(key));
         shown->setAccessibleName(label);
         shown->setFont(NumberFont());
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        figures_->addRow(PlainLabel(label, this), shown);
+        const int line = error ? errors++ : counts++;
+        figures_->addWidget(PlainLabel(label, this), line, error ? 2 : 0);
+        figures_->addWidget(shown, line, error ? 3 : 1);
     };
     row("count", tr("count:"), QString::number(r.count));
     row("exact", tr("exact:"), QString::number(r.exact));

@@ -12,7 +12,7 @@
 #include "buffer_engine.hpp"
 
 class QComboBox;
-class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -65,7 +65,7 @@ private:
     QComboBox* overflow_ = nullptr;
     QLabel* state_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    QFormLayout* figures_ = nullptr;
+    QGridLayout* figures_ = nullptr;
     QListWidget* worst_ = nullptr;
     SvgPicture* picture_ = nullptr;
 };

@@ -82,6 +82,7 @@ void BufferSummaryPanel::showSummary(const BufferSummary& s, const FloatFormat& 
     places_->clear();
     const auto add = [this](const QString& text, std::uint64_t index) {
         auto* item = new QListWidgetItem(text, places_);
+        item->setToolTip(text);
         item->setData(kIndexRole, QVariant::fromValue<qulonglong>(index));
     };
     const auto number = [&](const QString& what, const std::optional<Element>& e) {

@@ -58,6 +58,9 @@ constexpr int kShortestChars = 26;
 
 const char* const kSettingsGroup = "manyNumbers";
 
+// The tensor list's room, in digits: a name cut in its middle, a dtype, a shape of two dimensions.
+constexpr int kTensorListChars = 52;
+
 enum class Order { little, big, both };
 
 template <typename W>
@@ -92,6 +95,50 @@ void addTitle(QComboBox* chooser, const QString& title) {
     QFont bold = chooser->font();
     bold.setBold(true);
     item->setFont(bold);
+}
+
+// The report of quantising every float of the view, or none when stopped.
+// The accumulator's faster paths take binary32 as 32-bit words and the
+// narrow formats as 16-bit ones; any other format goes as 128-bit patterns.
+// Patterns that are no code of the format are left out.
+std::optional<QuantizeReport> QuantizeFloats(const ElementView& view, const FloatFormat& target,
+                                             ConversionPolicy policy, const ScanControl& control) {
+    const FloatFormat& source = view.type.format;
+    QuantizeAccumulator accumulator(source, target, policy);
+    const bool words32 = SameFormat(source, kBinary32), words16 = source.width <= 16;
+    std::vector<UInt128> wide;
+    std::vector<std::uint32_t> words;
+    std::vector<std::uint16_t> halves;
+    std::size_t held = 0;
+    const auto flush = [&] {
+        accumulator.add(std::span<const UInt128>(wide));
+        accumulator.add(std::span<const std::uint32_t>(words));
+        accumulator.add(std::span<const std::uint16_t>(halves));
+        wide.clear();
+        words.clear();
+        halves.clear();
+        held = 0;
+    };
+    const auto take = [&](const Element& e) {
+        if (!IsCodeOf(source, e.bits)) return;
+        if (words32) {
+            words.push_back(static_cast<std::uint32_t>(e.bits.lo));
+        } else if (words16) {
+            halves.push_back(static_cast<std::uint16_t>(e.bits.lo));
+        } else {
+            wide.push_back(e.bits);
+        }
+        if (++held == kQuantizeBatch) flush();
+    };
+    ElementStream stream(view.options);
+    const std::span<const std::uint8_t> bytes = view.bytes;
+    for (std::size_t at = 0; at < bytes.size(); at += kSummaryPiece) {
+        if (control.stopped()) return std::nullopt;
+        control.progress(at, bytes.size());
+        if (!stream.feed(bytes.subspan(at, std::min(kSummaryPiece, bytes.size() - at)), take)) break;
+    }
+    flush();
+    return accumulator.report();
 }
 
 }  // namespace
@@ -145,6 +192,9 @@ void BufferWindow::createMenus() {
 void BufferWindow::createChoices() {
     file_label_ = named(PlainLabel(tr("Open a file (File > Open, or drop one here)."), this), "fileLabel", tr("File"));
     file_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path wraps rather than widen the window.
+    file_label_->setWordWrap(true);
+    file_label_->setMinimumWidth(1);
     format_ = named(new QComboBox(this), "formatChooser", tr("Format"));
     fillFormatChooser();
     custom_ = named(new QLineEdit(this), "customFormatInput", tr("Custom format"));
@@ -202,12 +252,19 @@ void BufferWindow::fillFormatChooser() {
 
 void BufferWindow::createViews() {
     splitter_ = named(new QSplitter(Qt::Horizontal, this), "splitter", tr("Views"));
-    tensors_ = named(new QTreeWidget(splitter_), "tensorList", tr("Tensors"));
+    tensor_box_ = new QWidget(splitter_);
+    tensors_ = named(new QTreeWidget(tensor_box_), "tensorList", tr("Tensors"));
     tensors_->setHeaderLabels({tr("tensor"), tr("dtype"), tr("shape")});
     tensors_->setRootIsDecorated(false);
     tensors_->setUniformRowHeights(true);
     tensors_->setAllColumnsShowFocus(true);
-    tensors_->hide();
+    // Names of the same layer differ at their ends: "encoder.layer.0.….weight".
+    tensors_->setTextElideMode(Qt::ElideMiddle);
+    auto* tensorLayout = new QVBoxLayout(tensor_box_);
+    tensorLayout->setContentsMargins(0, 0, 0, 0);
+    tensorLayout->addWidget(caption(tr("&Tensors:"), tensors_, tensor_box_));
+    tensorLayout->addWidget(tensors_, 1);
+    tensor_box_->hide();
 
     auto* middle = new QWidget(splitter_);
     message_ = named(PlainLabel({}, middle), "messageLabel", tr("Message"));
@@ -246,6 +303,9 @@ void BufferWindow::createViews() {
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
     splitter_->setCollapsible(1, false);
+    // Room for a tensor's name, dtype and shape, and for the summary's places.
+    const int digit = QFontMetrics(NumberFont()).horizontalAdvance(QLatin1Char('0'));
+    splitter_->setSizes({kTensorListChars * digit, 72 * digit, 96 * digit});
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -390,7 +450,8 @@ void BufferWindow::closeEvent(QCloseEvent* event) {
 }
 
 QSize BufferWindow::sizeHint() const {
-    QSize wanted(1180, 720);
+    // Room for the tensors, the rows' five columns and the histogram at a readable size.
+    QSize wanted(1600, 940);
     if (const QScreen* shown = screen()) wanted = wanted.boundedTo(shown->availableSize() * 9 / 10);
     return wanted.expandedTo(minimumSizeHint());
 }
@@ -461,15 +522,30 @@ void BufferWindow::showSource(std::unique_ptr<BufferSource> opened, const QStrin
                 new QTreeWidgetItem(tensors_, {QtText(t.name), QtText(t.dtype), QtText(TensorShapeText(t.shape))});
             item->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
             item->setToolTip(0, QtText(t.name));
-            if (first == nullptr && !t.format.empty()) first = item;
+            // The first tensor of numbers is shown first, ahead of any of integers.
+            const ParsedElementType type = ParseElementType(t.format);
+            if (first == nullptr && type.type && type.type->kind == ElementKind::floating) first = item;
         }
+        // The name at most so wide that the dtype and shape show beside it.
         for (int c = 0; c < 3; ++c) tensors_->resizeColumnToContents(c);
-        tensors_->show();
+        const int most = 30 * QFontMetrics(font()).horizontalAdvance(QLatin1Char('x'));
+        if (tensors_->columnWidth(0) > most) tensors_->setColumnWidth(0, most);
+        if (tensor_box_->isHidden()) {
+            // Shown again at its room, taken from the rows.
+            tensor_box_->show();
+            QList<int> sizes = splitter_->sizes();
+            const int wanted = kTensorListChars * QFontMetrics(NumberFont()).horizontalAdvance(QLatin1Char('0'));
+            if (sizes[0] < wanted) {
+                sizes[1] = std::max(sizes[1] - (wanted - sizes[0]), 1);
+                sizes[0] = wanted;
+                splitter_->setSizes(sizes);
+            }
+        }
         tensors_->setCurrentItem(first != nullptr ? first : tensors_->topLevelItem(0));
         tensorChosen();
         return;
     }
-    tensors_->hide();
+    tensor_box_->hide();
     const QString note = source_->tensorError().isEmpty()
                              ? tr("raw bytes: choose their format")
                              : tr("not read as a tensor file (%1): its raw bytes").arg(source_->tensorError());
@@ -676,25 +752,9 @@ void BufferWindow::startQuantize() {
     const ConversionPolicy policy = quantize_->policy();
     quantize_worker_->start(
         [this, view, target = *target, policy](const ScanControl& control) -> std::function<void()> {
-            QuantizeAccumulator accumulator(view.type.format, target, policy);
-            std::vector<UInt128> batch;
-            batch.reserve(kQuantizeBatch);
-            ElementStream stream(view.options);
-            const auto take = [&](const Element& e) {
-                if (IsCodeOf(view.type.format, e.bits)) batch.push_back(e.bits);
-                if (batch.size() == kQuantizeBatch) {
-                    accumulator.add(batch);
-                    batch.clear();
-                }
-            };
-            const std::span<const std::uint8_t> bytes = view.bytes;
-            for (std::size_t at = 0; at < bytes.size(); at += kSummaryPiece) {
-                if (control.stopped()) return {};
-                control.progress(at, bytes.size());
-                if (!stream.feed(bytes.subspan(at, std::min(kSummaryPiece, bytes.size() - at)), take)) break;
-            }
-            accumulator.add(batch);
-            return [this, report = accumulator.report()] {
+            std::optional<QuantizeReport> report = QuantizeFloats(view, target, policy, control);
+            if (!report) return {};
+            return [this, report = std::move(*report)] {
                 quantize_->showReport(report);
                 if (isSettled()) emit settled();
             };

@@ -110,6 +110,7 @@ private:
     QLineEdit* range_ = nullptr;
     QCheckBox* exact_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    QWidget* tensor_box_ = nullptr;  // the list under its caption
     QTreeWidget* tensors_ = nullptr;
     QLabel* message_ = nullptr;
     QTableView* table_ = nullptr;
