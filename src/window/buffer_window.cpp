@@ -45,9 +45,9 @@ namespace {
 // The chooser's entry that shows the field for a type described by name.
 const QString kCustomEntry = QStringLiteral("custom");
 
-// Bytes a summary pass reads between two looks at whether to stop: a few
-// milliseconds' worth.
-constexpr std::size_t kSummaryPiece = std::size_t{1} << 20;
+// Bytes a pass reads between two looks at whether to stop: about a
+// millisecond's worth, the wait of a change made while it runs.
+constexpr std::size_t kSummaryPiece = std::size_t{1} << 18;
 // Patterns handed to the quantising report at a time.
 constexpr std::size_t kQuantizeBatch = std::size_t{1} << 14;
 
@@ -817,6 +817,8 @@ void BufferWindow::scrollToElement(std::uint64_t index) {
 // ---- The inspector ----------------------------------------------------------
 
 void BufferWindow::setInspector(InspectorWindow* inspector) { inspector_ = inspector; }
+
+InspectorWindow* BufferWindow::inspector() const { return inspector_; }
 
 void BufferWindow::inspectRow(int row) {
     if (row < 0 || row >= model_->rowCount()) return;

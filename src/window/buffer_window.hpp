@@ -46,7 +46,7 @@ public:
     // Double-click and Enter on a row show it here; without one, the window
     // opens an inspector of its own.
     void setInspector(InspectorWindow* inspector);
-    InspectorWindow* inspector() const { return inspector_; }
+    InspectorWindow* inspector() const;
     void inspectRow(int row);
 
     BufferTableModel* model() const { return model_; }
