@@ -11,7 +11,7 @@
 set -euo pipefail
 task=${1:-test}
 
-packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation2)
+packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev fonts-liberation2)
 # The page's module: clang-14 for wasm32-wasi with Debian's C and C++ libraries.
 web_packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32)
 # Node.js runs the page's build step and its tests; a machine may have its own.

@@ -31,6 +31,7 @@
 
 #include "tavolix/buffer/block_rows.hpp"
 #include "tavolix/buffer/buffer_rows.hpp"
+#include "tavolix/buffer/buffer_texts.hpp"
 #include "tavolix/buffer/byte_file.hpp"
 #include "tavolix/buffer/element_stream.hpp"
 #include "tavolix/buffer/element_type.hpp"

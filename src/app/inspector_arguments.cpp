@@ -7,6 +7,7 @@ namespace tavolix::app {
 namespace {
 
 const QString kFormat = QStringLiteral("format");
+const QString kBuffer = QStringLiteral("buffer");
 
 }  // namespace
 
@@ -21,6 +22,10 @@ void DescribeInspectorArguments(QCommandLineParser& parser) {
                                                        "e2m1, e8m0fnu; or a description such as e5m10 or "
                                                        "e4m3,bias=8,nan=negzero."),
                                         QStringLiteral("name")));
+    parser.addOption(QCommandLineOption(kBuffer,
+                                        QStringLiteral("Opens the many-numbers window on a file: raw bytes in the "
+                                                       "format given, or an npy, safetensors or GGUF file's tensors."),
+                                        QStringLiteral("file")));
     parser.addPositionalArgument(QStringLiteral("number"),
                                  QStringLiteral("A decimal number (-0.1 too), the format's hex digits, a hex-float "
                                                 "or a C literal."),
@@ -41,6 +46,7 @@ InspectorRequest ReadInspectorArguments(const QStringList& arguments) {
         }
         request.format = parsed.format;
     }
+    if (parser.isSet(kBuffer)) request.buffer = parser.value(kBuffer);
     if (!parser.positionalArguments().isEmpty()) request.number = parser.positionalArguments().constFirst();
     return request;
 }

@@ -1,4 +1,4 @@
-// tavolix-inspector [--format NAME] [NUMBER]: what its arguments ask for.
+// tavolix-inspector [--format NAME] [--buffer FILE] [NUMBER]: what its arguments ask for.
 #pragma once
 
 #include <optional>
@@ -15,6 +15,7 @@ struct InspectorRequest {
     QString error;                      // empty when the arguments are understood
     std::optional<FloatFormat> format;  // none: the format the window remembers
     std::optional<QString> number;      // none: the window opens empty
+    std::optional<QString> buffer;      // a file for the many-numbers window, opened instead
 };
 
 void DescribeInspectorArguments(QCommandLineParser& parser);

@@ -1,8 +1,10 @@
-// The inspector on its own: tavolix-inspector [--format NAME] [NUMBER].
+// The inspector on its own: tavolix-inspector [--format NAME] [NUMBER], or
+// the many-numbers window on a file: tavolix-inspector --buffer FILE.
 #include <cstdio>
 
 #include <QApplication>
 
+#include "buffer_window.hpp"
 #include "command_line.hpp"
 #include "display.hpp"
 #include "inspector_arguments.hpp"
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
     window::InspectorWindow inspector;
     if (request.format) inspector.setFormat(*request.format);
     if (request.number) inspector.inspect(inspector.format(), *request.number);
-    inspector.show();
+    if (request.buffer) {
+        inspector.openManyNumbers()->openFile(*request.buffer);
+    } else {
+        inspector.show();
+    }
     return QApplication::exec();
 }

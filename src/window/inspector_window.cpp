@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "buffer_window.hpp"
 #include "decimal_point.hpp"
 #include "inspector_bits.hpp"
 #include "inspector_codes.hpp"
@@ -90,8 +92,31 @@ void InspectorWindow::createControls() {
     createPages();
     QLayout* choices = layOutNumberChoices();
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(createMenu());
     layout->addLayout(choices);
     layout->addWidget(pages_, 1);
+}
+
+// The way to the windows beside this one.
+QMenuBar* InspectorWindow::createMenu() {
+    auto* bar = named(new QMenuBar(this), "inspectorMenu", tr("Menu"));
+    QMenu* windows = bar->addMenu(tr("&Window"));
+    QAction* numbers = windows->addAction(tr("&Many numbers\u2026"), this, &InspectorWindow::openManyNumbers);
+    numbers->setObjectName(QStringLiteral("manyNumbersAction"));
+    numbers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    numbers->setToolTip(tr("A whole buffer or tensor file, a row a number"));
+    return bar;
+}
+
+BufferWindow* InspectorWindow::openManyNumbers() {
+    if (numbers_ == nullptr) {
+        numbers_ = new BufferWindow(this);
+        numbers_->setInspector(this);
+    }
+    numbers_->show();
+    numbers_->raise();
+    numbers_->activateWindow();
+    return numbers_;
 }
 
 // The number, its format, and how it is converted.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "inspector_input.hpp"
@@ -18,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -25,6 +27,7 @@ class QTabWidget;
 namespace tavolix::window {
 
 class AllFormatsTable;
+class BufferWindow;
 class BitGrid;
 class CodesPanel;
 class DataLinesPanel;
@@ -41,6 +44,8 @@ public:
     // as `reading` says until the user types.
     void inspect(const FloatFormat& format, const QString& text, InputReading reading = InputReading::any);
     void setFormat(const FloatFormat& format);
+    // The many-numbers window (Window > Many numbers…), which shows its rows here.
+    BufferWindow* openManyNumbers();
     // The main window's text, read as the main window reads it whatever was
     // chosen before: a binary64 rounded to nearest, ties to even, that
     // overflows to infinity. The choosers show so, and a note says why
@@ -68,6 +73,7 @@ protected:
 
 private:
     void createControls();
+    QMenuBar* createMenu();
     void createNumberChoices();
     void fillFormatChooser();
     void createPages();
@@ -113,6 +119,7 @@ private:
     AllFormatsTable* table_ = nullptr;
     CodesPanel* codes_ = nullptr;
     InspectorWorker* worker_ = nullptr;
+    QPointer<BufferWindow> numbers_;
 
     KeptFormats kept_;
     const FloatFormat* chosen_ = &kBinary64;  // a preset or one of kept_

@@ -27,6 +27,7 @@ private slots:
         QTest::newRow("format and --") << QStringList{"--format", "x87", "--", "-2"} << "-2 x87";
         QTest::newRow("8-bit by its library name") << QStringList{"--format", "float8_e4m3fn", "465"} << "465 e4m3fn";
         QTest::newRow("described") << QStringList{"--format=e4m3,bias=9", "1"} << "1 e4m3,bias=9";
+        QTest::newRow("a buffer") << QStringList{"--buffer", "w.safetensors"} << "(none) in w.safetensors";
     }
     void inspectorOpensOn() {
         QFETCH(QStringList, arguments);
@@ -36,6 +37,7 @@ private slots:
         QCOMPARE(request.error, QString());
         QString actual = request.number.value_or(QStringLiteral("(none)"));
         if (request.format) actual += u' ' + QString::fromUtf8(request.format->name);
+        if (request.buffer) actual += QStringLiteral(" in ") + *request.buffer;
         QCOMPARE(actual, opensOn);
     }
 

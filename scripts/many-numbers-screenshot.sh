@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Screenshots of the many-numbers window under a virtual X display, opened as
+# a person would from a terminal (tavolix-inspector --buffer FILE): on a real
+# model's safetensors file (sentence-transformers/all-MiniLM-L6-v2, fetched
+# with the venv's huggingface_hub), its Quantise page, and on a GGUF file with
+# a q8_0 tensor written by the venv's gguf package (scripts/many-numbers-gguf.py).
+# Usage: scripts/many-numbers-screenshot.sh [build-dir] [rows.png] [quantize.png] [gguf.png]
+# (the GGUF picture only when a path is given)
+# The window starts with its default size and choices: its remembered
+# settings are kept in a temporary folder, not yours.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+rows=${2:-docs/many-numbers.png}
+quantize=${3:-docs/many-numbers-quantize.png}
+gguf_shot=${4:--}  # "-": none until the engine reads GGUF headers
+python=${TAVOLIX_TEST_PYTHON:-.venv/bin/python}
+[ -x "$python" ] || python=/work/main/.venv/bin/python
+mkdir -p "$(dirname "$rows")" "$(dirname "$quantize")"
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "needs $tool: apt-get install xvfb xdotool imagemagick" >&2; exit 2; }
+done
+
+model=$("$python" -c "from huggingface_hub import hf_hub_download
+print(hf_hub_download('sentence-transformers/all-MiniLM-L6-v2', 'model.safetensors'))")
+work=$(mktemp -d)
+"$python" scripts/many-numbers-gguf.py "$work/sample.gguf"
+
+n=97
+while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+display=:$n
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp &
+xvfb=$!
+app=""
+trap 'kill $app "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+export DISPLAY=$display XDG_CONFIG_HOME=$work/settings
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# shot FILE OUT [KEYS...]: one run of the program on FILE, the keys pressed, its window saved.
+shot() {
+  local file=$1 out=$2
+  shift 2
+  rm -rf "$work/settings"
+  "$build/src/app/tavolix-inspector" --buffer "$file" &
+  app=$!
+  win=$(xdotool search --sync --onlyvisible --name 'Many numbers$' | head -n1)
+  sleep 1.5  # the first paint
+  if [ $# -gt 0 ]; then
+    xdotool windowfocus --sync "$win"
+    xdotool key --delay 150 "$@"
+    sleep "${MANY_NUMBERS_WAIT:-8}"  # the passes the keys started: a summary and a report of 11.7 million numbers
+  fi
+  import -window "$win" "$out"
+  kill "$app"
+  wait "$app" 2>/dev/null || true
+  app=""
+  echo "saved $out"
+}
+
+# The word embeddings, 30522 x 384 numbers, found by typing the start of
+# their name in the tensor list (Alt+T); then the Quantise page (Alt+Q).
+shot "$model" "$rows" alt+t e m b e d d i n g s period w
+shot "$model" "$quantize" alt+t e m b e d d i n g s period w alt+q
+[ "$gguf_shot" = - ] || shot "$work/sample.gguf" "$gguf_shot"
