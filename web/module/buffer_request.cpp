@@ -397,6 +397,13 @@ BufferAnswer answer_view(std::string_view request) {
         view.scales.resize(static_cast<std::size_t>(view.layout->groups));
         json += ",\"kind\":\"block\",\"block_title\":";
         AppendJsonString(json, view.layout->title);
+        // What an element's code is, for a view that inspects it: none for integer codes.
+        json += ",\"element_format\":";
+        if (view.layout->element_format != nullptr) {
+            AppendJsonString(json, view.layout->element_format->name);
+        } else {
+            json += "null";
+        }
         json += ",\"keys\":[\"index\",\"block\",\"offset\",\"hex\",\"class\",\"scale\",\"value\"]";
     } else {
         view.layout = nullptr;

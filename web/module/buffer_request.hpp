@@ -49,7 +49,8 @@ struct BufferAnswer {
 //                          high-first), offset, stride, count, filter,
 //                          exact (1: with every digit). {"type", "kind",
 //                          "count", "keys", "nibbles", "both", "filter",
-//                          "scan", "trailing"?, "block_title"?} or {"error"}
+//                          "summary", "trailing"?, "block_title"?,
+//                          "element_format"?} or {"error"}
 //   buffer_scan N          N more elements of the view scanned, for the
 //                          filter and the summary: {"done", "scanned",
 //                          "total", "kept"}, and when done "summary" (float

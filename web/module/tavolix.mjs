@@ -241,6 +241,18 @@ export function openBuffer(bytes) {
 }
 
 /**
+ * Why the module cannot hold a file of `size` bytes (beyond 1 GiB, or more
+ * than its memory takes), or "" where it can: asked before a large file is
+ * read at all.
+ * @param {number} size
+ * @returns {string}
+ */
+export function bufferRefusal(size) {
+  const pointer = wasm.tavolix_buffer_room(size);
+  return pointer === 0 ? textAt(wasm.tavolix_answer_text(), wasm.tavolix_answer_size()) : "";
+}
+
+/**
  * Reads a dump pasted as text (xxd, hexdump, od, GDB, C and Python arrays,
  * plain hex) into the module, as raw bytes: how it was read, and each line
  * that fits no shape.
