@@ -630,6 +630,18 @@ std::string report_json(const QuantizeReport& r) {
     return json + "]}";
 }
 
+// The figures as the engine writes them for people (JSON's numbers, once
+// parsed, would be written again by the page's own rules): "INF" where an
+// exact sum passes binary64's range.
+std::string figure_texts(const QuantizeReport& r) {
+    const auto text = [](double v) {
+        return JsonString(ShortestText(kBinary64, UInt128{std::bit_cast<std::uint64_t>(v)}));
+    };
+    return "{\"max_abs_error\":" + text(r.max_abs_error) + ",\"max_rel_error\":" + text(r.max_rel_error) +
+           ",\"rmse\":" + text(r.rmse) + ",\"qsnr_db\":" + text(r.qsnr_db) +
+           ",\"mean_ulp_error\":" + text(r.mean_ulp_error) + "}";
+}
+
 BufferAnswer answer_quantize(std::string_view request) {
     job.accumulator.reset();
     if (!view.valid) return refusal("no view to quantise", 2);
@@ -672,7 +684,7 @@ BufferAnswer answer_quantize_step(std::string_view fields) {
                        ",\"total\":" + number_text(view.count);
     if (done) {
         const QuantizeReport report = job.accumulator->report();
-        json += ",\"report\":" + report_json(report) + ",\"svg\":";
+        json += ",\"report\":" + report_json(report) + ",\"figures\":" + figure_texts(report) + ",\"svg\":";
         AppendJsonString(json, QuantizeHistogramSvg(report));
     }
     return {0, json + "}"};

@@ -63,8 +63,8 @@ struct BufferAnswer {
 //                          elements: target, rounding, overflow
 //   buffer_quantize_step N  N more elements into it: {"done", "added",
 //                          "total"}, and when done "report" as `tavolix-cli
-//                          --json quantize` gives it and "svg", the
-//                          histogram
+//                          --json quantize` gives it, "figures" (its error
+//                          figures as texts) and "svg", the histogram
 BufferAnswer AnswerBuffer(std::string_view name, std::string_view fields);
 
 // Whether `name` is one of the requests above.

@@ -322,16 +322,16 @@ const NumbersView = (() => {
     schedule();
   }
 
-  function showReport({ report: r, svg }) {
+  function showReport({ report: r, figures, svg }) {
     quantizing = false;
     setMessage(el.quantizeProgress, `${r.source} into ${r.target}, ${r.rounding}, overflow ${r.overflow}`);
-    const figure = (v) => (v === null ? "infinity" : String(v));
+    const figure = (v) => figures[v];
     const rows = [["count", groupDigits(r.count)], ["exact", groupDigits(r.exact)], ["rounded", groupDigits(r.rounded)],
                   ["overflowed", groupDigits(r.overflowed)], ["saturated", groupDigits(r.saturated)],
                   ["flushed to zero", groupDigits(r.flushed_to_zero)], ["subnormal", groupDigits(r.subnormal)],
                   ["NaN", `${groupDigits(r.nan)} in, ${groupDigits(r.nan_out)} stored`],
-                  ["max abs error", figure(r.max_abs_error)], ["max rel error", figure(r.max_rel_error)],
-                  ["RMSE", figure(r.rmse)], ["QSNR", `${figure(r.qsnr_db)} dB`], ["mean ulp error", figure(r.mean_ulp_error)],
+                  ["max abs error", figure("max_abs_error")], ["max rel error", figure("max_rel_error")],
+                  ["RMSE", figure("rmse")], ["QSNR", `${figure("qsnr_db")} dB`], ["mean ulp error", figure("mean_ulp_error")],
                   ...r.worst.map((w) => ["worst", `index ${w.index}: ${w.value} stored as ${w.stored} (${w.stored_hex})`])];
     el.report.tBodies[0].replaceChildren(...rows.map(([label, text]) => {
       const row = document.createElement("tr");
