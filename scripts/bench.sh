@@ -27,6 +27,11 @@ trap 'rm -rf "$out"' EXIT
   --benchmark_min_time=0.2 --benchmark_format=json >"$out/formats.json" 2>/dev/null
 "$build/bench/bench_speed" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_format=json >"$out/speed.json" 2>/dev/null
+# The IEEE formats' shortest writers and std::to_chars, repetitions
+# interleaved at random so that drift of the machine falls on both alike.
+"$build/bench/bench_shortest" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
+  --benchmark_out="$out/shortest.json" --benchmark_out_format=json >/dev/null 2>&1
 "$build/bench/bench_keystroke" 20000 >"$out/keystroke.txt" 2>/dev/null
 # Five short rounds, each timing both programs, so that drift of this shared
 # machine falls on both alike; the table takes the median of the rounds.
@@ -184,6 +189,13 @@ versus("shortest x87 vs std::to_chars(long double)", "BM_Shortest_x87", "BM_ToCh
 versus("shortest binary128 vs quadmath_snprintf %.36Qg", "BM_Shortest_binary128", "BM_QuadmathSnprintf36_binary128", 1.0)
 for fmt in ("binary16", "bfloat16"):
     versus(f"shortest {fmt} vs std::to_chars(float)", f"BM_Shortest_{fmt}", f"BM_ToChars_float_{fmt}", 1.0)
+shortest = {b["run_name"]: b["cpu_time"] for b in json.load(open(f"{out}/shortest.json"))["benchmarks"]
+            if b.get("aggregate_name") == "median"}
+for fmt, reference in (("binary64", "double"), ("binary32", "float"), ("binary16", "float"), ("bfloat16", "float")):
+    o, t = shortest[f"BM_ShortestWriterFor_{fmt}"], shortest[f"BM_ToChars_{fmt}"]
+    r = o / t
+    print(f"| shortest {fmt} into the caller's buffer vs std::to_chars({reference}) | {o:.1f} ns | {t:.1f} ns "
+          f"| {r:.2f} | <= 1.0 | {'met' if r <= 1.0 else 'MISSED'} |")
 versus("every digit of a binary64 vs snprintf %.767g", "BM_Exact_binary64", "BM_Snprintf767_binary64", 1.0)
 versus("every digit of a binary128 subnormal vs mpfr_get_str", "BM_Exact_binary128_subnormal",
        "BM_MpfrGetStr_binary128_subnormal", 1.0)

@@ -200,7 +200,7 @@ int DumpBlocks(const BufferOptions& options, BufferInput& input, OutputBuffer& o
     }
     const auto emit_block = [&](std::uint8_t scale_code) {
         if (parts) {
-            DecodeBlockParts(layout, scale_code, block, elements, scales);
+            DecodeSplitBlock(layout, scale_code, block, elements, scales);
         } else {
             DecodeBlock(layout, block, elements, scales);
         }

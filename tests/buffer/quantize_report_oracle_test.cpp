@@ -26,7 +26,7 @@ namespace {
 struct Model {
     const FloatFormat* format;
     int fraction_bits;
-    int emin;           // exponent of the smallest normal
+    int emin;  // exponent of the smallest normal
     double max_finite;
     enum Overflows { to_infinity, to_nan, to_max } overflows;  // under the format's policy
 };
@@ -87,8 +87,7 @@ Stored RoundByModel(const Model& m, double x, ConversionPolicy policy) {
     const double frac = units - n;
     const bool odd = std::fmod(n, 2.0) == 1.0;
     const bool away = (policy.rounding == Rounding::up && !negative) || (policy.rounding == Rounding::down && negative);
-    const bool toward = policy.rounding == Rounding::toward_zero ||
-                        (policy.rounding == Rounding::up && negative) ||
+    const bool toward = policy.rounding == Rounding::toward_zero || (policy.rounding == Rounding::up && negative) ||
                         (policy.rounding == Rounding::down && !negative);
     bool up = false;
     switch (policy.rounding) {
@@ -99,8 +98,7 @@ Stored RoundByModel(const Model& m, double x, ConversionPolicy policy) {
     const double q = std::ldexp(n + (up ? 1.0 : 0.0), t);
     if (q > m.max_finite) {
         const double max = negative ? -m.max_finite : m.max_finite;
-        if (toward || policy.overflow == Overflow::saturate || m.overflows == Model::to_max)
-            return {max, true, false};
+        if (toward || policy.overflow == Overflow::saturate || m.overflows == Model::to_max) return {max, true, false};
         if (m.overflows == Model::to_nan) return {std::nan(""), false, true};
         return {negative ? -HUGE_VAL : HUGE_VAL, false, true};
     }
@@ -207,8 +205,8 @@ Expected Oracle(const Model& m, const std::vector<double>& values, ConversionPol
 // Finite binary32 values of every magnitude, and the edges of the formats.
 std::vector<float> Values(std::size_t n, std::uint32_t seed) {
     std::mt19937 random(seed);
-    std::vector<float> out = {0.0f, -0.0f, 448.0f, 464.0f, 465.0f, 57344.0f, 61440.0f, 65504.0f, 65520.0f,
-                              7.0f, 0x1p-10f, 0x1p-17f, 0x1p-25f, 0x1p-149f, -0x1p-130f, 3.0e38f};
+    std::vector<float> out = {0.0f,     -0.0f, 448.0f,   464.0f,   465.0f,   57344.0f,  61440.0f,   65504.0f,
+                              65520.0f, 7.0f,  0x1p-10f, 0x1p-17f, 0x1p-25f, 0x1p-149f, -0x1p-130f, 3.0e38f};
     std::normal_distribution<float> bulk(0.0f, 2.0f);
     while (out.size() < n) {
         const std::uint32_t kind = random() % 3;
@@ -256,8 +254,8 @@ TEST(QuantizeReportOracle, FiguresAreTheExactOnesCorrectlyRounded) {
     };
     for (const Model& m : kModels) {
         for (const ConversionPolicy policy : policies) {
-            const std::string where = std::string(m.format->name) + " " + RoundingName(policy.rounding) + " " +
-                                      OverflowName(policy.overflow);
+            const std::string where =
+                std::string(m.format->name) + " " + RoundingName(policy.rounding) + " " + OverflowName(policy.overflow);
             QuantizeAccumulator accumulator(kBinary32, *m.format, policy);
             accumulator.add(std::span<const std::uint32_t>(words));
             Compare(accumulator.report(), Oracle(m, as_double, policy), where);
@@ -270,8 +268,8 @@ TEST(QuantizeReportOracle, FiguresAreTheExactOnesCorrectlyRounded) {
                     continue;
                 }
                 const ExactBinary& v = s.stored_value;
-                const double got = (v.negative ? -1.0 : 1.0) * std::ldexp(static_cast<double>(v.significand.lo),
-                                                                           v.exponent);
+                const double got =
+                    (v.negative ? -1.0 : 1.0) * std::ldexp(static_cast<double>(v.significand.lo), v.exponent);
                 EXPECT_EQ(got, model.value) << where << " " << i;
             }
         }

@@ -132,8 +132,8 @@ TEST(QuantizeReport, ClassifiesTheEdgeValuesOfEachFormat) {
     for (const Case& c : cases) {
         const std::uint64_t bits = std::bit_cast<std::uint64_t>(c.value);
         const ConversionPolicy policy{c.rounding, c.overflow};
-        const std::string where = std::to_string(bits) + " into " + Name(*c.target) + " " +
-                                  RoundingName(c.rounding) + " " + OverflowName(c.overflow);
+        const std::string where = std::to_string(bits) + " into " + Name(*c.target) + " " + RoundingName(c.rounding) +
+                                  " " + OverflowName(c.overflow);
         const UInt128 pattern{bits};
         const QuantizeReport general = QuantizeReportOf(kBinary64, {&pattern, 1}, *c.target, policy);
         EXPECT_STREQ(ClassName(ClassOfReport(general)), ClassName(c.expected)) << where;
@@ -157,8 +157,8 @@ TEST(QuantizeReport, ClassifiesTheEdgeValuesOfEachFormat) {
 }
 
 void ExpectSameDouble(double a, double b, const char* what, const std::string& where) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << what << " " << a << " " << b
-                                                                               << " " << where;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b))
+        << what << " " << a << " " << b << " " << where;
 }
 
 void ExpectSameReport(const QuantizeReport& a, const QuantizeReport& b, const std::string& where) {
@@ -200,8 +200,8 @@ void ExpectSameReport(const QuantizeReport& a, const QuantizeReport& b, const st
 std::vector<std::uint32_t> MixedBinary32(std::size_t n, std::uint32_t seed) {
     std::mt19937 random(seed);
     std::vector<std::uint32_t> out;
-    const float edges[] = {448.0f, 464.0f, 465.0f, 480.0f, 57344.0f, 61440.0f, 65504.0f, 65520.0f, 6.0f, 7.0f,
-                           0x1p-9f, 0x1p-10f, 0x1.8p-10f, 0x1p-16f, 0x1p-17f, 0x1p-24f, 0x1p-25f, 0x1p-133f};
+    const float edges[] = {448.0f, 464.0f,  465.0f,   480.0f,     57344.0f, 61440.0f, 65504.0f, 65520.0f, 6.0f,
+                           7.0f,   0x1p-9f, 0x1p-10f, 0x1.8p-10f, 0x1p-16f, 0x1p-17f, 0x1p-24f, 0x1p-25f, 0x1p-133f};
     for (const float f : edges) {
         out.push_back(Bits32(f));
         out.push_back(Bits32(-f));
@@ -227,9 +227,7 @@ std::vector<std::uint32_t> MixedBinary32(std::size_t n, std::uint32_t seed) {
     return out;
 }
 
-std::vector<UInt128> Widened(std::span<const std::uint32_t> words) {
-    return {words.begin(), words.end()};
-}
+std::vector<UInt128> Widened(std::span<const std::uint32_t> words) { return {words.begin(), words.end()}; }
 
 constexpr ConversionPolicy kPolicies[] = {
     {Rounding::nearest_even, Overflow::format}, {Rounding::nearest_even, Overflow::saturate},
@@ -242,12 +240,13 @@ TEST(QuantizeReport, Binary32FastPathGivesTheGeneralReport) {
     const std::vector<UInt128> wide = Widened(words);
     for (const FloatFormat* target : {&kE4M3FN, &kE5M2, &kE2M1, &kBinary16, &kBfloat16, &kE4M3FNUZ, &kE3M2}) {
         for (const ConversionPolicy policy : kPolicies) {
-            const std::string where = Name(*target) + " " + RoundingName(policy.rounding) + " " +
-                                      OverflowName(policy.overflow);
+            const std::string where =
+                Name(*target) + " " + RoundingName(policy.rounding) + " " + OverflowName(policy.overflow);
             QuantizeAccumulator fast(kBinary32, *target, policy);
             // In pieces of any size: the stream's indices go on across them.
             for (std::size_t at = 0; at < words.size(); at += 997)
-                fast.add(std::span<const std::uint32_t>(words).subspan(at, std::min<std::size_t>(997, words.size() - at)));
+                fast.add(
+                    std::span<const std::uint32_t>(words).subspan(at, std::min<std::size_t>(997, words.size() - at)));
             QuantizeAccumulator general(kBinary32, *target, policy);
             general.add(wide);
             ExpectSameReport(fast.report(), general.report(), where);
@@ -368,8 +367,7 @@ bool WellFormed(const std::string& xml, std::string* fault) {
         if (c == '&') {
             const std::size_t end = xml.find(';', i);
             const std::string entity = end == std::string::npos ? "" : xml.substr(i, end - i + 1);
-            if (entity != "&amp;" && entity != "&lt;" && entity != "&gt;" && entity != "&quot;" &&
-                entity != "&apos;") {
+            if (entity != "&amp;" && entity != "&lt;" && entity != "&gt;" && entity != "&quot;" && entity != "&apos;") {
                 *fault = "bad entity at " + std::to_string(i);
                 return false;
             }
@@ -433,7 +431,8 @@ TEST(QuantizeHistogramSvg, IsASelfContainedWellFormedPictureWithEscapedTexts) {
     for (const char* absent : {"<script", "href", "url(", "@font-face", "<image"})
         EXPECT_EQ(svg.find(absent), std::string::npos) << absent;
     // The target's ranges and the exponents of its edges are shown.
-    for (const char* label : {"flushed to zero", "subnormal", "normal", "beyond the largest finite", ">2^-10<", ">2^-6<", ">2^9<"})
+    for (const char* label :
+         {"flushed to zero", "subnormal", "normal", "beyond the largest finite", ">2^-10<", ">2^-6<", ">2^9<"})
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     // One bar per binade that holds values.
     std::size_t bars = 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "exact/big_unsigned.hpp"
 
@@ -56,6 +57,40 @@ TEST(TenPowers, BracketEveryPowerOfTenTheyCover) {
             EXPECT_GT(mpz_cmp(high.v, exact.v), 0) << k;
         }
     }
+}
+
+// The shortest writers' powers, rounded up to 128 and to 64 bits: C with
+// C * 2^b >= 10^k > (C - 1) * 2^b, b = FloorLog2Pow10(k) - 127 (- 63), and
+// C * 2^b = 10^k exactly where 10^k fits.
+template <class Power>
+void ExpectRoundedUp(int k, Power power, int bits) {
+    Z c, below, exact;
+    if constexpr (std::is_same_v<Power, UInt128>) {
+        const std::uint64_t words[2] = {power.lo, power.hi};
+        mpz_import(c.v, 2, -1, sizeof(std::uint64_t), 0, 0, words);
+    } else {
+        mpz_import(c.v, 1, -1, sizeof(std::uint64_t), 0, 0, &power);
+    }
+    ASSERT_EQ(mpz_sizeinbase(c.v, 2), static_cast<std::size_t>(bits)) << k;
+    mpz_sub_ui(below.v, c.v, 1);
+    mpz_set_ui(exact.v, 1);
+    const int b = FloorLog2Pow10(k) - (bits - 1);
+    const unsigned long twos_left = b > 0 ? static_cast<unsigned long>(b) : 0;
+    const unsigned long twos_right = b < 0 ? static_cast<unsigned long>(-b) : 0;
+    const unsigned long tens_left = k < 0 ? static_cast<unsigned long>(-k) : 0;
+    const unsigned long tens_right = k > 0 ? static_cast<unsigned long>(k) : 0;
+    scale(c.v, twos_left, tens_left);
+    scale(below.v, twos_left, tens_left);
+    scale(exact.v, twos_right, tens_right);
+    EXPECT_GE(mpz_cmp(c.v, exact.v), 0) << k;
+    EXPECT_LT(mpz_cmp(below.v, exact.v), 0) << k;
+    const bool fits = k >= 0 && k <= (bits == 128 ? 55 : 27);
+    EXPECT_EQ(mpz_cmp(c.v, exact.v) == 0, fits) << k;
+}
+
+TEST(TenPowers, RoundedUpForTheShortestWriters) {
+    for (int k = kLeastTenPower128; k <= kMostTenPower128; ++k) ExpectRoundedUp(k, TenPowerRoundedUp128(k), 128);
+    for (int k = kLeastTenPower64; k <= kMostTenPower64; ++k) ExpectRoundedUp(k, TenPowerRoundedUp64(k), 64);
 }
 
 }  // namespace

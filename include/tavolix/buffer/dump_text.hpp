@@ -96,8 +96,8 @@ class TAVOLIX_API DumpTextReader {
 public:
     explicit DumpTextReader(DumpTextOptions options = {});
     ~DumpTextReader();
+    // Movable (to hand a reading on), not assignable.
     DumpTextReader(DumpTextReader&&) noexcept;
-    DumpTextReader& operator=(DumpTextReader&&) noexcept;
 
     // One line without its '\n'; a final '\r' is dropped. Any bytes.
     void feed_line(std::string_view line);

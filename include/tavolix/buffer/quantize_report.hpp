@@ -36,20 +36,23 @@ struct AccumulatorState;  // the library's insides
 // elements to the accumulator. A plain format fills it with StoreElement; a
 // block format (MX: 32 elements under an E8M0 scale; NVFP4: 16 E2M1 elements
 // under an E4M3 scale) fills one per element of a block, with the element's
-// code and the value it stands for times the block's scale.
+// code and the value it stands for times the block's scale, and passes a
+// block at a time to QuantizeAccumulator::add_stored. (The block encoders
+// are not in this room yet; until they are, the report's histogram ranges
+// are those of the plain target.)
 enum class StoredKind : std::uint8_t { number, infinity, nan };
 
 struct StoredElement {
-    UInt128 stored;             // the code stored (for a block: the element's code)
+    UInt128 stored;  // the code stored (for a block: the element's code)
     StoredKind kind = StoredKind::number;
-    ExactBinary stored_value;   // what the code holds (times the scale), when a number
+    ExactBinary stored_value;  // what the code holds (times the scale), when a number
     // log2 of the target's spacing at the exact value: the unit of the
     // element grid at |x| (the exponent unbounded above, bounded below by
     // the subnormals' spacing), times the scale.
     int ulp_exponent = 0;
-    bool saturated = false;     // beyond the largest finite value, stored as it
-    bool overflowed = false;    // a finite value (or an infinity) stored as an infinity or a NaN
-    bool subnormal = false;     // stored as a subnormal of the (element) format
+    bool saturated = false;   // beyond the largest finite value, stored as it
+    bool overflowed = false;  // a finite value (or an infinity) stored as an infinity or a NaN
+    bool subnormal = false;   // stored as a subnormal of the (element) format
 };
 
 // The outcome of one pattern of `source` in the plain format `target`
@@ -77,8 +80,8 @@ struct QuantizeWorst {
 // binade of the largest finite value holds values beyond it), above
 // max_exponent every value overflows or saturates.
 struct QuantizeHistogram {
-    int lowest_exponent = 0;            // of bins[0]
-    std::vector<std::uint64_t> bins;    // bins[k]: values with floor(log2|x|) == lowest_exponent + k
+    int lowest_exponent = 0;          // of bins[0]
+    std::vector<std::uint64_t> bins;  // bins[k]: values with floor(log2|x|) == lowest_exponent + k
     std::uint64_t zeros = 0;
     std::uint64_t nans = 0;
     std::uint64_t infinities = 0;
@@ -113,8 +116,10 @@ struct QuantizeReport {
     std::uint64_t saturated = 0;
     std::uint64_t overflowed = 0;
     // Attributes across the classes: stored as a subnormal of the target;
-    // stored as a NaN (NaN in, or an overflow into a format whose overflow
-    // is NaN); infinities among the values.
+    // stored as a NaN (NaN in, an overflow into a format whose overflow is
+    // NaN, a negative value into an unsigned format), or with no code at
+    // all (a NaN into a format without NaN); infinities among the values.
+    // A NaN in is counted in nan_in and, as what it became, in nan_out.
     std::uint64_t subnormal = 0;
     std::uint64_t nan_out = 0;
     std::uint64_t infinite_in = 0;
@@ -150,7 +155,6 @@ public:
                         std::size_t worst_kept = kQuantizeWorstKept);
     ~QuantizeAccumulator();
     QuantizeAccumulator(QuantizeAccumulator&&) noexcept;
-    QuantizeAccumulator& operator=(QuantizeAccumulator&&) noexcept;
 
     void add(std::span<const UInt128> patterns);
     void add(std::span<const std::uint32_t> patterns);

@@ -48,6 +48,27 @@ TAVOLIX_API std::string ExactDecimalText(const FloatFormat& format, UInt128 bits
 // exact), which is what reading the text gives.
 TAVOLIX_API std::string ShortestText(const FloatFormat& format, UInt128 bits);
 
+// Room for any text ShortestText gives, and for the stores of whole words
+// the fast writers make past a text's end: a sign, the 40 digits a 128-bit
+// significand's shortest text has at most, a point, and "e-4966" (every
+// format's values lie within binary128's range, whose decimal exponents
+// have four digits at most). Fixed notation is taken only where it is no
+// longer than that.
+inline constexpr int kShortestTextCapacity = 1 + 40 + 1 + 6;
+
+// ShortestText written at `out`, which has room for kShortestTextCapacity
+// characters, without allocating; returns the end of the text (no
+// terminating zero). binary64, binary32, binary16 and bfloat16, whatever
+// their names, have writers of their own, as fast as std::to_chars of a
+// double or a float; other formats take the general route.
+TAVOLIX_API char* WriteShortestText(const FloatFormat& format, UInt128 bits, char* out);
+
+// The writer WriteShortestText takes for a format, chosen once, for a loop
+// over many patterns of that format: writer(format, bits, out) is
+// WriteShortestText(format, bits, out) for that format.
+using ShortestTextWriter = char* (*)(const FloatFormat& format, UInt128 bits, char* out);
+TAVOLIX_API ShortestTextWriter ShortestWriterFor(const FloatFormat& format);
+
 // A value as a number people compare with (an ulp, a format's limits, the
 // comment of a data line): its exact value where that has at most
 // kNamedValueDigits significant digits ("0.0009765625", "3.75",

@@ -76,8 +76,8 @@ Fault GivePending(DumpReadState& s) {
         const LiteralValue v{PendingValue(p, k), p.negative[k], p.width};
         if (!Fits(v, width, is_signed))
             return "the value " + std::string(v.negative ? "-0x" : "0x") +
-                   HexText(UInt128(v.negative ? 0 - v.bits : v.bits), 1) +
-                   " does not fit the array's " + ElementsSaid(width) + "; the array is not read";
+                   HexText(UInt128(v.negative ? 0 - v.bits : v.bits), 1) + " does not fit the array's " +
+                   ElementsSaid(width) + "; the array is not read";
     }
     const BufferByteOrder order = OrderOf(s);
     const std::size_t before = s.out.size();
@@ -168,12 +168,34 @@ void ValueToken(DumpReadState& s, const Token& t, char open, char close, Fault& 
     if (!a.refused) fault = "'" + std::string(1, t.punct) + "' among the values (an expression or a cast is not read)";
 }
 
+// The values have ended: the line's values so far kept (unless the line is
+// at fault already) and the array given.
+void CloseValues(DumpReadState& s) {
+    ArrayState& a = s.array;
+    if (!a.line_faulted) {
+        if (a.direct) {
+            for (const LiteralValue& v : a.line_values) AppendWord(s.line_bytes, v.bits, a.type.width, OrderOf(s));
+            a.array_bytes += a.line_values.size() * a.type.width;
+            if (!a.line_values.empty()) NoteWidth(s, a.type.width);
+        } else {
+            for (const LiteralValue& v : a.line_values) AddPending(a.pending, v);
+        }
+        GiveBytes(s, s.line_bytes);
+        s.line_bytes.clear();
+    }
+    a.line_values.clear();
+    if (!a.direct) {
+        Fault given = GivePending(s);
+        if (a.close_fault.empty()) a.close_fault = std::move(given);
+    }
+}
+
 void CToken(DumpReadState& s, const Token& t, Fault& fault) {
     ArrayState& a = s.array;
     switch (a.phase) {
         case ArrayPhase::values:
             ValueToken(s, t, '{', '}', fault);
-            if (a.phase == ArrayPhase::after) a.closed = true;
+            if (a.phase == ArrayPhase::after) CloseValues(s);
             return;
         case ArrayPhase::after:
             if (t.kind == TokenKind::punct && t.punct == ';') {
@@ -223,7 +245,12 @@ void CToken(DumpReadState& s, const Token& t, Fault& fault) {
             StartStatement(a);
             return;
         }
-        case '*': case ':': case '<': case '>': case ',': case '&': return;
+        case '*':
+        case ':':
+        case '<':
+        case '>':
+        case ',':
+        case '&': return;
         default: fault = "'" + std::string(1, t.punct) + "' in an array's declaration";
     }
 }
@@ -255,7 +282,10 @@ void PythonToken(DumpReadState& s, const Token& t, Fault& fault) {
     ArrayState& a = s.array;
     if (a.phase == ArrayPhase::values) {
         ValueToken(s, t, '[', ']', fault);
-        if (a.phase == ArrayPhase::after && a.parens == 0) a.closed = true;
+        if (a.phase == ArrayPhase::after && a.parens == 0) {
+            CloseValues(s);
+            StartStatement(a);
+        }
         return;
     }
     switch (t.kind) {
@@ -311,19 +341,26 @@ void PythonToken(DumpReadState& s, const Token& t, Fault& fault) {
             a.after_dtype = false;
             if (t.punct == ')' && --a.parens <= 0) {
                 a.parens = 0;
-                if (a.list_seen) a.closed = true;
+                if (a.list_seen && a.phase == ArrayPhase::after) {
+                    CloseValues(s);
+                    StartStatement(a);
+                }
             }
             return;
         case '=':
             if (a.last_ident == "dtype") a.after_dtype = true;
             return;
-        case '.': case ':': return;
+        case '.':
+        case ':': return;
         default: fault = "'" + std::string(1, t.punct) + "' in a Python literal";
     }
 }
 
 bool StartsWithName(std::string_view line, std::string_view name) {
-    return line.starts_with(name) && (line.size() == name.size() || !((line[name.size()] >= 'a' && line[name.size()] <= 'z') || (line[name.size()] >= '0' && line[name.size()] <= '9') || line[name.size()] == '_'));
+    return line.starts_with(name) &&
+           (line.size() == name.size() ||
+            !((line[name.size()] >= 'a' && line[name.size()] <= 'z') ||
+              (line[name.size()] >= '0' && line[name.size()] <= '9') || line[name.size()] == '_'));
 }
 
 }  // namespace
@@ -341,13 +378,16 @@ DumpShape ArrayShapeOf(std::string_view line) {
     LiteralLexer py(line, Language::python, comment);
     const Token p = py.next();
     if (p.kind == TokenKind::bytes_string) return DumpShape::python;
+    for (const std::string_view prefix : {"b'", "b\"", "B'", "B\"", "rb'", "br'", "rb\"", "br\""})
+        if (line.starts_with(prefix)) return DumpShape::python;
     if (first.kind != TokenKind::name) return DumpShape::none;
     ElementType type;
     bool sized = false;
     for (const std::string_view word : {"static", "const", "extern", "volatile", "constexpr", "alignas", "std"})
         if (first.text == word) return DumpShape::c_array;
     if (AddCTypeWord(first.text, type, sized)) return DumpShape::c_array;
-    for (const std::string_view word : {"bytes", "bytearray", "np", "numpy"})
+    // numpy's own repr is array([...], dtype=...).
+    for (const std::string_view word : {"bytes", "bytearray", "np", "numpy", "array"})
         if (StartsWithName(line, word)) return DumpShape::python;
     // name = ...: the first token after the = says.
     const Token second = c.next();
@@ -366,6 +406,8 @@ std::string ReadArrayLine(DumpReadState& s, std::string_view line) {
     const Language language = s.shape == DumpShape::c_array ? Language::c : Language::python;
     LiteralLexer lexer(line, language, a.in_comment);
     a.line_values.clear();
+    a.line_faulted = false;
+    a.close_fault.clear();
     Fault fault;
     for (Token t = lexer.next(); t.kind != TokenKind::end; t = lexer.next()) {
         Fault here;
@@ -376,7 +418,10 @@ std::string ReadArrayLine(DumpReadState& s, std::string_view line) {
         } else {
             PythonToken(s, t, here);
         }
-        if (fault.empty()) fault = std::move(here);
+        if (fault.empty() && !here.empty()) {
+            fault = std::move(here);
+            a.line_faulted = true;
+        }
     }
     if (fault.empty()) {
         // The line's values are kept only when the whole line is read.
@@ -389,13 +434,8 @@ std::string ReadArrayLine(DumpReadState& s, std::string_view line) {
         }
         GiveBytes(s, s.line_bytes);
     }
-    if (a.closed) {
-        a.closed = false;
-        Fault given = a.direct ? Fault() : GivePending(s);
-        if (language == Language::python) StartStatement(a);
-        if (fault.empty()) fault = std::move(given);
-    }
-    return fault;
+    a.line_values.clear();
+    return fault.empty() ? a.close_fault : fault;
 }
 
 void FinishArray(DumpReadState& s) {

@@ -90,7 +90,10 @@ std::string ReadGdbValues(DumpReadState& s, std::string_view line) {
     if (values.empty()) return "an address without values";
     for (const std::uint64_t v : values) AppendWord(s.line_bytes, v, s.group_bytes, s.options.word_order);
     if (std::string why = FollowOffset(s, address, s.line_bytes.size(), false); !why.empty()) {
-        return "the address 0x" + why.substr(std::string_view("the offset ").size());
+        // FollowOffset speaks of offsets; GDB's are addresses, written 0x...
+        why.replace(0, std::string_view("the offset ").size(), "the address 0x");
+        if (const std::size_t open = why.find(" ("); open != std::string::npos) why.insert(open + 2, "0x");
+        return why;
     }
     s.word_bytes = s.group_bytes;
     GiveBytes(s, s.line_bytes);

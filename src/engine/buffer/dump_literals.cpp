@@ -64,9 +64,12 @@ Token LiteralLexer::next() {
             name.size() <= 2) {
             bool bytes = false, raw = false, other = false;
             for (const char p : name) {
-                if (p == 'b' || p == 'B') bytes = true;
-                else if (p == 'r' || p == 'R') raw = true;
-                else other = true;
+                if (p == 'b' || p == 'B')
+                    bytes = true;
+                else if (p == 'r' || p == 'R')
+                    raw = true;
+                else
+                    other = true;
             }
             if (!other || (name.size() == 1 && (name[0] == 'u' || name[0] == 'U'))) {
                 i_ = end;
@@ -93,9 +96,12 @@ Token LiteralLexer::number() {
     unsigned base = 10;
     if (line_[i_] == '0' && i_ + 1 < line_.size()) {
         const char p = line_[i_ + 1];
-        if (p == 'x' || p == 'X') base = 16;
-        else if (p == 'b' || p == 'B') base = 2;
-        else if (p == 'o' || p == 'O') base = 8;
+        if (p == 'x' || p == 'X')
+            base = 16;
+        else if (p == 'b' || p == 'B')
+            base = 2;
+        else if (p == 'o' || p == 'O')
+            base = 8;
         if (base != 10) i_ += 2;
     }
     // Digit separators: Python's _ and C++'s '.
@@ -114,21 +120,21 @@ Token LiteralLexer::number() {
         value = value * base + static_cast<unsigned>(d);
         ++digits;
     }
-    const std::size_t digits_end = i_;
     if (language_ == Language::c)
-        while (i_ < line_.size() && (line_[i_] == 'u' || line_[i_] == 'U' || line_[i_] == 'l' || line_[i_] == 'L')) ++i_;
+        while (i_ < line_.size() && (line_[i_] == 'u' || line_[i_] == 'U' || line_[i_] == 'l' || line_[i_] == 'L'))
+            ++i_;
     const std::string_view written = line_.substr(start, i_ - start);
     if (i_ < line_.size() && (line_[i_] == '.' || line_[i_] == 'e' || line_[i_] == 'E' || line_[i_] == 'f' ||
                               line_[i_] == 'p' || line_[i_] == 'P'))
-        return Bad("a floating-point literal: the values of float arrays are numbers, not their bytes; "
-                   "read as integers");
+        return Bad(
+            "a floating-point literal: the values of float arrays are numbers, not their bytes; "
+            "read as integers");
     if (i_ < line_.size() && IsNameChar(line_[i_]))
         return Bad("'" + std::string(1, line_[i_]) + "' inside the number " + std::string(written));
     if (digits == 0 && !c_octal) return Bad("a number prefix without digits: " + std::string(written));
     if (overflow) return Bad("the number " + std::string(written) + " does not fit in 64 bits");
     if (language_ == Language::python && base == 10 && digits > 1 && line_[start] == '0' && value != 0)
         return Bad("Python writes no leading zeros on decimal numbers: " + std::string(written));
-    (void)digits_end;
     Token t;
     t.kind = TokenKind::number;
     t.text = written;
@@ -278,20 +284,20 @@ ElementType NumpyType(std::string_view name) {
         bool floating;
     };
     static constexpr std::array<Named, 44> kNames{{
-        {"uint8", 1, false, false},   {"int8", 1, true, false},     {"uint16", 2, false, false},
-        {"int16", 2, true, false},    {"uint32", 4, false, false},  {"int32", 4, true, false},
-        {"uint64", 8, false, false},  {"int64", 8, true, false},    {"ubyte", 1, false, false},
-        {"byte", 1, true, false},     {"ushort", 2, false, false},  {"short", 2, true, false},
-        {"uintc", 4, false, false},   {"intc", 4, true, false},     {"ulonglong", 8, false, false},
-        {"longlong", 8, true, false}, {"uint", 8, false, false},    {"int_", 8, true, false},
-        {"intp", 8, true, false},     {"uintp", 8, false, false},   {"bool_", 1, false, false},
-        {"bool", 1, false, false},    {"u1", 1, false, false},      {"u2", 2, false, false},
-        {"u4", 4, false, false},      {"u8", 8, false, false},      {"i1", 1, true, false},
-        {"i2", 2, true, false},       {"i4", 4, true, false},       {"i8", 8, true, false},
-        {"B", 1, false, false},       {"b", 1, true, false},        {"H", 2, false, false},
-        {"h", 2, true, false},        {"I", 4, false, false},       {"i", 4, true, false},
-        {"Q", 8, false, false},       {"q", 8, true, false},        {"float16", 2, true, true},
-        {"float32", 4, true, true},   {"float64", 8, true, true},   {"half", 2, true, true},
+        {"uint8", 1, false, false},   {"int8", 1, true, false},    {"uint16", 2, false, false},
+        {"int16", 2, true, false},    {"uint32", 4, false, false}, {"int32", 4, true, false},
+        {"uint64", 8, false, false},  {"int64", 8, true, false},   {"ubyte", 1, false, false},
+        {"byte", 1, true, false},     {"ushort", 2, false, false}, {"short", 2, true, false},
+        {"uintc", 4, false, false},   {"intc", 4, true, false},    {"ulonglong", 8, false, false},
+        {"longlong", 8, true, false}, {"uint", 8, false, false},   {"int_", 8, true, false},
+        {"intp", 8, true, false},     {"uintp", 8, false, false},  {"bool_", 1, false, false},
+        {"bool", 1, false, false},    {"u1", 1, false, false},     {"u2", 2, false, false},
+        {"u4", 4, false, false},      {"u8", 8, false, false},     {"i1", 1, true, false},
+        {"i2", 2, true, false},       {"i4", 4, true, false},      {"i8", 8, true, false},
+        {"B", 1, false, false},       {"b", 1, true, false},       {"H", 2, false, false},
+        {"h", 2, true, false},        {"I", 4, false, false},      {"i", 4, true, false},
+        {"Q", 8, false, false},       {"q", 8, true, false},       {"float16", 2, true, true},
+        {"float32", 4, true, true},   {"float64", 8, true, true},  {"half", 2, true, true},
         {"single", 4, true, true},    {"double", 8, true, true},
     }};
     for (const Named& n : kNames) {

@@ -16,8 +16,8 @@ namespace {
 // A data line cut into its parts.
 struct DataLine {
     std::string_view offset;
-    std::string_view area;   // the groups, with the blanks between them
-    std::string_view chars;  // the character column, if any
+    std::string_view area;     // the groups, with the blanks between them
+    std::string_view chars;    // the character column, if any
     bool chars_whole = false;  // xxd: the column found by its width
 };
 
@@ -77,7 +77,6 @@ struct Groups {
 
 std::string ReadGroups(std::string_view area, bool shorter_last, Groups& g, std::vector<std::uint8_t>& to) {
     std::size_t i = 0;
-    std::size_t last_digits = 0;
     while (true) {
         while (i < area.size() && IsBlank(area[i])) ++i;
         if (i == area.size()) break;
@@ -95,11 +94,9 @@ std::string ReadGroups(std::string_view area, bool shorter_last, Groups& g, std:
             g.short_last = true;
         }
         AppendHexBytes(to, area.substr(i, n));
-        last_digits = n;
         ++g.count;
         i += n;
     }
-    (void)last_digits;
     return "";
 }
 
@@ -230,8 +227,9 @@ void SettleRepeat(DumpReadState& s, std::string_view digits) {
     }
     if (fitting != 0 && gaps_differ) {
         fitting = 0;
-        why = "the offsets could still be in more than one base (hexadecimal, decimal, octal), so how far it reaches "
-              "is not known: dump with hexdump -C or od -A x";
+        why =
+            "the offsets could still be in more than one base (hexadecimal, decimal, octal), so how far it reaches "
+            "is not known: dump with hexdump -C or od -A x";
     }
     if (fitting == 0) {
         AddFault(s, s.repeat.line, s.repeat.text, "a * line not read: " + (why.empty() ? "no offset after it" : why));
@@ -259,7 +257,8 @@ std::string FollowOffset(DumpReadState& s, std::string_view digits, std::uint64_
         readable |= 1u << b;
         if (t.has_next && values[b] == t.next[b]) following |= 1u << b;
     }
-    if (readable == 0) return "the offset " + std::string(digits) + " is not a number the dump's offsets are written in";
+    if (readable == 0)
+        return "the offset " + std::string(digits) + " is not a number the dump's offsets are written in";
     if (!t.has_next) {
         following = readable;
     } else if (following == 0 && offset_only && s.group_bytes > 1 && !s.held.empty()) {
@@ -274,8 +273,9 @@ std::string FollowOffset(DumpReadState& s, std::string_view digits, std::uint64_
             }
         }
     }
-    if (following == 0) return "the offset " + std::string(digits) + " does not follow the bytes before it (" +
-                               ExpectedOffset(t) + " would)";
+    if (following == 0)
+        return "the offset " + std::string(digits) + " does not follow the bytes before it (" + ExpectedOffset(t) +
+               " would)";
     t.bases = following;
     t.has_next = true;
     for (std::size_t b = 0; b < kOffsetBases.size(); ++b) t.next[b] = values[b] + bytes;

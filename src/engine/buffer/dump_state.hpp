@@ -67,27 +67,28 @@ enum class ArrayPhase { declaration, values, after };
 // What a C array or a Python literal keeps from line to line.
 struct ArrayState {
     ArrayPhase phase = ArrayPhase::declaration;
-    int depth = 0;             // brackets open among the values
-    int parens = 0;            // parentheses open around them
-    int dimensions = 0;        // C: inside the [] of a declaration
-    bool in_comment = false;   // C: inside /* */
-    bool after_equals = false;     // C: the declaration's = read
-    bool list_seen = false;        // Python: the statement's list begun
-    bool after_dtype = false;      // Python: dtype= read, its value next
+    int depth = 0;              // brackets open among the values
+    int parens = 0;             // parentheses open around them
+    int dimensions = 0;         // C: inside the [] of a declaration
+    bool in_comment = false;    // C: inside /* */
+    bool after_equals = false;  // C: the declaration's = read
+    bool list_seen = false;     // Python: the statement's list begun
+    bool after_dtype = false;   // Python: dtype= read, its value next
     bool dtype_read = false;
-    bool fromhex = false;          // Python: bytes.fromhex's string next
-    bool negative_next = false;    // a '-' before the next number
-    bool closed = false;           // the values ended on this line
-    bool refused = false;          // a float array: its values not read
+    bool fromhex = false;        // Python: bytes.fromhex's string next
+    bool negative_next = false;  // a '-' before the next number
+    bool line_faulted = false;   // the line being read has a fault
+    std::string close_fault;     // why the array the line closed was not given
+    bool refused = false;        // a float array: its values not read
     ElementType type;
-    bool type_sized = false;       // C: a word gave the width
-    bool direct = false;           // the width known at the start: no pending
-    std::string last_name;         // C: the declaration's last name
-    std::string last_ident;        // Python: the name before a '('
-    bool has_claim = false;        // C: `name_len = N;`
+    bool type_sized = false;  // C: a word gave the width
+    bool direct = false;      // the width known at the start: no pending
+    std::string last_name;    // C: the declaration's last name
+    std::string last_ident;   // Python: the name before a '('
+    bool has_claim = false;   // C: `name_len = N;`
     std::uint64_t claim = 0;
     bool array_seen = false;
-    std::uint64_t array_bytes = 0;  // bytes of the last array, for its _len
+    std::uint64_t array_bytes = 0;          // bytes of the last array, for its _len
     std::vector<LiteralValue> line_values;  // this line's, kept at its end
     PendingValues pending;
 };
@@ -118,7 +119,6 @@ struct DumpReadState {
     std::vector<std::uint8_t> held;  // bytes made but not yet given
     unsigned group_bytes = 0;        // xxd: bytes a group; od, GDB: a word
     GroupOrder group_order = GroupOrder::unknown;
-    unsigned offset_only_bytes = 0;  // od/hexdump: padding a final offset cut
 
     ArrayState array;
 };

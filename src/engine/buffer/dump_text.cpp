@@ -101,7 +101,6 @@ DumpTextReader::DumpTextReader(DumpTextOptions options) : state_(std::make_uniqu
 
 DumpTextReader::~DumpTextReader() = default;
 DumpTextReader::DumpTextReader(DumpTextReader&&) noexcept = default;
-DumpTextReader& DumpTextReader::operator=(DumpTextReader&&) noexcept = default;
 
 void DumpTextReader::feed_line(std::string_view line) {
     DumpReadState& s = *state_;
@@ -117,8 +116,10 @@ void DumpTextReader::feed_line(std::string_view line) {
     if (first) s.shape = FirstLineShape(line);
     std::string reason = ReadLineOfShape(s, line);
     if (reason.empty()) return;
-    if (first) {
-        if (s.shape == DumpShape::plain_hex && !OnlyPlainHexCharacters(line))
+    // Plain hex is what a first line is taken for when no other shape
+    // recognises it: if it is not plain hex either, no shape is settled.
+    if (first && s.shape == DumpShape::plain_hex) {
+        if (!OnlyPlainHexCharacters(line))
             reason = "fits no dump shape (plain hex, xxd, hexdump, od, GDB, a C array, Python)";
         ForgetShape(s);
     }
@@ -198,7 +199,10 @@ std::string DumpShapeSaid(DumpShape shape, unsigned word_bytes, BufferByteOrder 
     std::string said = std::string("read as ") + DumpShapeName(shape);
     if (word_bytes > 1) {
         const bool array = shape == DumpShape::c_array || shape == DumpShape::python;
-        said += " of " + DecimalText(word_bytes) + (array ? "-byte elements" : shape == DumpShape::xxd ? "-byte groups" : "-byte words");
+        said += " of " + DecimalText(word_bytes) +
+                (array                     ? "-byte elements"
+                 : shape == DumpShape::xxd ? "-byte groups"
+                                           : "-byte words");
         said += word_order == BufferByteOrder::little ? ", little-endian" : ", big-endian";
     }
     return said + ", " + count;

@@ -41,12 +41,12 @@ constexpr int kShiftBounded = 25;
 class Binary32Path {
 public:
     struct Entry {
-        std::uint64_t add = 0;  // added to M before the shift: the rounding direction's constant
+        std::uint64_t add = 0;   // added to M before the shift: the rounding direction's constant
         std::uint32_t base = 0;  // code magnitude of q = 0 on this binade's grid
         std::uint8_t shift = 0;
-        std::uint8_t odd = 0;    // 1 under ties-to-even: q's low bit joins the constant
+        std::uint8_t odd = 0;  // 1 under ties-to-even: q's low bit joins the constant
         bool fast = false;
-        double unit = 0.0;       // 2^(E - 150): k * unit is the error, exactly
+        double unit = 0.0;  // 2^(E - 150): k * unit is the error, exactly
     };
     struct Bucket {
         UInt128 squared_error, squared_value, error_units;
@@ -55,10 +55,12 @@ public:
 
     explicit Binary32Path(const AccumulatorState& state);
 
-    Entry entries[512];  // by the top nine bits: sign and biased exponent
+    Entry entries[512];   // by the top nine bits: sign and biased exponent
     int shift[256] = {};  // the true shift of each binade (unclamped)
-    Bucket buckets[256];
-    std::uint32_t max_code = 0;        // magnitude of the largest finite code
+    // Two sets, taken by turns, so that neighbouring elements of one binade
+    // do not wait on each other's sums in memory.
+    Bucket buckets[2][256];
+    std::uint32_t max_code = 0;  // magnitude of the largest finite code
     std::uint32_t min_normal_code = 0;
     std::uint64_t zeros = 0, exact = 0, flushed = 0, subnormal = 0;
     double max_abs_error = 0.0;
@@ -118,8 +120,7 @@ namespace {
 
 // An element of the fast path that may enter the worst list: worked out
 // again by the general path, whose stored code it reports.
-void OfferWorst(AccumulatorState& state, std::uint64_t index, std::uint32_t pattern, std::uint64_t k,
-                int e) {
+void OfferWorst(AccumulatorState& state, std::uint64_t index, std::uint32_t pattern, std::uint64_t k, int e) {
     const StoredElement stored = StoreElement(state.source, UInt128{pattern}, state.target, state.policy);
     state.worst.offer(index, UInt128{pattern}, stored, ExactFixed(UInt128{k}, e - kUnitOffset));
 }
@@ -151,7 +152,7 @@ void AddBinary32(AccumulatorState& state, std::span<const std::uint32_t> pattern
         }
         const std::uint64_t stored = q << en.shift;
         const std::uint64_t k = m >= stored ? m - stored : stored - m;
-        Binary32Path::Bucket& b = p.buckets[top & 0xFFu];
+        Binary32Path::Bucket& b = p.buckets[i & 1][top & 0xFFu];
         ++b.count;
         b.squared_error = b.squared_error + UInt128{k * k};
         b.squared_value = b.squared_value + UInt128{m * m};
@@ -181,9 +182,7 @@ void AddBinary32(AccumulatorState& state, std::span<const std::uint32_t> pattern
 
 class NarrowPath {
 public:
-    explicit NarrowPath(int width)
-        : counts(std::size_t{1} << width, 0),
-          error(std::size_t{1} << width, 0.0) {}
+    explicit NarrowPath(int width) : counts(std::size_t{1} << width, 0), error(std::size_t{1} << width, 0.0) {}
     std::vector<std::uint64_t> counts;  // how often each pattern came
     std::vector<double> error;          // its |x - q| rounded, or -inf without one; set on the first count
 };
@@ -224,13 +223,9 @@ void AddNarrowWords(AccumulatorState& state, std::span<const Word> patterns) {
 
 }  // namespace
 
-void AddNarrow(AccumulatorState& state, std::span<const std::uint16_t> patterns) {
-    AddNarrowWords(state, patterns);
-}
+void AddNarrow(AccumulatorState& state, std::span<const std::uint16_t> patterns) { AddNarrowWords(state, patterns); }
 
-void AddNarrow(AccumulatorState& state, std::span<const std::uint8_t> patterns) {
-    AddNarrowWords(state, patterns);
-}
+void AddNarrow(AccumulatorState& state, std::span<const std::uint8_t> patterns) { AddNarrowWords(state, patterns); }
 
 void FoldFastPaths(const AccumulatorState& state, Totals& t) {
     if (state.narrow) {
@@ -245,8 +240,9 @@ void FoldFastPaths(const AccumulatorState& state, Totals& t) {
     if (state.binary32) {
         const Binary32Path& p = *state.binary32;
         std::uint64_t fast = 0;
-        for (int e = 1; e <= 254; ++e) {
-            const Binary32Path::Bucket& b = p.buckets[e];
+        for (int k = 0; k < 512; ++k) {
+            const int e = k & 0xFF;
+            const Binary32Path::Bucket& b = p.buckets[k >> 8][e];
             if (b.count == 0) continue;
             fast += b.count;
             t.add_to_bin(e - kSourceBias, b.count);

@@ -171,7 +171,8 @@ std::vector<QuantizeWorst> WorstList::list() const {
 void AddStored(AccumulatorState& state, UInt128 value, const StoredElement& e) {
     Record(state.totals, state.source, value, e, 1, state.scratch);
     const std::uint64_t index = state.next_index++;
-    if (state.scratch.finite && !state.scratch.abs_error.is_zero()) state.worst.offer(index, value, e, state.scratch.abs_error);
+    if (state.scratch.finite && !state.scratch.abs_error.is_zero())
+        state.worst.offer(index, value, e, state.scratch.abs_error);
 }
 
 void AddGeneral(AccumulatorState& state, UInt128 value) {
@@ -180,8 +181,8 @@ void AddGeneral(AccumulatorState& state, UInt128 value) {
 
 }  // namespace quantize
 
-QuantizeAccumulator::QuantizeAccumulator(const FloatFormat& source, const FloatFormat& target,
-                                         ConversionPolicy policy, std::size_t worst_kept)
+QuantizeAccumulator::QuantizeAccumulator(const FloatFormat& source, const FloatFormat& target, ConversionPolicy policy,
+                                         std::size_t worst_kept)
     : state_(std::make_unique<quantize::AccumulatorState>(source, target, policy, worst_kept)) {
     quantize::Totals& t = state_->totals;
     t.lowest_exponent = quantize::LowestBinade(source);
@@ -192,7 +193,6 @@ QuantizeAccumulator::QuantizeAccumulator(const FloatFormat& source, const FloatF
 
 QuantizeAccumulator::~QuantizeAccumulator() = default;
 QuantizeAccumulator::QuantizeAccumulator(QuantizeAccumulator&&) noexcept = default;
-QuantizeAccumulator& QuantizeAccumulator::operator=(QuantizeAccumulator&&) noexcept = default;
 
 void QuantizeAccumulator::add(std::span<const UInt128> patterns) {
     for (const UInt128& p : patterns) quantize::AddGeneral(*state_, p);

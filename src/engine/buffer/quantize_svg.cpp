@@ -19,7 +19,7 @@ namespace {
 
 // The picture's size in its own units; integer coordinates throughout.
 constexpr int kWidth = 960, kHeight = 480;
-constexpr int kLeft = 80, kRight = 24, kTop = 96, kBottom = 72;
+constexpr int kLeft = 80, kRight = 24, kTop = 110, kBottom = 72;
 constexpr int kPlotWidth = kWidth - kLeft - kRight, kPlotHeight = kHeight - kTop - kBottom;
 // At most this many exponents are written under the axis.
 constexpr int kMaxAxisLabels = 20;
@@ -119,8 +119,9 @@ std::string QuantizeHistogramSvg(const QuantizeReport& report) {
 
     std::uint64_t most = 1;
     for (const std::uint64_t n : h.bins) most = std::max(most, n);
-    // Decades on the count axis: a bar of count n is (log10 n + 1) decades tall.
-    const int decades = static_cast<int>(std::floor(std::log10(static_cast<double>(most)))) + 1;
+    // Decades on the count axis: a bar of count n is (log10 n + 1) decades
+    // tall, so the tallest fits under floor(log10 most) + 2.
+    const int decades = static_cast<int>(std::floor(std::log10(static_cast<double>(most)))) + 2;
     auto height_of = [&](std::uint64_t n) {
         const double d = std::log10(static_cast<double>(n)) + 1.0;
         return static_cast<int>(std::lround(d * kPlotHeight / decades));
@@ -177,16 +178,18 @@ std::string QuantizeHistogramSvg(const QuantizeReport& report) {
     band(h.target_has_subnormals ? h.normal_from : low, h.max_exponent + 1, kNormal);
     band(h.max_exponent + 1, high + 1, kBeyond);
     // The powers of two where the bands meet, over the plot.
-    auto edge = [&](int e) {
+    // (on two rows, as the subnormals' band may be narrow).
+    auto edge = [&](int e, int row) {
         if (e < low || e > high + 1) return;
-        AddLine(out, x_of(e), kTop - 4, x_of(e), kTop);
-        AddText(out, x_of(e), kTop - 8, "middle", 12, "2^" + DecimalText(e));
+        const int y = kTop - 6 - row * 14;
+        AddLine(out, x_of(e), y + 2, x_of(e), kTop);
+        AddText(out, x_of(e), y - 2, "middle", 12, "2^" + DecimalText(e));
     };
     if (h.target_has_subnormals) {
-        edge(h.flush_below);
-        edge(h.normal_from);
+        edge(h.flush_below, 0);
+        edge(h.normal_from, 1);
     }
-    edge(h.max_exponent + 1);
+    edge(h.max_exponent + 1, 0);
 
     // The legend, in one row above the plot.
     int legend_x = kLeft;
@@ -227,7 +230,10 @@ std::string QuantizeHistogramSvg(const QuantizeReport& report) {
     for (int d = 0; d <= decades; ++d) {
         const int y = bottom - d * kPlotHeight / decades;
         AddLine(out, kLeft - 5, y, kLeft, y);
-        std::string tick = d == 0 ? std::string("0") : "1e" + DecimalText(d - 1);
+        if (d == 0) continue;  // the baseline: no count
+        // 1, 10, 100, 1000, then powers of ten as 10^4, 10^5, ...
+        std::string tick = d <= 4 ? std::string(static_cast<std::size_t>(d), '0') : "10^" + DecimalText(d - 1);
+        if (d <= 4) tick[0] = '1';
         AddText(out, kLeft - 8, y + 4, "end", 12, tick);
     }
     out += "<text x=\"20\" y=\"";

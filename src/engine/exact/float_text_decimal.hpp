@@ -25,9 +25,10 @@ std::string NoValueText(const FloatFormat& format, UInt128 bits);
 // when `negative` is set on a zero.
 std::string PositionalText(bool negative, std::string_view digits, int places);
 
-// ShortestText by exact integer arithmetic for every format, binary32 and
-// binary64 included (ShortestText leaves those to the standard library; the
-// tests hold the two to each other).
+// ShortestText by the general route for every format: the digits of
+// ShortestDigitsNarrow, ShortestDigitsFast or ShortestDigitsExact. The IEEE
+// formats' own writers (WriteShortestText) are held to it and, for binary32
+// and binary64, to std::to_chars by the tests.
 std::string ShortestTextByDigits(const FloatFormat& format, UInt128 bits);
 
 // A decimal exponent as std::to_chars writes it: "e+05", "e-308".

@@ -17,6 +17,7 @@
 #include "exact/big_unsigned.hpp"
 #include "exact/float_text_decimal.hpp"
 #include "exact/shortest_digits.hpp"
+#include "exact/shortest_layout.hpp"
 #include "exact/ten_powers.hpp"
 #include "support/assert.hpp"
 #include "support/decimal_digits.hpp"
@@ -228,109 +229,22 @@ inline ReadBackBounds read_back_bounds(const FloatFormat& format, UInt128 bits, 
     return bounds_of(format, canonical, v.significand, v.exponent);
 }
 
-// The writers below store whole words and blocks of characters, which may
-// go past the end of what is written (their buffers have that room, and
-// later stores or the end of the text cover it): no call to copy a few
-// characters, and no branch on how many.
-constexpr std::size_t kBlock = 16;
-
 // 0.digits * 10^point: `size` digits in memory, with room for a block
 // beyond them. A 128-bit significand's shortest digits are at most 40.
 constexpr std::size_t kMostDigits = 40;
 struct PaddedDigits {
-    std::array<char, kMostDigits + kBlock> text{};
+    std::array<char, kMostDigits + kLayoutBlock> text{};
     int size = 0;
     int point = 0;
-};
 
-// 0.digits * 10^point: at most eight digits in a word, as characters, the
-// first in the byte memory holds first. Written by stores alone, with no
-// load of what was just stored (which would wait for the stores).
-constexpr int kWordCharacters = 8;
-struct WordCharacters {
-    std::uint64_t characters = 0;
-    int size = 0;
-    int point = 0;
-};
-
-// The eight bytes of a word at `out`, in the order WordCharacters holds them.
-void store_word(char* out, std::uint64_t word) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, &word, sizeof word);
-    } else {
-        for (std::size_t i = 0; i < sizeof word; ++i) out[i] = static_cast<char>(word >> (8 * i));
+    // The digits from the `from`th on, `count` of them, at `out`.
+    char* put(char* out, int from, int count) const {
+        for (int i = 0; i < count; i += static_cast<int>(kLayoutBlock)) {
+            std::memcpy(out + i, text.data() + from + i, kLayoutBlock);
+        }
+        return out + count;
     }
-}
-
-// The digits from the `from`th on, `count` of them, at `out`.
-char* put_digits(char* out, const PaddedDigits& d, int from, int count) {
-    for (int i = 0; i < count; i += static_cast<int>(kBlock)) std::memcpy(out + i, d.text.data() + from + i, kBlock);
-    return out + count;
-}
-char* put_digits(char* out, const WordCharacters& d, int from, int count) {
-    // In two steps, so that all eight go (from 8, for no digit) without
-    // shifting by the word's whole width.
-    store_word(out, (d.characters >> (4 * from)) >> (4 * from));
-    return out + count;
-}
-
-// The characters of a text of at most eight, the first in the lowest byte.
-constexpr std::uint64_t word_of(const char (&text)[9]) {
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < 8; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-    return word;
-}
-
-// A decimal exponent as std::to_chars writes it, at `out`: "e+05", "e-308".
-// Two digits, the most there are in the narrow formats' texts, go with the
-// "e" and the sign in one store.
-inline char* write_exponent(char* out, int exponent) {
-    // '-' two after '+' in ASCII: no branch on the sign.
-    const std::uint64_t sign = '+' + 2 * static_cast<std::uint64_t>(exponent < 0);
-    // The magnitude unsigned, so that even the least int has one.
-    const unsigned magnitude = exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
-    if (magnitude < 100) {
-        const std::uint64_t tens = '0' + magnitude / 10, units = '0' + magnitude % 10;
-        store_word(out, 'e' | sign << 8 | tens << 16 | units << 24);
-        return out + 4;
-    }
-    out[0] = 'e';
-    out[1] = static_cast<char>(sign);
-    constexpr int kMostExponentDigits = 10;  // any int
-    return std::to_chars(out + 2, out + 2 + kMostExponentDigits, magnitude).ptr;
-}
-
-// Scientific or fixed notation at `out`, after a sign or nothing: each a
-// prefix, the digits up to `head`, a point, the digits after it, and an
-// exponent. A point after the digits writes the integer in full instead
-// (see styled()).
-//
-//   scientific           1.25e-07   no prefix, head 1, a point unless one digit
-//   fixed, within        12.5       no prefix, head at the point
-//   fixed, at the end    125        no prefix, head at the end, no point
-//   fixed, before        0.0125     "0." and zeros, head 0, no point
-//
-// Every part is written in every shape, each over what it leaves out, so
-// that there is no branch on the shape, which varies from one value to the
-// next as often as not.
-template <class Digits>
-char* write_notation(char* out, const Digits& d, bool scientific) {
-    // The parts' lengths as products of flags, not choices among them.
-    const bool zeros_first = !scientific & (d.point <= 0);
-    const bool point_within = !scientific & (d.point > 0) & (d.point < d.size);
-    // The point is at most five places before the digits in a fixed text no
-    // longer than the scientific one (its exponent has at most four digits).
-    TAVOLIX_ASSERT(!zeros_first || -d.point <= 5);
-    store_word(out, word_of("0.000000"));
-    out += static_cast<int>(zeros_first) * (2 - d.point);
-    const int head = static_cast<int>(scientific) + static_cast<int>(!scientific & !zeros_first) * d.point;
-    out = put_digits(out, d, 0, head);
-    *out = '.';
-    out += static_cast<int>((scientific & (d.size > 1)) | point_within);
-    out = put_digits(out, d, head, d.size - head);
-    char* const exponent_end = write_exponent(out, d.point - 1);
-    return scientific ? exponent_end : out;
-}
+};
 
 // A magnitude that is an integer, when it fits in a word (every narrow
 // format's do).
@@ -347,40 +261,27 @@ std::optional<std::uint64_t> integer_in_word(const ExactBinary& magnitude) {
 // Room for any shortest text -- a sign, "0." and five zeros, at most 40
 // digits, a point, and an exponent of any int (written, if not kept, after
 // a fixed text) -- and for a block written past the digits.
-constexpr std::size_t kTextCapacity = 1 + 7 + kMostDigits + 1 + 12 + kBlock;
+constexpr std::size_t kTextCapacity = 1 + 7 + kMostDigits + 1 + 12 + kLayoutBlock;
 
-// The shorter of the two notations, fixed when they are as long -- and an
-// integer in fixed notation with every digit of its exact value (the
-// magnitude m * 2^e), as printf's "%.0f" would write it and std::to_chars
-// does: 2199023255552, not 2199023300000.
+// The shorter of the two notations (NotationOf), an integer shown whole from
+// its exact value, the magnitude m * 2^e.
 template <class Digits>
 std::string styled(const Digits& d, bool negative, UInt128 m, int e) {
-    // The two lengths, counted rather than written.
-    const int n = d.size, point = d.point;
-    // Fixed: the digits and zeros up to the point, or the digits and a
-    // point within them, or "0.", zeros and the digits. Scientific: the
-    // digits, a point after the first unless alone, "e+" and two to four
-    // digits. Sums of comparisons rather than a choice among the shapes,
-    // which vary from one value to the next.
-    const int fixed_size = n + static_cast<int>(point < n) + std::max(point - n, 0) + std::max(1 - point, 0);
-    const int exponent = std::abs(point - 1);
-    TAVOLIX_ASSERT(exponent < 10000);
-    const int exponent_size = 4 + (exponent >= 100 ? 1 : 0) + (exponent >= 1000 ? 1 : 0);
-    const int scientific_size = n + (n > 1 ? 1 : 0) + exponent_size;
-    TAVOLIX_ASSERT(n <= static_cast<int>(kMostDigits));
+    TAVOLIX_ASSERT(d.size <= static_cast<int>(kMostDigits));
+    const Notation notation = NotationOf(d.size, d.point);
     char text[kTextCapacity];
     // The sign written always, kept only for a negative value.
     text[0] = '-';
     char* const first = text + (negative ? 1 : 0);
     char* end = nullptr;
-    if (fixed_size <= scientific_size && point > n) {
+    if (notation.whole) {
         const ExactBinary magnitude{false, m, e};
         const auto integer = integer_in_word(magnitude);
         if (!integer) return std::string(text, first) + ExactDecimalText(magnitude);
         constexpr int kWordDigits = kDecimalDigitsPerWord + 1;  // any word's: 2^64 - 1 has 20
         end = std::to_chars(first, first + kWordDigits, *integer).ptr;
     } else {
-        end = write_notation(first, d, fixed_size > scientific_size);
+        end = WriteNotation(first, d, notation.scientific);
     }
     return std::string(text, end);
 }
@@ -393,30 +294,6 @@ PaddedDigits padded(const DecimalDigits& d) {
     TAVOLIX_ASSERT(p.size <= static_cast<int>(kMostDigits));
     d.digits.copy(p.text.data(), d.digits.size());
     return p;
-}
-
-// The two digits of k < 100 as a word, the first in the low byte.
-std::uint64_t pair_characters(std::uint64_t k) {
-    std::uint16_t pair = 0;
-    std::memcpy(&pair, &kDigitPairs[static_cast<std::size_t>(2 * k)], sizeof pair);
-    if constexpr (std::endian::native == std::endian::big) pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
-    return pair;
-}
-
-// The characters of n < 10^8, eight with leading zeros, the first in the
-// lowest byte: four pairs, whose quotients by 100, 10^4 and 10^6 are all
-// taken from n at once rather than one after the other.
-std::uint64_t eight_digit_characters(std::uint64_t n) {
-    const std::uint64_t q2 = n / 100, q4 = n / 10'000, q6 = n / 1'000'000;
-    return pair_characters(q6) | pair_characters(q4 - 100 * q6) << 16 | pair_characters(q2 - 100 * q4) << 32 |
-           pair_characters(n - 100 * q2) << 48;
-}
-
-// The digits of the narrow route, when there are at most eight.
-WordCharacters word_digits(const DecimalWord& d) {
-    TAVOLIX_ASSERT(d.size >= 1 && d.size <= kWordCharacters);
-    // The leading zeros shifted out.
-    return WordCharacters{eight_digit_characters(d.digits) >> (8 * (kWordCharacters - d.size)), d.size, d.point};
 }
 
 // The digits of the narrow route, when there are more.
@@ -432,27 +309,10 @@ PaddedDigits padded(const DecimalWord& d) {
 
 std::string ExponentText(int exponent) {
     char buffer[16];
-    return std::string(buffer, write_exponent(buffer, exponent));
+    return std::string(buffer, WriteExponent(buffer, exponent));
 }
 
 namespace {
-
-// binary32 and binary64 have the standard library's shortest conversion,
-// which writes the very texts the general method gives (a test compares the
-// two on random and edge values) many times faster.
-std::optional<std::string> hardware_shortest(const FloatFormat& format, UInt128 bits) {
-    char buffer[64];
-    std::to_chars_result written{};
-    if (SameEncoding(format, kBinary64)) {
-        written = std::to_chars(buffer, buffer + sizeof buffer, std::bit_cast<double>(bits.lo));
-    } else if (SameEncoding(format, kBinary32)) {
-        written =
-            std::to_chars(buffer, buffer + sizeof buffer, std::bit_cast<float>(static_cast<std::uint32_t>(bits.lo)));
-    } else {
-        return std::nullopt;
-    }
-    return std::string(buffer, written.ptr);
-}
 
 // The text of a pattern: of a nonzero value, what `written` makes of it.
 template <class Written>
@@ -470,23 +330,6 @@ std::string text_of(const DecimalDigits& digits, bool negative, const ReadBackBo
 
 }  // namespace
 
-// In WebAssembly the standard library's conversion would bring its
-// fixed-notation printer's tables along (some 130 KB of a module the page
-// must keep small): there the engine's own digits write the same texts.
-#if defined(__wasm__)
-constexpr bool kStandardShortest = false;
-#else
-constexpr bool kStandardShortest = true;
-#endif
-
-std::string ShortestText(const FloatFormat& format, UInt128 bits) {
-    const bool hardware = kStandardShortest && (SameEncoding(format, kBinary64) || SameEncoding(format, kBinary32));
-    if (hardware && ValueOf(format, bits)) {
-        if (auto text = hardware_shortest(format, bits)) return *text;
-    }
-    return ShortestTextByDigits(format, bits);
-}
-
 std::string ShortestTextByDigits(const FloatFormat& format, UInt128 bits) {
     return shortest_text(format, bits, [&](const ExactBinary& value) {
         // A significand of one word taken as that word alone: read whole,
@@ -496,7 +339,8 @@ std::string ShortestTextByDigits(const FloatFormat& format, UInt128 bits) {
             const ReadBackBounds b = bounds_of(format, bits, UInt128{value.significand.lo}, value.exponent);
             const DecimalWord narrow = ShortestDigitsNarrow(b.m.lo, b.e, b.lower_gap_halved, b.even_code);
             if (narrow.size != 0) {
-                if (narrow.size <= kWordCharacters) return styled(word_digits(narrow), value.negative, b.m, b.e);
+                if (narrow.size <= kWordCharacters)
+                    return styled(WordDigits(narrow.digits, narrow.size, narrow.point), value.negative, b.m, b.e);
                 return styled(padded(narrow), value.negative, b.m, b.e);
             }
         }

@@ -173,35 +173,6 @@ std::uint64_t last_below(const Quotient& lower, bool bound_reads_back) {
     return lower.whole - static_cast<std::uint64_t>(on_bound & bound_reads_back);
 }
 
-// Decimal digits of x > 0, without a loop. The guess floor(bit_width(x) *
-// log10(2)) is one less than the digits of 2^bit_width(x) - 1, which x has,
-// or one fewer.
-constexpr int decimal_length(std::uint64_t x) {
-    const int guess = FloorLog10Pow2(std::bit_width(x | 1));
-    return guess + (x >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
-}
-
-// The guess checked where it could go wrong: at either end of every bit
-// width, against a count by division.
-constexpr int decimal_length_by_division(std::uint64_t x) {
-    int length = 1;
-    for (; x >= 10; x /= 10) ++length;
-    return length;
-}
-constexpr bool decimal_lengths_right() {
-    for (int bits = 1; bits <= 64; ++bits) {
-        const std::uint64_t least = std::uint64_t{1} << (bits - 1), most = least - 1 + least;
-        if (decimal_length(least) != decimal_length_by_division(least)) return false;
-        if (decimal_length(most) != decimal_length_by_division(most)) return false;
-    }
-    for (const std::uint64_t power : kPowersOfTen) {
-        if (decimal_length(power) != decimal_length_by_division(power)) return false;
-        if (power > 1 && decimal_length(power - 1) != decimal_length_by_division(power - 1)) return false;
-    }
-    return true;
-}
-static_assert(decimal_lengths_right());
-
 // The value's whole part to 10^dropped rounded down (`kept`), the rest
 // below it, and how far the readable integers reach at that scale.
 struct Rounded {
@@ -295,7 +266,7 @@ DecimalWord ShortestDigitsNarrow(std::uint64_t m, int e, bool lower_gap_halved, 
     if (unsure) return {};
     const std::uint64_t top = last_within(high, even_code);
     const std::uint64_t below = last_below(low, even_code);
-    const int whole_digits = decimal_length(v.whole);
+    const int whole_digits = DecimalLength(v.whole);
     const Rounded r = rounded_to_fewest_digits(v.whole, top, below);
     TAVOLIX_ASSERT(r.down_reads_back || r.up_reads_back);
     const ToHalf to_half = rest_to_half(r, v, scale.shift);

@@ -1,6 +1,7 @@
 #include "exact/ten_powers.hpp"
 
 #include <bit>
+#include <type_traits>
 
 #include "support/assert.hpp"
 #include "support/wide.hpp"
@@ -82,7 +83,7 @@ static_assert(kWalk4.exact && kWalk4.done);
 // bit_length(10^r) - 1 bits, so the result is still below by less than
 // 1 + 10^r / 2^(bit_length(10^r) - 1) < 3 units. The bits dropped are
 // zeros when 5^k fits in the 192 kept.
-TenPower192 computed_power(int k) {
+constexpr TenPower192 computed_power(int k) {
     const int r = ((k % kStep) + kStep) % kStep;
     const bool exact = k >= 0 && k <= kExactTenPower192Limit;
     TenPower192 entry = kTable[(k - r) / kStep + kSteps];
@@ -93,7 +94,8 @@ TenPower192 computed_power(int k) {
     std::uint64_t product[4];
     std::uint64_t carry = 0;
     for (int i = 0; i < 3; ++i) {
-        const UInt128 p = wide::mul(entry.significand[static_cast<std::size_t>(i)], factor);
+        const std::uint64_t word = entry.significand[static_cast<std::size_t>(i)];
+        const UInt128 p = std::is_constant_evaluated() ? wide::mul_portable(word, factor) : wide::mul(word, factor);
         product[i] = p.lo + carry;
         carry = p.hi + (product[i] < p.lo ? 1 : 0);
     }
@@ -108,6 +110,68 @@ TenPower192 computed_power(int k) {
     }
     result.binary_exponent = entry.binary_exponent + 64 - shift;
     return result;
+}
+
+// FloorLog2Pow10 against the binade of every power it is asked of: the
+// 192-bit power's top bit is bit 191, and no truncation lies within three
+// units of the next binade.
+constexpr bool floor_log2_pow10_right() {
+    for (int k = -kFloorLog2Pow10Limit; k <= kFloorLog2Pow10Limit; ++k) {
+        const TenPower192 p = computed_power(k);
+        if (p.significand[2] == ~std::uint64_t{0} && p.significand[1] == ~std::uint64_t{0}) return false;
+        if (FloorLog2Pow10(k) != p.binary_exponent + 191) return false;
+    }
+    return true;
+}
+static_assert(floor_log2_pow10_right());
+
+// FloorLog10ThreeQuartersPow2 against the powers: 3 * 2^(e-2) lies between
+// 2^(e-1) and 2^e, so its floor is FloorLog10Pow2(e) = K or one less, less
+// exactly when 10^K lies above 3 * 2^(e-2) -- in the binade of 2^(e-1)
+// (or 10^K = 2^e, at e = 0), with a significand above 3/2 (3 * 2^190 of
+// 2^191), which the top word tells where it is not 0xC000000000000000.
+constexpr bool floor_log10_three_quarters_pow2_right() {
+    constexpr std::uint64_t kThreeHalves = std::uint64_t{3} << 62;
+    for (int e = -kFloorLog10ThreeQuartersPow2Limit; e <= kFloorLog10ThreeQuartersPow2Limit; ++e) {
+        const int k = FloorLog10Pow2(e);
+        const TenPower192 p = computed_power(k);
+        const int binade = p.binary_exponent + 191;
+        if (p.significand[2] == kThreeHalves) return false;
+        const bool above = (binade == e) || (binade == e - 1 && p.significand[2] > kThreeHalves);
+        if (FloorLog10ThreeQuartersPow2(e) != k - (above ? 1 : 0)) return false;
+    }
+    return true;
+}
+static_assert(floor_log10_three_quarters_pow2_right());
+
+// The 192-bit power's top bits rounded up: its truncation lies below 10^k
+// by less than three units, so the bits below those kept decide the
+// truncation's top bits unless they are within three of overflowing (the
+// checks below find that nowhere); then one more unless all of 10^k fits.
+struct RoundedUp {
+    UInt128 top;
+    bool sure;
+};
+constexpr RoundedUp rounded_up_128(int k) {
+    const TenPower192 p = computed_power(k);
+    const UInt128 top{p.significand[2], p.significand[1]};
+    const bool fits = p.exact && p.significand[0] == 0;
+    return {fits ? top : top + UInt128{1}, p.significand[0] <= ~std::uint64_t{0} - 3 && top != ~UInt128{}};
+}
+constexpr RoundedUp rounded_up_64(int k) {
+    const TenPower192 p = computed_power(k);
+    const bool fits = p.exact && p.significand[1] == 0 && p.significand[0] == 0;
+    const bool sure = !(p.significand[1] == ~std::uint64_t{0} && p.significand[0] > ~std::uint64_t{0} - 3) &&
+                      p.significand[2] != ~std::uint64_t{0};
+    return {UInt128{fits ? p.significand[2] : p.significand[2] + 1}, sure};
+}
+
+template <class Table, class Round>
+constexpr bool made_surely(const Table& table, int least, Round round) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!round(least + static_cast<int>(i)).sure) return false;
+    }
+    return true;
 }
 
 // The powers numbers as people type them need (10^-64 to 10^64), worked out
@@ -125,6 +189,44 @@ const std::array<TenPower192, 2 * kNearPowers + 1>& near_powers() {
 }
 
 }  // namespace
+
+constexpr std::array<UInt128, kMostTenPower128 - kLeastTenPower128 + 1> kTenPowersRoundedUp128 = [] {
+    std::array<UInt128, kMostTenPower128 - kLeastTenPower128 + 1> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = rounded_up_128(kLeastTenPower128 + static_cast<int>(i)).top;
+    return table;
+}();
+static_assert(made_surely(kTenPowersRoundedUp128, kLeastTenPower128, rounded_up_128));
+
+constexpr std::array<std::uint64_t, kMostTenPower64 - kLeastTenPower64 + 1> kTenPowersRoundedUp64 = [] {
+    std::array<std::uint64_t, kMostTenPower64 - kLeastTenPower64 + 1> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = rounded_up_64(kLeastTenPower64 + static_cast<int>(i)).top.lo;
+    return table;
+}();
+static_assert(made_surely(kTenPowersRoundedUp64, kLeastTenPower64, rounded_up_64));
+
+// DecimalLength's guess checked where it could go wrong: at either end of
+// every bit width and on either side of every power of ten, against a count
+// by division.
+constexpr int decimal_length_by_division(std::uint64_t x) {
+    int length = 1;
+    for (; x >= 10; x /= 10) ++length;
+    return length;
+}
+constexpr bool decimal_lengths_right() {
+    for (int bits = 1; bits <= 64; ++bits) {
+        const std::uint64_t least = std::uint64_t{1} << (bits - 1), most = least - 1 + least;
+        if (DecimalLength(least) != decimal_length_by_division(least)) return false;
+        if (DecimalLength(most) != decimal_length_by_division(most)) return false;
+    }
+    for (const std::uint64_t power : kPowersOfTen) {
+        if (DecimalLength(power) != decimal_length_by_division(power)) return false;
+        if (power > 1 && DecimalLength(power - 1) != decimal_length_by_division(power - 1)) return false;
+    }
+    return true;
+}
+static_assert(decimal_lengths_right());
 
 TenPower192 TenPowerTo192Bits(int k) {
     TAVOLIX_ASSERT(k >= -kTenPower192Limit && k <= kTenPower192Limit);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -62,6 +63,43 @@ constexpr int FloorLog10Pow2(int e) {
     return static_cast<int>(e * kLog10Of2 >> kShift);
 }
 
+// floor(k * log2(10)), the n with 2^n <= 10^k < 2^(n+1), for |k| up to
+// the limit: every power of ten the shortest writers cache. 1741647 is
+// floor(log2(10) * 2^19); ten_powers.cpp checks every k of the range against
+// the binary exponents of the 192-bit powers.
+inline constexpr int kFloorLog2Pow10Limit = 400;
+
+constexpr int FloorLog2Pow10(int k) {
+    TAVOLIX_ASSERT(k >= -kFloorLog2Pow10Limit && k <= kFloorLog2Pow10Limit);
+    constexpr std::int64_t kLog2Of10 = 1741647;
+    constexpr int kShift = 19;
+    return static_cast<int>(k * kLog2Of10 >> kShift);
+}
+
+// floor(log10(3/4 * 2^e)), the k with 10^k <= 3 * 2^(e-2) < 10^(k+1), for |e|
+// up to the limit: where the shortest writers start for a power of two,
+// whose neighbour below lies half as far as the one above. The constants are
+// those that make the one multiplication exact over a wider range (Dragonbox
+// takes the same); ten_powers.cpp checks every e of this one against the
+// 192-bit powers.
+inline constexpr int kFloorLog10ThreeQuartersPow2Limit = 1100;
+
+constexpr int FloorLog10ThreeQuartersPow2(int e) {
+    TAVOLIX_ASSERT(e >= -kFloorLog10ThreeQuartersPow2Limit && e <= kFloorLog10ThreeQuartersPow2Limit);
+    constexpr std::int64_t kLog10Of2 = 631305, kLog10OfFourThirds = 261663;
+    constexpr int kShift = 21;
+    return static_cast<int>((e * kLog10Of2 - kLog10OfFourThirds) >> kShift);
+}
+
+// Decimal digits of x > 0, without a loop. The guess floor(bit_width(x) *
+// log10(2)) is one less than the digits of 2^bit_width(x) - 1, which x has,
+// or one fewer. ten_powers.cpp checks it at either end of every bit width
+// and on either side of every power of ten.
+constexpr int DecimalLength(std::uint64_t x) {
+    const int guess = FloorLog10Pow2(std::bit_width(x | 1));
+    return guess + (x >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
 // significand * 2^binary_exponent <= 10^k < (significand + 3) * 2^binary_exponent,
 // with the significand's top bit set: a truncation, below by less than three
 // units in its last place -- or exactly 10^k when `exact`.
@@ -93,5 +131,31 @@ std::uint64_t WordAt(const Wide320& w, int from);
 bool ZeroBelow(const Wide320& w, int end);
 
 int BitLength(const Wide320& w);
+
+// 10^k rounded up to 128 bits, the top bit set: 10^k <= C * 2^(n - 127) <
+// 10^k + 2^(n - 127) for n = FloorLog2Pow10(k), with equality where 10^k
+// fits (k from 0 to 55). The shortest writers of binary64 multiply by these
+// (Dragonbox's cached powers: the rounding up is what its error bounds
+// assume), made at compile time from the 192-bit powers above for every k
+// that binary64's values ask for.
+inline constexpr int kLeastTenPower128 = -292;
+inline constexpr int kMostTenPower128 = 326;
+extern const std::array<UInt128, kMostTenPower128 - kLeastTenPower128 + 1> kTenPowersRoundedUp128;
+
+inline UInt128 TenPowerRoundedUp128(int k) {
+    TAVOLIX_ASSERT(k >= kLeastTenPower128 && k <= kMostTenPower128);
+    return kTenPowersRoundedUp128[static_cast<std::size_t>(k - kLeastTenPower128)];
+}
+
+// The same to 64 bits (exact for k from 0 to 27), for the values of binary32,
+// binary16 and bfloat16 (bfloat16's 8-bit significands reach 10^-35).
+inline constexpr int kLeastTenPower64 = -35;
+inline constexpr int kMostTenPower64 = 46;
+extern const std::array<std::uint64_t, kMostTenPower64 - kLeastTenPower64 + 1> kTenPowersRoundedUp64;
+
+inline std::uint64_t TenPowerRoundedUp64(int k) {
+    TAVOLIX_ASSERT(k >= kLeastTenPower64 && k <= kMostTenPower64);
+    return kTenPowersRoundedUp64[static_cast<std::size_t>(k - kLeastTenPower64)];
+}
 
 }  // namespace tavolix
