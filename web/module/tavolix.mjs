@@ -96,8 +96,20 @@ let wasm = null;
  * Starts the module: tavolix.wasm's bytes.
  * @param {BufferSource} bytes
  */
+// The command line's file functions are linked in with it (the command
+// that writes an SVG file, the one that opens files), though the page never
+// calls them: each WASI call they might make answers "not supported", and
+// the C library's start, which asks for the folders it may open, hears
+// there are none.
+const kNotSupported = 52;  // WASI's ENOSYS
+const kNoSuchDescriptor = 8;  // EBADF: past the last folder given
+const wasiStandIn = new Proxy({}, {
+  get: (_, name) => name === "proc_exit" ? (code) => { throw new Error(`the module exited with status ${code}`); }
+                    : name === "fd_prestat_get" ? () => kNoSuchDescriptor : () => kNotSupported,
+});
+
 export async function load(bytes) {
-  const { instance } = await WebAssembly.instantiate(bytes, {});
+  const { instance } = await WebAssembly.instantiate(bytes, { wasi_snapshot_preview1: wasiStandIn });
   wasm = instance.exports;
   wasm._initialize();
 }
@@ -196,4 +208,99 @@ export function bits(format, hex) {
 export function flip(format, hex, index) {
   const answer = ask(["flip", format, hex, String(index)].join("\0"));
   return answer.status === 0 ? answer.text : null;
+}
+
+// ---- Many numbers: a whole buffer held in the module ------------------------------
+// The bytes are copied into the module's memory once; every answer after
+// that is about a screenful of them (buffer_request.hpp says what each holds).
+
+// A buffer request's JSON answer, with its status beside it.
+function askBuffer(texts) {
+  const answer = ask(texts.join("\0"));
+  const result = JSON.parse(answer.text);
+  result.status = answer.status;
+  return result;
+}
+
+/**
+ * Puts a file's bytes in the module and lists them: a tensor file's tensors
+ * and metadata, or raw bytes. A file beyond what the module holds (1 GiB),
+ * or a tensor file whose header is wrong, gives `error` in the engine's words.
+ * @param {Uint8Array} bytes
+ * @returns {{kind: string, bytes: number, tensors: object[], metadata: object[], error?: string}}
+ */
+export function openBuffer(bytes) {
+  const pointer = wasm.tavolix_buffer_room(bytes.length);
+  if (pointer === 0) {
+    return { kind: "none", bytes: bytes.length, tensors: [], metadata: [],
+             error: textAt(wasm.tavolix_answer_text(), wasm.tavolix_answer_size()) };
+  }
+  // After the room was made: the memory may have grown, and its old view gone.
+  new Uint8Array(wasm.memory.buffer, pointer, bytes.length).set(bytes);
+  return askBuffer(["buffer_list"]);
+}
+
+/**
+ * Why the module cannot hold a file of `size` bytes (beyond 1 GiB, or more
+ * than its memory takes), or "" where it can: asked before a large file is
+ * read at all.
+ * @param {number} size
+ * @returns {string}
+ */
+export function bufferRefusal(size) {
+  const pointer = wasm.tavolix_buffer_room(size);
+  return pointer === 0 ? textAt(wasm.tavolix_answer_text(), wasm.tavolix_answer_size()) : "";
+}
+
+/**
+ * Reads a dump pasted as text (xxd, hexdump, od, GDB, C and Python arrays,
+ * plain hex) into the module, as raw bytes: how it was read, and each line
+ * that fits no shape.
+ * @param {string} text
+ * @param {"little"|"big"} [order]  of the words the dump shows
+ * @returns {{read_as: string, said: string, bytes: number, faulty_lines: number, faults: {line: number, text: string, reason: string}[]}}
+ */
+export function pasteBuffer(text, order = "little") {
+  return askBuffer(["buffer_paste", order, text]);
+}
+
+/** The element types beyond the float presets: integers and block layouts. */
+export function bufferTypes() {
+  return askBuffer(["buffer_types"]);
+}
+
+/**
+ * Chooses the elements shown. Keys: tensor (its place in the listing, or
+ * omitted for the raw bytes), format, order, nibble, offset, stride, count,
+ * filter, exact; a value holding a NUL is refused.
+ * @param {Record<string, string|number|boolean|undefined>} choices
+ */
+export function viewBuffer(choices) {
+  const fields = Object.entries(choices).filter(([, value]) => value !== undefined && value !== "")
+    .map(([key, value]) => [key, typeof value === "boolean" ? (value ? "1" : "0") : String(value)]);
+  const wrong = firstHoldingNul(fields);
+  if (wrong) return { error: nulMessage(wrong), status: 2 };
+  return askBuffer(["buffer_view", ...fields.map(([key, value]) => `${key}=${value}`)]);
+}
+
+/** Scans `n` more elements of the view (its filter and summary): {done, scanned, total, kept, summary?}. */
+export function scanBuffer(n) {
+  return askBuffer(["buffer_scan", String(n)]);
+}
+
+/** The rows [first, first + n) of those the view keeps, as `tavolix-cli --json dump` gives them. */
+export function bufferRows(first, n) {
+  return askBuffer(["buffer_rows", String(first), String(n)]).rows;
+}
+
+/** Begins the quantisation report over the view's elements: {target, rounding, overflow}. */
+export function beginQuantize({ target, rounding = "nearest-even", overflow = "format" }) {
+  const wrong = firstHoldingNul(Object.entries({ target, rounding, overflow }));
+  if (wrong) return { error: nulMessage(wrong), status: 2 };
+  return askBuffer(["buffer_quantize", "target=" + target, "rounding=" + rounding, "overflow=" + overflow]);
+}
+
+/** Adds `n` more elements to the report: {done, added, total, report?, svg?}. */
+export function stepQuantize(n) {
+  return askBuffer(["buffer_quantize_step", String(n)]);
 }

@@ -12,6 +12,9 @@
 //                         text that reads back as it
 //   inspect KEY=VALUE...  an inspection as one JSON object (inspect_request.hpp)
 //   choices               what the inspector's choosers offer, as JSON
+//   buffer_...            the view of many numbers: a file's bytes, put in
+//                         the room tavolix_buffer_room hands out, shown a
+//                         screenful of rows at a time (buffer_request.hpp)
 //
 // Every number is read, computed and written here, by the same sources as the
 // desktop programs; the page only moves texts.
@@ -21,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "buffer_request.hpp"
 #include "byte_streams.hpp"
 #include "inspect_request.hpp"
 #include "pattern_bits.hpp"
@@ -82,6 +86,14 @@ int answer_request(std::string_view bytes) {
         answer = tavolix::web::ChoicesJson();
         return 0;
     }
+    const std::string_view name = bytes.substr(0, bytes.find('\0'));
+    if (tavolix::web::IsBufferRequest(name)) {
+        // The fields after the name as they stand: a pasted dump may hold anything.
+        tavolix::web::BufferAnswer buffer =
+            tavolix::web::AnswerBuffer(name, bytes.size() > name.size() ? bytes.substr(name.size() + 1) : "");
+        answer = std::move(buffer.json);
+        return buffer.status;
+    }
     std::vector<std::string> texts = split_request(bytes);
     const std::string what = texts.front();
     texts.erase(texts.begin());
@@ -100,6 +112,16 @@ extern "C" {
 __attribute__((export_name("tavolix_request"))) char* tavolix_request(std::uint32_t size) {
     request.assign(size, '\0');
     return request.data();
+}
+
+// Room for a file of `size` bytes in the module's memory, which the page
+// fills and then lists with buffer_list; 0 where the size is refused, the
+// reason then being the answer's text.
+__attribute__((export_name("tavolix_buffer_room"))) std::uint8_t* tavolix_buffer_room(double size) {
+    answer.clear();
+    // A double, as JavaScript's numbers are: a file's size may pass 4 GiB.
+    const std::uint64_t bytes = size > 0 && size < 18446744073709551616.0 ? static_cast<std::uint64_t>(size) : 0;
+    return tavolix::web::BufferRoom(bytes, answer);
 }
 
 // Answers the request in the buffer; 0 when all was accepted, 1 when some

@@ -30,7 +30,7 @@
   // ---- Views ----------------------------------------------------------------
   // The inspector and the codes share their panel: the number, the format
   // and the choosers stay in place above either.
-  const tabs = [$("tab-main"), $("tab-inspect"), $("tab-codes")];
+  const tabs = [$("tab-main"), $("tab-inspect"), $("tab-codes"), $("tab-numbers")];
   function currentView() { return tabs.find((tab) => tab.getAttribute("aria-selected") === "true").id.slice(4); }
   function selectView(view, focus) {
     for (const tab of tabs) {
@@ -44,12 +44,14 @@
       if (tab.id === "tab-" + view) panel.setAttribute("aria-labelledby", tab.id);
       panel.hidden = !tabs.some((t) => t.getAttribute("aria-controls") === panel.id && t.id === "tab-" + view);
     }
-    if (view !== "main") InspectorView.show(view);
+    if (view === "inspect" || view === "codes") InspectorView.show(view);
+    if (view === "numbers") NumbersView.show();
   }
 
   // ---- The address's fragment: #dec=0.1, #hex=3DCCCCCD&format=binary32 ----------
   function fragmentState() {
-    const fields = currentView() === "main" ? MainView.state() : InspectorView.state();
+    const view = currentView();
+    const fields = view === "main" ? MainView.state() : view === "numbers" ? NumbersView.state() : InspectorView.state();
     if (separatorChoice.value !== "auto") fields.sep = separatorChoice.value;
     return fields;
   }
@@ -99,6 +101,12 @@
     if (raw === writtenFragment) return;
     const fields = Object.fromEntries(new URLSearchParams(raw));
     separatorChoice.value = fields.sep === "." || fields.sep === "," ? fields.sep : "auto";
+    if (fields.view === "numbers") {
+      NumbersView.restore(fields);
+      selectView("numbers", false);
+      writtenFragment = raw;
+      return;
+    }
     const inspect = ["inspect", "inspector", "codes"].includes(fields.view) || fields.format !== undefined;
     // Restored before the tab is chosen: the view's answer is asked for once.
     if (inspect) InspectorView.restore(fields);
@@ -214,6 +222,13 @@
     await moduleLoaded;
     MainView.init({ separator, onChange: saveFragment, announce });
     InspectorView.init({ separator, onChange: saveFragment, announce, selectView: (view) => selectView(view, true) });
+    // A row of many numbers opens the inspector on its number, as a link would.
+    const openInspector = (fields) => {
+      InspectorView.restore(fields);
+      selectView("inspect", true);
+      saveFragment();
+    };
+    NumbersView.init({ onChange: saveFragment, openInspector, announce });
     connect();
     restoreFragment();
     $("loading").hidden = true;

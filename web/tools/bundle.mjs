@@ -14,7 +14,7 @@ if (!outPath) {
 }
 
 // In the order they depend on each other, after the engine.
-const kScripts = ["main_view.js", "codes_view.js", "inspector_view.js", "page.js"];
+const kScripts = ["main_view.js", "codes_view.js", "inspector_view.js", "numbers_view.js", "page.js"];
 const read = (name) => readFileSync(join(pageDir, name), "utf8");
 // Replaced by splitting, so that no '$' in a text is taken for a pattern.
 const put = (text, hole, value) => {
