@@ -34,12 +34,12 @@ TEST(ElementStream, GivesTheSameElementsHoweverTheBytesArrive) {
         int trailing;
     };
     const Case cases[] = {
-        {{32, false, true, 0, 0, {}}, 25, 3},   // 103 = 25 * 4 + 3
-        {{32, true, true, 3, 0, {}}, 25, 0},    // after 3 bytes, 100 left
-        {{16, false, true, 1, 6, {}}, 17, 0},   // every 6 bytes from 1: 1, 7, ..., 97 (99..100 is the last)
-        {{80, false, true, 0, 16, {}}, 6, 7},   // x87 in 16-byte slots; the 7th begins at 96 with 7 bytes
-        {{128, false, true, 0, 0, 2}, 2, 0},    // count
-        {{4, false, false, 0, 0, 5}, 5, 0},     // nibbles, high first
+        {{32, false, true, 0, 0, {}}, 25, 3},  // 103 = 25 * 4 + 3
+        {{32, true, true, 3, 0, {}}, 25, 0},   // after 3 bytes, 100 left
+        {{16, false, true, 1, 6, {}}, 17, 0},  // every 6 bytes from 1: 1, 7, ..., 97 (99..100 is the last)
+        {{80, false, true, 0, 16, {}}, 6, 7},  // x87 in 16-byte slots; the 7th begins at 96 with 7 bytes
+        {{128, false, true, 0, 0, 2}, 2, 0},   // count
+        {{4, false, false, 0, 0, 5}, 5, 0},    // nibbles, high first
     };
     for (const Case& c : cases) {
         int trailing_whole = 0;
