@@ -71,11 +71,10 @@ public:
         : options_(options),
           type_(type),
           output_(output),
-          packer_(type.stored_bits(), options.byte_order == ByteOrderChoice::big, !options.high_nibble_first) {
-        const std::string& as = options.as;
-        dialect_ = DialectNamed(as == "c-array" ? "" : as);
-        in_memory_ = as == "hex" || as == "c-array" || as == "npy" || as == "safetensors";
-    }
+          packer_(type.stored_bits(), options.byte_order == ByteOrderChoice::big, !options.high_nibble_first),
+          dialect_(DialectNamed(options.as == "c-array" ? "" : options.as)),
+          in_memory_(options.as == "hex" || options.as == "c-array" || options.as == "npy" ||
+                     options.as == "safetensors") {}
 
     // Packs one number; false (said on standard error) when it is refused.
     bool add(std::string_view text) {

@@ -777,7 +777,7 @@ void BufferWindow::fitColumns() {
     for (int c = 0; c < model_->columnCount(); ++c) {
         int chars = kShortestChars;
         switch (model_->columns()[static_cast<std::size_t>(c)]) {
-            case BufferTableModel::Column::index: chars = digits(last); break;
+            case BufferTableModel::Column::index:
             case BufferTableModel::Column::block: chars = digits(last); break;
             case BufferTableModel::Column::offset: chars = digits(bytes) + 2; break;
             case BufferTableModel::Column::hex:

@@ -10,7 +10,10 @@ void ScanControl::progress(std::uint64_t done, std::uint64_t total) const {
     progress_(permille);
 }
 
-BufferWorker::BufferWorker(QObject* parent) : QObject(parent) {}
+BufferWorker::BufferWorker(QObject* parent) : QObject(parent) {
+    // Queued: the worker's thread posts, the window's thread takes.
+    connect(this, &BufferWorker::resultPosted, this, &BufferWorker::deliver, Qt::QueuedConnection);
+}
 
 BufferWorker::~BufferWorker() {
     {
@@ -66,13 +69,9 @@ void BufferWorker::run() {
             const std::lock_guard lock(mutex_);
             return generation == generation_;
         };
+        // A signal emitted here reaches the window's thread queued.
         const ScanControl control(stop_, [this, current](int permille) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, current, permille] {
-                    if (current()) emit progressed(permille);
-                },
-                Qt::QueuedConnection);
+            if (current()) emit progressed(permille);
         });
         std::function<void()> result = job(control);
         {
@@ -81,18 +80,29 @@ void BufferWorker::run() {
         }
         idle_.notify_all();
         if (result && !control.stopped()) {
+            {
+                // Only the newest result is ever shown: a newer one replaces one not yet taken.
+                const std::lock_guard lock(mutex_);
+                result_ = std::move(result);
+                result_generation_ = generation;
+            }
             ++undelivered_;
-            QMetaObject::invokeMethod(
-                this,
-                [this, current, result = std::move(result)] {
-                    --undelivered_;
-                    if (!current()) return;
-                    result();
-                    emit finished();
-                },
-                Qt::QueuedConnection);
+            emit resultPosted();
         }
     }
+}
+
+void BufferWorker::deliver() {
+    std::function<void()> result;
+    {
+        const std::lock_guard lock(mutex_);
+        --undelivered_;
+        if (!result_ || result_generation_ != generation_) return;
+        result = std::move(result_);
+        result_ = nullptr;
+    }
+    result();
+    emit finished();
 }
 
 }  // namespace tavolix::window

@@ -54,9 +54,13 @@ signals:
     // (after its result is taken).
     void progressed(int permille);
     void finished();
+    // A result is waiting to be taken in the window's thread (deliver).
+    void resultPosted();
 
 private:
     void run();
+    // In the window's thread: shows the result posted, if it is still the newest job's.
+    void deliver();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
@@ -66,6 +70,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> undelivered_{0};  // results posted to the window's thread, not yet taken
     std::uint64_t generation_ = 0;     // of the newest job; a result of an older one is dropped
+    std::function<void()> result_;     // posted, not yet taken
+    std::uint64_t result_generation_ = 0;
     std::thread thread_;
 };
 

@@ -190,9 +190,9 @@ void PackElements(BlockEncoding& encoding, const BlockLayout& layout) {
     for (int i = 0; i < layout.elements; ++i) {
         const int bit = i * layout.element_bits;
         const std::uint32_t code = encoding.elements[static_cast<std::size_t>(i)].code;
-        encoding.bytes[static_cast<std::size_t>(1 + bit / 8)] |= static_cast<std::uint8_t>(code << (bit % 8));
+        encoding.bytes[1 + static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(code << (bit % 8));
         if (bit % 8 + layout.element_bits > 8)
-            encoding.bytes[static_cast<std::size_t>(2 + bit / 8)] |= static_cast<std::uint8_t>(code >> (8 - bit % 8));
+            encoding.bytes[2 + static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(code >> (8 - bit % 8));
     }
 }
 

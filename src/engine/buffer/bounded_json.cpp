@@ -6,7 +6,7 @@
 
 namespace tavolix {
 
-bool JsonReader::fail(std::string why) {
+bool JsonReader::fail(const std::string& why) {
     if (error_.empty()) error_ = why + " (at byte " + DecimalText(at_) + " of the header)";
     return false;
 }

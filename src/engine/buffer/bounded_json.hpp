@@ -69,7 +69,7 @@ public:
     // Only blanks remain.
     bool at_end();
 
-    bool fail(std::string why);
+    bool fail(const std::string& why);
 
 private:
     void blanks();

@@ -16,6 +16,7 @@ std::string ElementsSaid(unsigned width) { return DecimalText(width) + "-byte el
 // Whether a value fits an element of `width` bytes: an unsigned type takes
 // 0 .. 2^n - 1, a signed one -2^(n-1) .. 2^n - 1.
 bool Fits(const LiteralValue& v, unsigned width, bool is_signed) {
+    if (width == 0 || width > 8) return false;
     if (v.negative) {
         if (!is_signed) return false;
         return width == 8 || static_cast<std::int64_t>(v.bits) >= -(std::int64_t{1} << (8 * width - 1));

@@ -213,7 +213,7 @@ BlockNumber GgmlUnsignedE4M3(std::uint8_t code) {
     if (code == 0x7F) return PositiveZero();
     const int exponent = (code >> 3) & 0xF, mantissa = code & 7;
     return exponent == 0 ? Number(false, static_cast<std::uint64_t>(mantissa), -9)
-                         : Number(false, static_cast<std::uint64_t>(8 + mantissa), exponent - 10);
+                         : Number(false, 8 + static_cast<std::uint64_t>(mantissa), exponent - 10);
 }
 
 // NVFP4 as ggml keeps it: four scale bytes, then for each group of 16 eight

@@ -208,7 +208,7 @@ std::optional<NpyElement> ElementOf(std::string_view descr, std::string& error) 
         }
         size = size * 10 + static_cast<unsigned>(c - '0');
     }
-    const auto refused = [&](std::string why) -> std::optional<NpyElement> {
+    const auto refused = [&](const std::string& why) -> std::optional<NpyElement> {
         error = "descr " + QuotedName(descr) + ": " + why;
         return std::nullopt;
     };

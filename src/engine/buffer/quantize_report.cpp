@@ -186,7 +186,7 @@ QuantizeAccumulator::QuantizeAccumulator(const FloatFormat& source, const FloatF
     : state_(std::make_unique<quantize::AccumulatorState>(source, target, policy, worst_kept)) {
     quantize::Totals& t = state_->totals;
     t.lowest_exponent = quantize::LowestBinade(source);
-    t.bins.assign(static_cast<std::size_t>(source.max_exponent() - t.lowest_exponent + 1), 0);
+    t.bins.assign(static_cast<std::size_t>(source.max_exponent() - t.lowest_exponent) + 1, 0);
     if (quantize::Binary32PathTakes(source, target)) state_->binary32.reset(quantize::NewBinary32Path(*state_));
     if (quantize::NarrowPathTakes(source, target)) state_->narrow.reset(quantize::NewNarrowPath(*state_));
 }

@@ -100,8 +100,7 @@ constexpr int kMaxBiased(int exponent_bits) { return (1 << exponent_bits) - 1; }
 char* write_general(const FloatFormat& format, UInt128 bits, char* out) {
     const std::string text = ShortestTextByDigits(format, bits);
     TAVOLIX_ASSERT(text.size() <= static_cast<std::size_t>(kShortestTextCapacity));
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    return std::copy(text.begin(), text.end(), out);
 }
 
 // Subnormals with fewer significant bits than this go the general route.
@@ -125,9 +124,7 @@ char* write_ieee(const FloatFormat&, UInt128 bits, char* out) {
     const auto fraction = static_cast<Carrier>(word & ((std::uint64_t{1} << p) - 1));
     if (biased == kMaxBiased(Ieee::kExponentBits)) {
         const char* const text = fraction != 0 ? kNaNText : negative ? kNegativeInfinityText : kInfinityText;
-        const std::size_t size = std::strlen(text);
-        std::memcpy(out, text, size);
-        return out + size;
+        return std::copy(text, text + std::strlen(text), out);
     }
     // The sign written always, kept only for a negative value.
     *out = '-';

@@ -305,11 +305,9 @@ ScaledDecimal ShortestDigitsIeee(typename Ieee::Carrier fraction, int biased_exp
     digits += distance;
     if (divisible) {
         const auto y = Ieee::parity(two_fc, power, beta);
-        if (y.odd != approximate_parity) {
-            --digits;
-        } else if (y.is_integer && digits % 2 == 1) {
-            --digits;
-        }
+        // One less where the parity says the approximation went one over,
+        // or where an exact tie goes to the even digit.
+        if (y.odd != approximate_parity || (y.is_integer && digits % 2 == 1)) --digits;
     }
     return {digits, minus_k + kKappa};
 }

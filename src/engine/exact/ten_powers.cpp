@@ -188,22 +188,26 @@ const std::array<TenPower192, 2 * kNearPowers + 1>& near_powers() {
     return table;
 }
 
-}  // namespace
-
-constexpr std::array<UInt128, kMostTenPower128 - kLeastTenPower128 + 1> kTenPowersRoundedUp128 = [] {
-    std::array<UInt128, kMostTenPower128 - kLeastTenPower128 + 1> table{};
-    for (std::size_t i = 0; i < table.size(); ++i)
+constexpr std::array<UInt128, kTenPowers128Count> rounded_up_table_128() {
+    std::array<UInt128, kTenPowers128Count> table{};
+    for (std::size_t i = 0; i != kTenPowers128Count; ++i)
         table[i] = rounded_up_128(kLeastTenPower128 + static_cast<int>(i)).top;
     return table;
-}();
-static_assert(made_surely(kTenPowersRoundedUp128, kLeastTenPower128, rounded_up_128));
+}
 
-constexpr std::array<std::uint64_t, kMostTenPower64 - kLeastTenPower64 + 1> kTenPowersRoundedUp64 = [] {
-    std::array<std::uint64_t, kMostTenPower64 - kLeastTenPower64 + 1> table{};
-    for (std::size_t i = 0; i < table.size(); ++i)
+constexpr std::array<std::uint64_t, kTenPowers64Count> rounded_up_table_64() {
+    std::array<std::uint64_t, kTenPowers64Count> table{};
+    for (std::size_t i = 0; i != kTenPowers64Count; ++i)
         table[i] = rounded_up_64(kLeastTenPower64 + static_cast<int>(i)).top.lo;
     return table;
-}();
+}
+
+}  // namespace
+
+constexpr std::array<UInt128, kTenPowers128Count> kTenPowersRoundedUp128 = rounded_up_table_128();
+static_assert(made_surely(kTenPowersRoundedUp128, kLeastTenPower128, rounded_up_128));
+
+constexpr std::array<std::uint64_t, kTenPowers64Count> kTenPowersRoundedUp64 = rounded_up_table_64();
 static_assert(made_surely(kTenPowersRoundedUp64, kLeastTenPower64, rounded_up_64));
 
 // DecimalLength's guess checked where it could go wrong: at either end of

@@ -140,7 +140,10 @@ int BitLength(const Wide320& w);
 // that binary64's values ask for.
 inline constexpr int kLeastTenPower128 = -292;
 inline constexpr int kMostTenPower128 = 326;
-extern const std::array<UInt128, kMostTenPower128 - kLeastTenPower128 + 1> kTenPowersRoundedUp128;
+// The length named: an expression among a template's arguments trips up
+// cppcheck's parser.
+inline constexpr std::size_t kTenPowers128Count = kMostTenPower128 - kLeastTenPower128 + 1;
+extern const std::array<UInt128, kTenPowers128Count> kTenPowersRoundedUp128;
 
 inline UInt128 TenPowerRoundedUp128(int k) {
     TAVOLIX_ASSERT(k >= kLeastTenPower128 && k <= kMostTenPower128);
@@ -151,7 +154,8 @@ inline UInt128 TenPowerRoundedUp128(int k) {
 // binary16 and bfloat16 (bfloat16's 8-bit significands reach 10^-35).
 inline constexpr int kLeastTenPower64 = -35;
 inline constexpr int kMostTenPower64 = 46;
-extern const std::array<std::uint64_t, kMostTenPower64 - kLeastTenPower64 + 1> kTenPowersRoundedUp64;
+inline constexpr std::size_t kTenPowers64Count = kMostTenPower64 - kLeastTenPower64 + 1;
+extern const std::array<std::uint64_t, kTenPowers64Count> kTenPowersRoundedUp64;
 
 inline std::uint64_t TenPowerRoundedUp64(int k) {
     TAVOLIX_ASSERT(k >= kLeastTenPower64 && k <= kMostTenPower64);
