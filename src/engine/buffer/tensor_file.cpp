@@ -85,10 +85,8 @@ std::optional<std::uint64_t> CheckedSum(std::uint64_t a, std::uint64_t b) {
 }
 
 std::optional<std::uint64_t> ElementCount(const std::vector<std::uint64_t>& shape) {
-    // A zero anywhere makes the count zero whatever the other dimensions
-    // claim, as the packages' products do only when no earlier product
-    // overflowed; a shape that overflows before its zero is refused by them,
-    // and here.
+    // Folded left to right with a check at each step, as the packages do:
+    // a shape that overflows before a zero dimension is refused.
     std::uint64_t count = 1;
     for (const std::uint64_t d : shape) {
         const auto next = CheckedProduct(count, d);
