@@ -225,6 +225,8 @@ OpenedInput open_tensor(const BufferOptions& options, const std::shared_ptr<Open
     input.base_offset = tensor->offset;
     input.low_nibble_first = tensor->low_nibble_first;
     input.big_endian = tensor->big_endian;
+    if (tensor->element_bits == 6 && type->kind == ElementKind::floating && type->format.width == 6)
+        input.element_bits = 6;
     input.bytes = std::make_unique<FileRange>(file, tensor->offset, tensor->bytes, kChunkBytes);
     if (options.scales) {
         const TensorInfo* scales = tensor_named(tensors, *options.scales);

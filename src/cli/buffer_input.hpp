@@ -41,6 +41,9 @@ struct BufferInput {
     std::uint64_t base_offset = 0;  // where the bytes begin in the file
     bool low_nibble_first = true;   // as the file packs its 4-bit codes
     bool big_endian = false;        // as the file orders its bytes (npy '>')
+    // Bits an element takes, where the file packs them tighter than the
+    // type's own stored_bits() (safetensors' F6: 6); 0: stored_bits().
+    int element_bits = 0;
     // Of a blocks tensor beside its scales tensor (--scales): the scale bytes.
     std::unique_ptr<ChunkSource> scales;
     // Of a dump pasted as text: the reader, which says at the end what it

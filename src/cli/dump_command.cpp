@@ -34,9 +34,9 @@ std::string_view padding(std::size_t size, std::size_t width) {
 // lines, or comma-separated values under a heading line.
 class RowPrinter {
 public:
-    RowPrinter(const BufferOptions& options, const ElementType& type, OutputBuffer& output)
+    RowPrinter(const BufferOptions& options, const ElementType& type, int element_bits, OutputBuffer& output)
         : options_(options),
-          type_(type),
+          element_bits_(element_bits),
           output_(output),
           both_(options.byte_order == ByteOrderChoice::both),
           hex_width_(static_cast<std::size_t>(type.kind == ElementKind::floating ? type.format.hex_digits()
@@ -65,10 +65,11 @@ public:
         const std::string_view index = digits_of(r.index, index_room);
         std::string_view offset = digits_of(r.offset, offset_room);
         const std::string_view class_name(r.class_name);
-        const bool nibbles = type_.stored_bits() == 4;
+        const bool nibbles = element_bits_ == 4, sixes = element_bits_ == 6;
         if (options_.json) {
             output_.put_all(std::string_view("{\"index\":"), index, std::string_view(",\"offset\":"), offset);
             if (nibbles) output_.put(r.nibble == 0 ? ",\"nibble\":\"first\"" : ",\"nibble\":\"second\"");
+            if (sixes) output_.put_all(std::string_view(",\"part\":"), kParts[r.nibble]);
             output_.put_all(std::string_view(",\"hex\":\""), std::string_view(r.hex),
                             std::string_view("\",\"class\":\""), class_name, std::string_view("\",\"shortest\":"));
             put_text(r.shortest);
@@ -86,7 +87,8 @@ public:
             output_.put("}\n");
             return;
         }
-        const std::string_view half = !nibbles ? std::string_view() : (r.nibble == 0 ? ".0" : ".1");
+        // Which code of its byte (4-bit) or of its three bytes (6-bit).
+        const std::string_view half = nibbles || sixes ? kPartSuffixes[r.nibble] : std::string_view();
         if (options_.csv) {
             output_.put_all(index, std::string_view(","), offset, half, std::string_view(","), std::string_view(r.hex),
                             std::string_view(","), class_name, std::string_view(","), std::string_view(r.shortest));
@@ -121,8 +123,11 @@ private:
         EmitJsonString(text, [&](std::string_view piece) { output_.put(piece); });
     }
 
+    static constexpr std::string_view kParts[] = {"0", "1", "2", "3"};
+    static constexpr std::string_view kPartSuffixes[] = {".0", ".1", ".2", ".3"};
+
     const BufferOptions& options_;
-    const ElementType& type_;
+    int element_bits_;
     OutputBuffer& output_;
     bool both_;
     std::size_t hex_width_;
@@ -293,7 +298,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     if (type.kind == ElementKind::block) return DumpBlocks(options, input, output);
 
     ElementStreamOptions stream_options;
-    stream_options.element_bits = type.stored_bits();
+    stream_options.element_bits = input.element_bits != 0 ? input.element_bits : type.stored_bits();
     stream_options.big_endian =
         options.byte_order_given ? options.byte_order == ByteOrderChoice::big : input.big_endian;
     stream_options.low_nibble_first = options.nibble_order_given ? !options.high_nibble_first : input.low_nibble_first;
@@ -312,7 +317,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     const bool summarize = options.summary;
     if (summarize && type.kind != ElementKind::floating) return Complain(output, "--summary is for float formats", 2);
 
-    RowPrinter printer(options, type, output);
+    RowPrinter printer(options, type, stream_options.element_bits, output);
     if (!summarize) printer.heading();
     SummaryBuilder summary(type.format);
     BufferRow row, big;

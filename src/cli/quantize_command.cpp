@@ -111,7 +111,7 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
     const FloatFormat& source = input.type.format;
 
     ElementStreamOptions stream_options;
-    stream_options.element_bits = input.type.stored_bits();
+    stream_options.element_bits = input.element_bits != 0 ? input.element_bits : input.type.stored_bits();
     stream_options.big_endian =
         options.byte_order_given ? options.byte_order == ByteOrderChoice::big : input.big_endian;
     stream_options.low_nibble_first = options.nibble_order_given ? !options.high_nibble_first : input.low_nibble_first;

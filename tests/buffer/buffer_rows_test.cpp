@@ -78,11 +78,17 @@ TEST(ElementStream, GivesTheSameElementsHoweverTheBytesArrive) {
     EXPECT_EQ(low_first[1].nibble, 1);
     EXPECT_EQ(low_first[1].offset, 0U);
     EXPECT_EQ(elements_of(four, {4, false, false, 0, 0, {}}, 4)[0].bits, UInt128{1});
+    // 6-bit codes from the lowest bit of 0x563412 up: 0x12, 0x10 | 0x34 << 2 & 0x3F, ...
+    const auto sixes = elements_of(four, {6, false, true, 0, 0, {}}, 1);
+    ASSERT_EQ(sixes.size(), 4U);
+    const unsigned group = 0x563412;
+    for (unsigned n = 0; n < 4; ++n) EXPECT_EQ(sixes[n].bits, UInt128{(group >> (6 * n)) & 0x3F}) << n;
 }
 
 TEST(ElementStream, RefusesWhatItCannotStream) {
     EXPECT_EQ(ElementStreamRefusal({32, false, true, 0, 0, {}}), nullptr);
-    EXPECT_NE(ElementStreamRefusal({6, false, true, 0, 0, {}}), nullptr);
+    EXPECT_EQ(ElementStreamRefusal({6, false, true, 0, 0, {}}), nullptr);
+    EXPECT_NE(ElementStreamRefusal({5, false, true, 0, 0, {}}), nullptr);
     EXPECT_NE(ElementStreamRefusal({136, false, true, 0, 0, {}}), nullptr);
     EXPECT_NE(ElementStreamRefusal({64, false, true, 0, 4, {}}), nullptr);
 }

@@ -1,8 +1,9 @@
 // The elements of a buffer, taken from its bytes as they arrive: a file read
 // in pieces, standard input, the bytes of a dump, each fed in turn, so that
 // a buffer of any length passes in constant memory. Elements are whole
-// bytes (up to 16 of them, in either byte order) or 4-bit codes two to a
-// byte.
+// bytes (up to 16 of them, in either byte order), 4-bit codes two to a
+// byte, or 6-bit codes four to three bytes (from the lowest bit of the
+// little-endian 24-bit group up, as safetensors' F6 holds them).
 #pragma once
 
 #include <algorithm>
@@ -23,7 +24,7 @@ namespace tavolix {
 inline constexpr int kMaxElementBytes = 16;
 
 struct ElementStreamOptions {
-    int element_bits = 64;  // 4, or a multiple of 8 up to 8 * kMaxElementBytes
+    int element_bits = 64;  // 4, 6, or a multiple of 8 up to 8 * kMaxElementBytes
     bool big_endian = false;
     bool low_nibble_first = true;        // 4-bit codes: the first element in the low half of its byte
     std::uint64_t offset = 0;            // bytes passed over before the first element
@@ -34,7 +35,7 @@ struct ElementStreamOptions {
 struct Element {
     std::uint64_t index = 0;
     std::uint64_t offset = 0;  // of its first byte in the buffer
-    int nibble = 0;            // 4-bit codes: 0 for the first of a byte's two, 1 for the second
+    int nibble = 0;            // packed codes: which of its group's (0, 1 for 4-bit; 0 to 3 for 6-bit)
     UInt128 bits;
 };
 
@@ -53,7 +54,9 @@ class ElementStream {
 public:
     explicit ElementStream(const ElementStreamOptions& options)
         : options_(options),
-          size_(options.element_bits <= 4 ? 1 : options.element_bits / 8),
+          size_(options.element_bits == 4   ? 1
+                : options.element_bits == 6 ? 3
+                                            : options.element_bits / 8),
           stride_(options.stride == 0 ? static_cast<std::uint64_t>(size_) : options.stride),
           next_start_(options.offset) {}
 
@@ -103,7 +106,17 @@ private:
     void emit_elements(const std::uint8_t* bytes, Take& take) {
         Element element;
         element.offset = next_start_;
-        if (options_.element_bits <= 4) {
+        if (options_.element_bits == 6) {
+            const unsigned group = bytes[0] | (unsigned{bytes[1]} << 8U) | (unsigned{bytes[2]} << 16U);
+            for (int n = 0; n < 4 && !done(); ++n) {
+                element.index = emitted_++;
+                element.nibble = n;
+                element.bits = UInt128{(group >> (6 * n)) & 0x3FU};
+                take(static_cast<const Element&>(element));
+            }
+            return;
+        }
+        if (options_.element_bits == 4) {
             const unsigned low = bytes[0] & 0x0FU, high = bytes[0] >> 4U;
             for (int n = 0; n < 2 && !done(); ++n) {
                 element.index = emitted_++;
