@@ -112,7 +112,7 @@ public:
     TensorFileReading read();
 
 private:
-    TensorFileReading fail(std::string why) const {
+    TensorFileReading fail(const std::string& why) const {
         const std::string& read_error = cursor_.read_error();
         return TensorFileError("gguf: " + why + (read_error.empty() ? "" : " (" + read_error + ")"));
     }
