@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -5,6 +6,7 @@
 
 #include "tavolix/buffer/element_type.hpp"
 #include "tavolix/buffer/packing.hpp"
+#include "tavolix/buffer/tensor_file.hpp"
 #include "tavolix/inspection/dialects.hpp"
 #include "tavolix/inspection/inspection.hpp"
 
@@ -71,7 +73,7 @@ public:
         : options_(options),
           type_(type),
           output_(output),
-          packer_(type.stored_bits(), options.byte_order == ByteOrderChoice::big, !options.high_nibble_first),
+          packer_(packed_bits(options, type), options.byte_order == ByteOrderChoice::big, !options.high_nibble_first),
           dialect_(DialectNamed(options.as == "c-array" ? "" : options.as)),
           in_memory_(options.as == "hex" || options.as == "c-array" || options.as == "npy" ||
                      options.as == "safetensors") {}
@@ -103,24 +105,51 @@ public:
             return true;
         }
         packer_.add(*bits, bytes_);
+        ++count_;
         if (!in_memory_ && bytes_.size() >= kFlushBytes) flush_binary();
         return true;
     }
 
-    void finish() {
+    // Writes what is kept for the end; the refusal, or "".
+    std::string finish() {
         packer_.finish(bytes_);
         const std::string& as = options_.as;
         if (as == "hex") {
             output_.put(HexLinesText(bytes_));
         } else if (as == "c-array") {
             output_.put(CArrayText(bytes_, "values"));
+        } else if (as == "npy") {
+            const std::uint64_t shape[] = {count_};
+            const std::string descr = NpyDescrFor(ElementTypeName(type_), packed_bits(options_, type_) / 8,
+                                                  options_.byte_order == ByteOrderChoice::big);
+            const std::vector<std::uint8_t> header = NpyHeader(descr, shape);
+            output_.put(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
+            flush_binary();
+        } else if (as == "safetensors") {
+            const SafetensorsEntry entry{options_.name, SafetensorsDtypeFor(ElementTypeName(type_)), {count_}};
+            const SafetensorsLayout layout = SafetensorsHeader(std::span(&entry, 1));
+            if (!layout.error.empty()) {
+                bytes_.clear();
+                return "safetensors: " + layout.error;
+            }
+            output_.put(layout.header);
+            flush_binary();
         } else if (!dialect_) {
             flush_binary();
         }
+        return {};
     }
 
 private:
     static constexpr std::size_t kFlushBytes = 1 << 16;
+    // Bits an element takes in the shape asked: NumPy keeps the narrow
+    // formats one code a byte, as ml_dtypes does; safetensors packs F4 two
+    // to a byte and F6 four to three.
+    static int packed_bits(const BufferOptions& options, const ElementType& type) {
+        if (options.as == "npy") return std::max(8, type.stored_bits());
+        if (options.as == "safetensors" && type.kind == ElementKind::floating && type.format.width == 6) return 6;
+        return type.stored_bits();
+    }
     void flush_binary() {
         output_.put(std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()));
         bytes_.clear();
@@ -133,6 +162,7 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::optional<Dialect> dialect_;
     bool in_memory_ = false;
+    std::uint64_t count_ = 0;
 };
 
 }  // namespace
@@ -142,10 +172,13 @@ int RunPack(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     if (!parsed.type) return Complain(output, "--format: " + parsed.error, 2);
     const ElementType& type = *parsed.type;
     if (type.kind == ElementKind::block) return Complain(output, "pack writes elements, not blocks", 2);
-    if (type.kind != ElementKind::floating && options.as != "binary" && options.as != "hex" && options.as != "c-array")
+    // The data lines' dialects write a format's patterns; integers go as bytes.
+    if (type.kind != ElementKind::floating && DialectNamed(options.as))
         return Complain(output, "--as " + options.as + " is for float formats", 2);
-    if (options.as == "npy" || options.as == "safetensors")
-        return Complain(output, "--as " + options.as + ": not yet", 2);
+    if (options.as == "safetensors" && SafetensorsDtypeFor(ElementTypeName(type)).empty())
+        return Complain(output, "safetensors has no dtype for " + ElementTypeName(type), 2);
+    if (options.as == "safetensors" && options.byte_order == ByteOrderChoice::big)
+        return Complain(output, "safetensors files are little-endian", 2);
     Packer packer(options, type, output);
     int status = 0;
     if (!options.texts.empty()) {
@@ -164,7 +197,7 @@ int RunPack(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
         }
         if (lines.error() != 0) return Complain(output, "cannot read the input", 4);
     }
-    packer.finish();
+    if (const std::string refusal = packer.finish(); !refusal.empty()) return Complain(output, refusal, 1);
     return status;
 }
 

@@ -155,6 +155,42 @@ TEST_F(BufferCommands, PackWritesTheShapesPeoplePaste) {
     EXPECT_NE(refused.err.find("\"256\""), std::string::npos);
 }
 
+// Packed into the tensor files and dumped back: the files' own names for
+// the types, the sub-byte codes packed as safetensors packs them.
+TEST_F(BufferCommands, PackWritesTensorFilesThatDumpReadsBack) {
+    struct Case {
+        const char* format;
+        const char* as;
+        const char* dtype;  // as `tensors` lists it
+    };
+    const Case cases[] = {
+        {"binary32", "npy", "<f4"},         {"bfloat16", "npy", "<V2"},         {"int16", "npy", "<i2"},
+        {"e2m1", "safetensors", "F4"},      {"e3m2", "safetensors", "F6_E3M2"}, {"e4m3fn", "safetensors", "F8_E4M3"},
+        {"binary16", "safetensors", "F16"},
+    };
+    const std::vector<std::string> numbers{"1", "2", "3", "-4", "4", "0", "6", "-1"};
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"pack", "--format", c.format, "--as", c.as, "--"};
+        args.insert(args.end(), numbers.begin(), numbers.end());
+        const auto packed = run_cli(args);
+        ASSERT_EQ(packed.status, 0) << c.format << " " << packed.err;
+        const std::string file = write(std::string(c.format) + "." + c.as, packed.out);
+        const auto listed = nlohmann::json::parse(run_cli({"tensors", "--json", file}).out);
+        ASSERT_EQ(listed["tensors"].size(), 1U) << c.format;
+        EXPECT_EQ(listed["tensors"][0]["dtype"], c.dtype);
+        EXPECT_EQ(listed["tensors"][0]["shape"], nlohmann::json::array({numbers.size()}));
+        // A void type says nothing of its format: the dump is told it.
+        const bool void_type = std::string(c.dtype).find('V') != std::string::npos;
+        std::vector<std::string> dump{"dump", "--json", file};
+        if (void_type) dump.insert(dump.end(), {"--format", c.format});
+        const auto rows = json_lines(run_cli(dump).out);
+        ASSERT_EQ(rows.size(), numbers.size()) << c.format;
+        for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(rows[i]["shortest"], numbers[i]) << c.format;
+    }
+    EXPECT_EQ(run_cli({"pack", "--format", "x87", "--as", "safetensors", "1"}).status, 2);
+    EXPECT_EQ(run_cli({"pack", "--format", "e2m1", "--as", "safetensors", "1"}).status, 1);  // half a byte
+}
+
 // A safetensors file: an 8-byte little-endian header length, the JSON
 // header, the data.
 std::string safetensors(const std::string& header, const std::string& data) {

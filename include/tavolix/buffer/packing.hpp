@@ -14,9 +14,10 @@
 
 namespace tavolix {
 
-// Appends the bytes of patterns of `element_bits` (4, or a multiple of 8 up
-// to 128) to `bytes`. A 4-bit code waits for the next to share its byte;
-// finish() writes one left alone in a byte of its own, the other half zero.
+// Appends the bytes of patterns of `element_bits` (4, 6, or a multiple of 8
+// up to 128) to `bytes`. A 4-bit code waits for the next to share its byte,
+// 6-bit codes go four to three bytes from the lowest bit up (safetensors'
+// F6); finish() writes a group left unfinished, the rest of it zero.
 class TAVOLIX_API BytePacker {
 public:
     BytePacker(int element_bits, bool big_endian, bool low_nibble_first)
@@ -30,6 +31,7 @@ private:
     bool low_nibble_first_;
     bool half_pending_ = false;
     unsigned pending_ = 0;
+    int sixes_pending_ = 0;  // 6-bit codes in pending_, from its lowest bits up
 };
 
 // Bytes as lines of 16 two-digit hex bytes apart by spaces ("3f 80 00 00"),

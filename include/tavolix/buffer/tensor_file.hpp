@@ -138,4 +138,12 @@ struct SafetensorsLayout {
 TAVOLIX_API SafetensorsLayout SafetensorsHeader(std::span<const SafetensorsEntry> tensors,
                                                 std::span<const std::pair<std::string, std::string>> metadata = {});
 
+// The names the files give an element type (a TensorInfo::format name), for
+// writing them: safetensors' dtype ("F32", "BF16", "F8_E4M3", "F4", ...; ""
+// where safetensors has none, as for x87), and NumPy's descr ("<f4", "|u1",
+// ">i2"; a void type "<V2" for the types NumPy lacks, as ml_dtypes' arrays
+// are saved).
+TAVOLIX_API std::string SafetensorsDtypeFor(std::string_view format);
+TAVOLIX_API std::string NpyDescrFor(std::string_view format, int stored_bytes, bool big_endian);
+
 }  // namespace tavolix

@@ -72,4 +72,22 @@ std::vector<std::uint8_t> NpyHeader(std::string_view descr, std::span<const std:
     return out;
 }
 
+std::string NpyDescrFor(std::string_view format, int stored_bytes, bool big_endian) {
+    struct Kind {
+        const char* format;
+        char letter;
+    };
+    // NumPy's own types; every other float format is a void type of its size.
+    constexpr Kind kKinds[] = {
+        {"binary16", 'f'}, {"binary32", 'f'}, {"binary64", 'f'}, {"int8", 'i'},   {"int16", 'i'},  {"int32", 'i'},
+        {"int64", 'i'},    {"uint8", 'u'},    {"uint16", 'u'},   {"uint32", 'u'}, {"uint64", 'u'}, {"bool", 'b'},
+    };
+    char letter = 'V';
+    for (const Kind& k : kKinds)
+        if (format == k.format) letter = k.letter;
+    // One byte has no order ('|'); a void type is bytes, kept in the order written.
+    const char order = stored_bytes == 1 ? '|' : (big_endian && letter != 'V' ? '>' : '<');
+    return std::string(1, order) + letter + DecimalText(static_cast<std::uint64_t>(stored_bytes));
+}
+
 }  // namespace tavolix

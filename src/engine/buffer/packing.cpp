@@ -16,6 +16,15 @@ void put_hex_byte(std::string& out, std::uint8_t byte) {
 }  // namespace
 
 void BytePacker::add(UInt128 pattern, std::vector<std::uint8_t>& bytes) {
+    if (bits_ == 6) {
+        pending_ |= static_cast<unsigned>(pattern.lo & 0x3FU) << (6 * sixes_pending_);
+        if (++sixes_pending_ == 4) {
+            for (int i = 0; i < 3; ++i) bytes.push_back(static_cast<std::uint8_t>((pending_ >> (8 * i)) & 0xFFU));
+            pending_ = 0;
+            sixes_pending_ = 0;
+        }
+        return;
+    }
     if (bits_ <= 4) {
         const unsigned code = static_cast<unsigned>(pattern.lo & 0x0FU);
         if (!half_pending_) {
@@ -37,6 +46,14 @@ void BytePacker::add(UInt128 pattern, std::vector<std::uint8_t>& bytes) {
 }
 
 void BytePacker::finish(std::vector<std::uint8_t>& bytes) {
+    if (sixes_pending_ != 0) {
+        // Whole bytes of the codes given: 6, 12 or 18 bits take 1, 2 or 3.
+        const int used = (6 * sixes_pending_ + 7) / 8;
+        for (int i = 0; i < used; ++i) bytes.push_back(static_cast<std::uint8_t>((pending_ >> (8 * i)) & 0xFFU));
+        pending_ = 0;
+        sixes_pending_ = 0;
+        return;
+    }
     if (!half_pending_) return;
     bytes.push_back(static_cast<std::uint8_t>(low_nibble_first_ ? pending_ : pending_ << 4));
     half_pending_ = false;

@@ -129,6 +129,12 @@ bool ReadTensor(JsonReader& json, const std::string& name, Entry& entry) {
 
 std::span<const SafetensorsDtype> SafetensorsDtypes() { return kDtypes; }
 
+std::string SafetensorsDtypeFor(std::string_view format) {
+    for (const SafetensorsDtype& d : kDtypes)
+        if (!format.empty() && format == d.format) return d.name;
+    return {};
+}
+
 const SafetensorsDtype* SafetensorsDtypeNamed(std::string_view name) {
     for (const SafetensorsDtype& d : kDtypes)
         if (name == d.name) return &d;
