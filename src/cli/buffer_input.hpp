@@ -36,6 +36,10 @@ inline constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
 struct BufferInput {
     ElementType type;
+    // Bits an element takes in the bytes (ElementStreamOptions::element_bits):
+    // the type's stored width, or a byte for a 4-bit code in a void byte of
+    // NumPy's (TensorElementsAs); 0 for a block type.
+    int element_bits = 0;
     std::unique_ptr<ChunkSource> bytes;
     std::string described;          // "binary32 elements of values.bin", "tensor \"w\" of model.safetensors"
     std::uint64_t base_offset = 0;  // where the bytes begin in the file

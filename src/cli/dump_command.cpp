@@ -34,11 +34,11 @@ std::string_view padding(std::size_t size, std::size_t width) {
 // lines, or comma-separated values under a heading line.
 class RowPrinter {
 public:
-    RowPrinter(const BufferOptions& options, const ElementType& type, OutputBuffer& output)
+    RowPrinter(const BufferOptions& options, const ElementType& type, int element_bits, OutputBuffer& output)
         : options_(options),
-          type_(type),
           output_(output),
           both_(options.byte_order == ByteOrderChoice::both),
+          nibbles_(element_bits == 4),
           hex_width_(static_cast<std::size_t>(type.kind == ElementKind::floating ? type.format.hex_digits()
                                                                                  : type.stored_bits() / 4)) {}
 
@@ -65,7 +65,7 @@ public:
         const std::string_view index = digits_of(r.index, index_room);
         std::string_view offset = digits_of(r.offset, offset_room);
         const std::string_view class_name(r.class_name);
-        const bool nibbles = type_.stored_bits() == 4;
+        const bool nibbles = nibbles_;
         if (options_.json) {
             output_.put_all(std::string_view("{\"index\":"), index, std::string_view(",\"offset\":"), offset);
             if (nibbles) output_.put(r.nibble == 0 ? ",\"nibble\":\"first\"" : ",\"nibble\":\"second\"");
@@ -122,9 +122,9 @@ private:
     }
 
     const BufferOptions& options_;
-    const ElementType& type_;
     OutputBuffer& output_;
     bool both_;
+    bool nibbles_;  // two codes a byte: the row says which half
     std::size_t hex_width_;
 };
 
@@ -293,7 +293,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     if (type.kind == ElementKind::block) return DumpBlocks(options, input, output);
 
     ElementStreamOptions stream_options;
-    stream_options.element_bits = type.stored_bits();
+    stream_options.element_bits = input.element_bits;
     stream_options.big_endian =
         options.byte_order_given ? options.byte_order == ByteOrderChoice::big : input.big_endian;
     stream_options.low_nibble_first = options.nibble_order_given ? !options.high_nibble_first : input.low_nibble_first;
@@ -312,12 +312,12 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     const bool summarize = options.summary;
     if (summarize && type.kind != ElementKind::floating) return Complain(output, "--summary is for float formats", 2);
 
-    RowPrinter printer(options, type, output);
+    RowPrinter printer(options, type, input.element_bits, output);
     if (!summarize) printer.heading();
     SummaryBuilder summary(type.format);
     BufferRow row, big;
     const bool both = options.byte_order == ByteOrderChoice::both;
-    const int element_bytes = type.stored_bits() / 8;
+    const int element_bytes = input.element_bits / 8;
     ElementStream stream(stream_options);
     const auto take = [&](const Element& element) {
         if (filter && !FilterKeeps(*filter, type.format, element.bits)) return;
