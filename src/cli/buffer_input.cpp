@@ -171,31 +171,21 @@ const TensorInfo* tensor_named(const TensorFile& file, std::string_view name) {
 // where the file leaves it open (NumPy's void types) or the user overrides
 // it with one of the same size.
 std::optional<ElementType> tensor_type(const BufferOptions& options, const TensorInfo& tensor, std::string& error) {
-    if (!options.format) {
-        if (!tensor.format.empty()) return ParseElementType(tensor.format).type;
-        if (tensor.dtype.size() >= 2 && tensor.dtype[1] == 'V') {
-            std::string names;
-            for (const FloatFormat* f : PresetsStoredInBytes(tensor.element_bits / 8))
-                names += (names.empty() ? "" : ", ") + std::string(f->name);
-            error = "the file stores " + tensor.dtype +
-                    " (raw bytes, as ml_dtypes' types come back from np.save): " + "say what they are with --format " +
-                    (names.empty() ? "NAME" : "(" + names + ")");
-        } else {
-            error = "the elements of " + tensor.dtype +
-                    " are not decoded; --format NAME reads their bytes as another "
-                    "type";
-        }
-        return std::nullopt;
+    if (options.format) return named_type(options, error);
+    if (!tensor.format.empty()) return ParseElementType(tensor.format).type;
+    if (tensor.dtype.size() >= 2 && tensor.dtype[1] == 'V') {
+        std::string names;
+        for (const FloatFormat* f : PresetsStoredInBytes(tensor.element_bits / 8))
+            names += (names.empty() ? "" : ", ") + std::string(f->name);
+        error = "the file stores " + tensor.dtype +
+                " (raw bytes, as ml_dtypes' types come back from np.save): " + "say what they are with --format " +
+                (names.empty() ? "NAME" : "(" + names + ")");
+    } else {
+        error = "the elements of " + tensor.dtype +
+                " are not decoded; --format NAME reads their bytes as another "
+                "type";
     }
-    auto type = named_type(options, error);
-    if (!type) return std::nullopt;
-    if (type->kind != ElementKind::block && tensor.element_bits != 0 && type->stored_bits() != tensor.element_bits &&
-        !(tensor.element_bits == 6 && type->stored_bits() == 8)) {
-        error = "--format " + *options.format + " takes " + std::to_string(type->stored_bits()) +
-                " bits an element; the tensor's take " + std::to_string(tensor.element_bits);
-        return std::nullopt;
-    }
-    return type;
+    return std::nullopt;
 }
 
 OpenedInput open_tensor(const BufferOptions& options, const std::shared_ptr<OpenedFile>& file) {
@@ -221,12 +211,15 @@ OpenedInput open_tensor(const BufferOptions& options, const std::shared_ptr<Open
     if (!type) return failure(error, 2);
     BufferInput input;
     input.type = *type;
+    if (type->kind != ElementKind::block) {
+        const TensorElementReading reading = TensorElementsAs(*tensor, *type);
+        if (reading.element_bits == 0) return failure((options.format ? "--format: " : "") + reading.refusal, 2);
+        input.element_bits = reading.element_bits;
+    }
     input.described = "tensor " + JsonString(tensor->name) + " of " + options.file;
     input.base_offset = tensor->offset;
     input.low_nibble_first = tensor->low_nibble_first;
     input.big_endian = tensor->big_endian;
-    if (tensor->element_bits == 6 && type->kind == ElementKind::floating && type->format.width == 6)
-        input.element_bits = 6;
     input.bytes = std::make_unique<FileRange>(file, tensor->offset, tensor->bytes, kChunkBytes);
     if (options.scales) {
         const TensorInfo* scales = tensor_named(tensors, *options.scales);
@@ -280,6 +273,7 @@ OpenedInput OpenBufferInput(const BufferOptions& options, ByteSource& in) {
         const auto type = named_type(options, error);
         if (!type) return failure(error, 2);
         input.type = *type;
+        input.element_bits = type->stored_bits();
         input.described = ElementTypeName(*type) + " elements of the standard input";
         if (text) {
             auto dump = std::make_unique<DumpTextChunks>(std::move(chunks));
@@ -302,6 +296,7 @@ OpenedInput OpenBufferInput(const BufferOptions& options, ByteSource& in) {
     const auto type = named_type(options, error);
     if (!type) return failure(error, 2);
     input.type = *type;
+    input.element_bits = type->stored_bits();
     input.described = ElementTypeName(*type) + " elements of " + options.file;
     const std::uint64_t size = file->size();
     auto bytes = std::make_unique<FileRange>(file, 0, size, kChunkBytes);

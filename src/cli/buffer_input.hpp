@@ -36,14 +36,15 @@ inline constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
 struct BufferInput {
     ElementType type;
+    // Bits an element takes in the bytes (ElementStreamOptions::element_bits):
+    // the type's stored width, a byte for a 4-bit code in a void byte of
+    // NumPy's, 6 for safetensors' F6 (TensorElementsAs); 0 for a block type.
+    int element_bits = 0;
     std::unique_ptr<ChunkSource> bytes;
     std::string described;          // "binary32 elements of values.bin", "tensor \"w\" of model.safetensors"
     std::uint64_t base_offset = 0;  // where the bytes begin in the file
     bool low_nibble_first = true;   // as the file packs its 4-bit codes
     bool big_endian = false;        // as the file orders its bytes (npy '>')
-    // Bits an element takes, where the file packs them tighter than the
-    // type's own stored_bits() (safetensors' F6: 6); 0: stored_bits().
-    int element_bits = 0;
     // Of a blocks tensor beside its scales tensor (--scales): the scale bytes.
     std::unique_ptr<ChunkSource> scales;
     // Of a dump pasted as text: the reader, which says at the end what it

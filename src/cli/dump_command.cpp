@@ -36,9 +36,10 @@ class RowPrinter {
 public:
     RowPrinter(const BufferOptions& options, const ElementType& type, int element_bits, OutputBuffer& output)
         : options_(options),
-          element_bits_(element_bits),
           output_(output),
           both_(options.byte_order == ByteOrderChoice::both),
+          nibbles_(element_bits == 4),
+          sixes_(element_bits == 6),
           hex_width_(static_cast<std::size_t>(type.kind == ElementKind::floating ? type.format.hex_digits()
                                                                                  : type.stored_bits() / 4)) {}
 
@@ -65,7 +66,7 @@ public:
         const std::string_view index = digits_of(r.index, index_room);
         std::string_view offset = digits_of(r.offset, offset_room);
         const std::string_view class_name(r.class_name);
-        const bool nibbles = element_bits_ == 4, sixes = element_bits_ == 6;
+        const bool nibbles = nibbles_, sixes = sixes_;
         if (options_.json) {
             output_.put_all(std::string_view("{\"index\":"), index, std::string_view(",\"offset\":"), offset);
             if (nibbles) output_.put(r.nibble == 0 ? ",\"nibble\":\"first\"" : ",\"nibble\":\"second\"");
@@ -123,13 +124,14 @@ private:
         EmitJsonString(text, [&](std::string_view piece) { output_.put(piece); });
     }
 
+    const BufferOptions& options_;
+    OutputBuffer& output_;
+    bool both_;
     static constexpr std::string_view kParts[] = {"0", "1", "2", "3"};
     static constexpr std::string_view kPartSuffixes[] = {".0", ".1", ".2", ".3"};
 
-    const BufferOptions& options_;
-    int element_bits_;
-    OutputBuffer& output_;
-    bool both_;
+    bool nibbles_;  // two codes a byte: the row says which half
+    bool sixes_;    // four codes in three bytes: the row says which of them
     std::size_t hex_width_;
 };
 
@@ -298,7 +300,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     if (type.kind == ElementKind::block) return DumpBlocks(options, input, output);
 
     ElementStreamOptions stream_options;
-    stream_options.element_bits = input.element_bits != 0 ? input.element_bits : type.stored_bits();
+    stream_options.element_bits = input.element_bits;
     stream_options.big_endian =
         options.byte_order_given ? options.byte_order == ByteOrderChoice::big : input.big_endian;
     stream_options.low_nibble_first = options.nibble_order_given ? !options.high_nibble_first : input.low_nibble_first;
@@ -317,12 +319,12 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     const bool summarize = options.summary;
     if (summarize && type.kind != ElementKind::floating) return Complain(output, "--summary is for float formats", 2);
 
-    RowPrinter printer(options, type, stream_options.element_bits, output);
+    RowPrinter printer(options, type, input.element_bits, output);
     if (!summarize) printer.heading();
     SummaryBuilder summary(type.format);
     BufferRow row, big;
     const bool both = options.byte_order == ByteOrderChoice::both;
-    const int element_bytes = type.stored_bits() / 8;
+    const int element_bytes = input.element_bits / 8;
     ElementStream stream(stream_options);
     const auto take = [&](const Element& element) {
         if (filter && !FilterKeeps(*filter, type.format, element.bits)) return;
@@ -346,7 +348,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     }
     if (const std::string error = input.bytes->error(); !error.empty())
         return Complain(output, "cannot read " + input.described + ": " + error, 4);
-    if (summarize) output.put(summary_text(summary.summary(), type, options.json));
+    if (summarize) output.put(summary_text(summary.summary(), type, options.json) + (options.json ? "" : ""));
     const int trailing = stream.done() ? 0 : stream.trailing_bytes();
     if (options.json && summarize) {
         output.put(",\"trailing_bytes\":" + std::to_string(trailing) + "}\n");

@@ -10,6 +10,8 @@
 #include "tavolix/buffer/quantize_report.hpp"
 #include "tavolix/exact/float_text.hpp"
 #include "tavolix/format/binary64.hpp"
+#include "tavolix/format/float_pattern.hpp"
+#include "tavolix/support/text.hpp"
 
 #include "buffer_commands.hpp"
 #include "buffer_input.hpp"
@@ -26,7 +28,7 @@ constexpr std::size_t kBatch = 1 << 14;
 std::string figure(double value, bool json) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    std::string text = ShortestText(kBinary64, UInt128{bits});
+    const std::string text = ShortestText(kBinary64, UInt128{bits});
     if (json && (text == "INF" || text == "-INF" || text == "NAN")) return "null";
     return text;
 }
@@ -111,7 +113,7 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
     const FloatFormat& source = input.type.format;
 
     ElementStreamOptions stream_options;
-    stream_options.element_bits = input.element_bits != 0 ? input.element_bits : input.type.stored_bits();
+    stream_options.element_bits = input.element_bits;
     stream_options.big_endian =
         options.byte_order_given ? options.byte_order == ByteOrderChoice::big : input.big_endian;
     stream_options.low_nibble_first = options.nibble_order_given ? !options.high_nibble_first : input.low_nibble_first;
@@ -139,16 +141,33 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
         batch.clear();
     };
     ElementStream stream(stream_options);
+    // Bytes that hold no code of the source (a 6-bit code's byte with its top
+    // bits set, TF32's padding) have no value to quantise, and leaving them
+    // out would move the elements after them in the report's indices and
+    // blocks: the first is said instead of a report.
+    std::optional<Element> not_a_code;
     const auto take = [&](const Element& e) {
+        if (not_a_code) return;
+        if (!IsCodeOf(source, e.bits)) {
+            not_a_code = e;
+            return;
+        }
         batch.push_back(e.bits);
         if (batch.size() == kBatch) hand_over();
     };
     for (;;) {
         const std::span<const std::uint8_t> piece = input.bytes->next();
-        if (piece.empty() || !stream.feed(piece, take)) break;
+        if (piece.empty() || !stream.feed(piece, take) || not_a_code) break;
     }
     if (const std::string error = input.bytes->error(); !error.empty())
         return Complain(output, "cannot read " + input.described + ": " + error, 4);
+    if (not_a_code)
+        return Complain(output,
+                        "element " + std::to_string(not_a_code->index) + " (offset " +
+                            std::to_string(not_a_code->offset) + ") holds " +
+                            HexText(not_a_code->bits, source.hex_digits()) + ", no code of " + source.name +
+                            ": quantize reads numbers (dump shows it as not a code)",
+                        1);
     hand_over();
     QuantizeReport report;
     if (accumulator) {

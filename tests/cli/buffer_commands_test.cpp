@@ -225,5 +225,53 @@ TEST_F(BufferCommands, TensorsListAFileAndDumpReadsOneByName) {
     EXPECT_EQ(run_cli({"dump", "--tensor", "c", file}).status, 1);
 }
 
+// An .npy file as np.save writes one of ml_dtypes' types: version 1.0, the
+// header padded with spaces and a newline to 64 bytes, the codes a byte each.
+std::string npy(const std::string& descr, const std::string& data) {
+    std::string dict =
+        "{'descr': '" + descr + "', 'fortran_order': False, 'shape': (" + std::to_string(data.size()) + ",), }";
+    dict.append((64 - (10 + dict.size() + 1) % 64) % 64, ' ');
+    dict += '\n';
+    return std::string("\x93NUMPY\x01\x00", 8) + static_cast<char>(dict.size()) + '\0' + dict + data;
+}
+
+TEST_F(BufferCommands, VoidBytesOfNarrowFormatsAreReadACodeAByte) {
+    // float4_e2m1fn's codes 1.5, -0.5, 6 and a byte that holds no code.
+    const std::string file = write("e2m1.npy", npy("<V1", std::string("\x03\x09\x07\x42", 4)));
+    const auto run = run_cli({"dump", "--json", "--format", "e2m1", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = json_lines(run.out);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(rows[0]["shortest"], "1.5");
+    EXPECT_EQ(rows[1]["shortest"], "-0.5");
+    EXPECT_EQ(rows[2]["shortest"], "6");
+    EXPECT_EQ(rows[2]["offset"], 2);
+    EXPECT_FALSE(rows[2].contains("nibble"));
+    EXPECT_EQ(rows[3]["class"], "not a code");
+
+    // Quantising has no value for the byte that holds no code: it says which.
+    const auto quantized = run_cli({"quantize", "--json", "--format", "e2m1", "--to", "e8m0fnu", file});
+    EXPECT_EQ(quantized.status, 1);
+    EXPECT_EQ(quantized.out, "");
+    EXPECT_NE(quantized.err.find("element 3 (offset 3) holds 42, no code of e2m1"), std::string::npos) << quantized.err;
+    const auto first = run_cli({"quantize", "--json", "--format", "e2m1", "--to", "e8m0fnu", "--count", "3", file});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(nlohmann::json::parse(first.out)["count"], 3);
+
+    // Safetensors' 6-bit codes go four in three bytes, from the lowest bit up:
+    // 0x030201 holds 0x01, 0x08, 0x30 and 0x00.
+    const std::string f6 = write(
+        "f6.safetensors", safetensors(R"({"a":{"dtype":"F6_E2M3","shape":[4],"data_offsets":[0,3]}})", "\x01\x02\x03"));
+    const auto six = run_cli({"dump", "--json", f6});
+    ASSERT_EQ(six.status, 0) << six.err;
+    const auto six_rows = json_lines(six.out);
+    ASSERT_EQ(six_rows.size(), 4U);
+    EXPECT_EQ(six_rows[0]["hex"], "01");
+    EXPECT_EQ(six_rows[1]["hex"], "08");
+    EXPECT_EQ(six_rows[2]["hex"], "30");
+    EXPECT_EQ(six_rows[3]["part"], 3);
+    EXPECT_EQ(run_cli({"dump", "--format", "e4m3fn", f6}).status, 2);
+}
+
 }  // namespace
 }  // namespace tavolix

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tavolix/buffer/byte_file.hpp"
+#include "tavolix/buffer/element_type.hpp"
 #include "tavolix/format/formats.hpp"
 #include "tavolix/support/export.hpp"
 
@@ -108,6 +109,20 @@ TAVOLIX_API const char* TensorFileKindName(TensorFileKind kind);
 // stores its types in NumPy's void types: for |V1 the 8-bit formats and the
 // 6- and 4-bit ones (one code a byte), for |V2 binary16 and bfloat16.
 TAVOLIX_API std::vector<const FloatFormat*> PresetsStoredInBytes(std::uint64_t bytes);
+
+// How a tensor's elements are read as `type` (its own, or one --format
+// names): the bits an element takes in the stream (ElementStreamOptions::
+// element_bits), or why the type does not fit. The type's stored width must
+// be the tensor's, except that the codes of a format narrower than a byte
+// in a void type of one byte (ml_dtypes' float4_e2m1fn and float6 types as
+// np.save writes them) are read a byte an element, their high bits zero.
+// The bytes of a block tensor may be read as any type. Safetensors' 6-bit
+// codes, four in three bytes, are not read: refused rather than misread.
+struct TensorElementReading {
+    int element_bits = 0;  // 0 when refused
+    std::string refusal;
+};
+TAVOLIX_API TensorElementReading TensorElementsAs(const TensorInfo& tensor, const ElementType& type);
 
 // The header of an .npy file holding an array of that descr ("<f4", "|u1",
 // "<V2": a byte order, a kind letter and a size) and shape, byte for byte as
