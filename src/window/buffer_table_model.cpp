@@ -203,7 +203,7 @@ void BufferTableModel::fillElementPage(Page& page) const {
     const std::size_t width = columns_.size();
     const int rows = static_cast<int>(page.cells.size() / std::max<std::size_t>(width, 1));
     const ElementType& type = elements_.type;
-    const bool nibbles = type.stored_bits() == 4;
+    const bool nibbles = elements_.options.element_bits == 4 || elements_.options.element_bits == 6;
     const std::uint64_t count = ElementCount(elements_.bytes.size(), elements_.options);
     BufferRow row, big;
     std::uint64_t index = elementOfRow(page.first);

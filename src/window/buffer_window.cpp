@@ -623,13 +623,14 @@ void BufferWindow::apply() {
     const ParsedElementType parsed = ParseElementType(EngineText(name));
     if (!parsed.type) return refuse(tr("Format: %1").arg(QtText(parsed.error)));
     const ElementType& type = *parsed.type;
-    if (tensor != nullptr && type.kind != ElementKind::block && tensor->element_bits != 0 &&
-        type.stored_bits() != tensor->element_bits && !(tensor->element_bits == 6 && type.stored_bits() == 8))
-        return refuse(tr("%1 takes %2 bits an element; the elements of this tensor (%3) take %4.")
-                          .arg(name)
-                          .arg(type.stored_bits())
-                          .arg(QtText(tensor->dtype))
-                          .arg(tensor->element_bits));
+    // As the command line reads a tensor's elements (a 4-bit code a void
+    // byte of NumPy's, safetensors' 6-bit codes four in three bytes).
+    int element_bits = type.stored_bits();
+    if (tensor != nullptr && type.kind != ElementKind::block) {
+        const TensorElementReading reading = TensorElementsAs(*tensor, type);
+        if (reading.element_bits == 0) return refuse(QtText(reading.refusal));
+        element_bits = reading.element_bits;
+    }
     bool bad = false;
     const std::optional<std::uint64_t> offset = number(offset_, bad), stride = number(stride_, bad),
                                        count = number(count_, bad);
@@ -638,7 +639,7 @@ void BufferWindow::apply() {
     const bool block = type.kind == ElementKind::block;
     const bool floating = type.kind == ElementKind::floating;
     for (QWidget* w : {static_cast<QWidget*>(order_), static_cast<QWidget*>(stride_)}) w->setEnabled(!block);
-    nibbles_->setEnabled(type.stored_bits() == 4);
+    nibbles_->setEnabled(element_bits == 4);
     filter_->setEnabled(floating);
     range_->setEnabled(floating);
     exact_->setEnabled(!block);
@@ -659,13 +660,13 @@ void BufferWindow::apply() {
     ElementView view;
     view.bytes = bytes;
     view.type = type;
-    view.options.element_bits = type.stored_bits();
+    view.options.element_bits = element_bits;
     view.options.big_endian = order == Order::big;
     view.options.low_nibble_first = nibbles_->currentData().toBool();
     view.options.offset = offset.value_or(0);
     view.options.stride = stride.value_or(0);
     view.options.count = count;
-    view.both_orders = order == Order::both && type.stored_bits() >= 16;
+    view.both_orders = order == Order::both && element_bits >= 16;
     view.exact = exact_->isChecked();
     if (const char* refusal = ElementStreamRefusal(view.options)) return refuse(QtText(refusal));
     shown_format_ = type.format;

@@ -285,11 +285,12 @@ std::optional<ElementType> tensor_type(const TensorInfo& tensor, std::optional<s
         return std::nullopt;
     }
     const ElementType& type = *parsed.type;
-    if (type.kind != ElementKind::block && tensor.element_bits != 0 && type.stored_bits() != tensor.element_bits &&
-        !(tensor.element_bits == 6 && type.stored_bits() == 8)) {
-        error = std::string(*format) + " takes " + number_text(static_cast<std::uint64_t>(type.stored_bits())) +
-                " bits an element; the tensor's take " + number_text(static_cast<std::uint64_t>(tensor.element_bits));
-        return std::nullopt;
+    if (type.kind != ElementKind::block) {
+        const TensorElementReading reading = TensorElementsAs(tensor, type);
+        if (reading.element_bits == 0) {
+            error = reading.refusal;
+            return std::nullopt;
+        }
     }
     return type;
 }
@@ -369,7 +370,11 @@ BufferAnswer answer_view(std::string_view request) {
     view.bytes = tensor != nullptr ? held.span().subspan(static_cast<std::size_t>(tensor->offset),
                                                          static_cast<std::size_t>(tensor->bytes))
                                    : held.span();
-    view.stream.element_bits = type->stored_bits();
+    // As the command line reads the tensor's elements: a 4-bit code a void
+    // byte of NumPy's, safetensors' 6-bit codes four in three bytes.
+    view.stream.element_bits = type->kind != ElementKind::block && tensor != nullptr
+                                   ? TensorElementsAs(*tensor, *type).element_bits
+                                   : type->stored_bits();
     view.stream.big_endian = order.empty() ? tensor != nullptr && tensor->big_endian : order == "big";
     view.stream.low_nibble_first =
         nibble.empty() ? tensor == nullptr || tensor->low_nibble_first : nibble == "low-first";
@@ -422,16 +427,16 @@ BufferAnswer answer_view(std::string_view request) {
                                                      : ",\"kind\":\"bool\"";
         json += ",\"keys\":[\"index\",\"offset\",\"hex\",\"class\",\"shortest\"";
         if (view.exact) json += ",\"exact\"";
-        if (view.both && type->stored_bits() > 8) json += ",\"big_endian\"";
+        if (view.both && view.stream.element_bits > 8) json += ",\"big_endian\"";
         json += ']';
-        view.both = view.both && type->stored_bits() > 8;
+        view.both = view.both && view.stream.element_bits > 8;
     }
     if (view.filter && !view.kept.reset(view.count)) return refusal("the page has not the memory for this filter");
     if (type->kind == ElementKind::floating) view.summary.emplace(type->format);
     view.scanned = 0;
     view.valid = true;
     json += ",\"count\":" + number_text(view.count) +
-            ",\"nibbles\":" + (type->stored_bits() == 4 && view.layout == nullptr ? "true" : "false") +
+            ",\"nibbles\":" + (view.stream.element_bits == 4 && view.layout == nullptr ? "true" : "false") +
             ",\"both\":" + (view.both ? "true" : "false") + ",\"filter\":" + (view.filter ? "true" : "false") +
             ",\"summary\":" + (view.summary ? "true" : "false");
     if (const std::string said = trailing_said(); !said.empty()) {
@@ -531,7 +536,8 @@ void put_row(std::string& out, const BufferRow& r, const BufferRow* big) {
     put_number(out, r.index);
     out += ",\"offset\":";
     put_number(out, r.offset);
-    if (view.type.stored_bits() == 4) out += r.nibble == 0 ? ",\"nibble\":\"first\"" : ",\"nibble\":\"second\"";
+    if (view.stream.element_bits == 4) out += r.nibble == 0 ? ",\"nibble\":\"first\"" : ",\"nibble\":\"second\"";
+    if (view.stream.element_bits == 6) out += ",\"part\":" + number_text(static_cast<std::uint64_t>(r.nibble));
     out += ",\"hex\":\"" + r.hex + "\",\"class\":\"" + r.class_name + "\",\"shortest\":";
     AppendJsonString(out, r.shortest);
     if (view.exact) {
@@ -579,7 +585,7 @@ BufferAnswer answer_rows(std::string_view fields) {
     const std::uint64_t end = *first >= rows ? *first : *first + std::min(*n, rows - *first);
     std::string json = "{\"first\":" + number_text(*first) + ",\"rows\":[";
     BufferRow row, big;
-    const int element_bytes = view.type.stored_bits() / 8;
+    const int element_bytes = view.stream.element_bits / 8;
     for (std::uint64_t k = *first; k < end && json.size() < kLargestRowsAnswer; ++k) {
         if (k != *first) json += ',';
         const std::uint64_t index = view.filter ? view.kept.kth(k) : k;

@@ -16,10 +16,10 @@ namespace tavolix {
 // "384 x 1536", outermost dimension first; "scalar" for no dimension.
 TAVOLIX_API std::string TensorShapeText(std::span<const std::uint64_t> shape);
 
-// Where an element is: its first byte's offset; for 4-bit codes also which
-// half of the byte, ".0" for the first code of the byte and ".1" for the
-// second ("12.1").
-TAVOLIX_API std::string ElementPlaceText(const Element& element, bool four_bit_codes);
+// Where an element is: its first byte's offset; for packed codes also which
+// of its group ("12.1": the second code of the byte at 12, for 4-bit codes;
+// ".0" to ".3" for 6-bit codes, four in three bytes).
+TAVOLIX_API std::string ElementPlaceText(const Element& element, bool packed_codes);
 
 // The names ParseElementType reads besides the float formats, in the order
 // a chooser lists them: the integer types, "bool", then every block layout

@@ -37,10 +37,13 @@ std::string TensorShapeText(std::span<const std::uint64_t> shape) {
     return text;
 }
 
-std::string ElementPlaceText(const Element& element, bool four_bit_codes) {
+std::string ElementPlaceText(const Element& element, bool packed_codes) {
     std::string text;
     append_digits(text, element.offset);
-    if (four_bit_codes) text += element.nibble == 0 ? ".0" : ".1";
+    if (packed_codes) {
+        text += '.';
+        text += static_cast<char>('0' + element.nibble);
+    }
     return text;
 }
 
