@@ -97,7 +97,7 @@ constexpr OptionRule kOptions[] = {
     {"--scales", true, kReaders, set_text<&BufferOptions::scales>},
     {"--filter", true, kDump, set_text<&BufferOptions::filter>},
     {"--to", true, kQuantize, set_text<&BufferOptions::to>},
-    {"--scale-rule", true, kQuantize, set_text<&BufferOptions::scale_rule>},
+    {"--scale-rule", true, kQuantize | kPack, set_text<&BufferOptions::scale_rule>},
     {"--svg", true, kQuantize, set_text<&BufferOptions::svg>},
     {"--input", true, kReaders,
      [](BufferOptions& o, const std::string& value) {

@@ -14,6 +14,7 @@
 #include "echo.hpp"
 #include "json.hpp"
 #include "line_reader.hpp"
+#include "pack_blocks.hpp"
 
 namespace tavolix::cli {
 namespace {
@@ -171,7 +172,19 @@ int RunPack(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     const ParsedElementType parsed = ParseElementType(*options.format);
     if (!parsed.type) return Complain(output, "--format: " + parsed.error, 2);
     const ElementType& type = *parsed.type;
-    if (type.kind == ElementKind::block) return Complain(output, "pack writes elements, not blocks", 2);
+    if (type.kind == ElementKind::block) {
+        // A block takes its numbers together: they are gathered first.
+        std::vector<std::string> texts;
+        for (const std::string& text : options.texts)
+            for (const std::string_view number : numbers_of(text)) texts.emplace_back(number);
+        if (options.texts.empty()) {
+            LineReader lines(in);
+            while (const auto line = lines.next())
+                for (const std::string_view number : numbers_of(line->text)) texts.emplace_back(number);
+            if (lines.error() != 0) return Complain(output, "cannot read the input", 4);
+        }
+        return PackBlocks(options, *BlockLayoutNamed(type.block), texts, output);
+    }
     // The data lines' dialects write a format's patterns; integers go as bytes.
     if (type.kind != ElementKind::floating && DialectNamed(options.as))
         return Complain(output, "--as " + options.as + " is for float formats", 2);

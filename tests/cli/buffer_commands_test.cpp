@@ -191,6 +191,38 @@ TEST_F(BufferCommands, PackWritesTensorFilesThatDumpReadsBack) {
     EXPECT_EQ(run_cli({"pack", "--format", "e2m1", "--as", "safetensors", "1"}).status, 1);  // half a byte
 }
 
+// Numbers into MX blocks: under both scale rules side by side, and as bytes
+// that dump decodes back. 7.5 clips to 6 under OCP's rule (scale 1) and
+// rounds to 8 under the rule that clips nothing (scale 2).
+TEST_F(BufferCommands, PackEncodesBlocksUnderEitherScaleRule) {
+    const auto both = run_cli({"pack", "--format", "mxfp4", "--json", "7.5", "1", "0.25"});
+    ASSERT_EQ(both.status, 0) << both.err;
+    const auto block = nlohmann::json::parse(both.out);
+    const auto& ocp = block["rules"][0];
+    const auto& ceil = block["rules"][1];
+    EXPECT_EQ(ocp["scale_rule"], "ocp");
+    EXPECT_EQ(ocp["scale"], "1");
+    EXPECT_EQ(ocp["clipped"], 1);
+    EXPECT_EQ(ocp["elements"].size(), 3U);
+    EXPECT_EQ(ocp["elements"][0]["stored"], "6");
+    EXPECT_EQ(ocp["elements"][0]["error"], "-1.5");
+    EXPECT_EQ(ceil["scale"], "2");
+    EXPECT_EQ(ceil["clipped"], 0);
+    EXPECT_EQ(ceil["elements"][0]["stored"], "8");
+    EXPECT_EQ(ceil["elements"][2]["error"], "-0.25");
+
+    const auto bytes = run_cli({"pack", "--format", "mxfp4", "--scale-rule", "ceil", "7.5", "1", "0.25"});
+    ASSERT_EQ(bytes.status, 0) << bytes.err;
+    ASSERT_EQ(bytes.out.size(), 17U);  // one block: the scale byte and 16 bytes of codes
+    const std::string file = write("block.bin", bytes.out);
+    const auto rows = json_lines(run_cli({"dump", "--json", "--format", "mxfp4", "--count", "3", file}).out);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0]["value"], "8");
+    EXPECT_EQ(rows[1]["value"], "1");
+    EXPECT_EQ(rows[2]["value"], "0");
+    EXPECT_EQ(run_cli({"pack", "--format", "q4_0", "1"}).status, 2);
+}
+
 // A safetensors file: an 8-byte little-endian header length, the JSON
 // header, the data.
 std::string safetensors(const std::string& header, const std::string& data) {
