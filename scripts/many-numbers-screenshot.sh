@@ -13,7 +13,7 @@
 # settings are kept in a temporary folder, not yours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=$(realpath "${1:-build}")
 rows=${2:-docs/many-numbers.png}
 quantize=${3:-docs/many-numbers-quantize.png}
 gguf_shot=${4:-docs/many-numbers-gguf.png}
@@ -29,7 +29,8 @@ done
 model=$("$python" -c "from huggingface_hub import hf_hub_download
 print(hf_hub_download('sentence-transformers/all-MiniLM-L6-v2', 'model.safetensors'))")
 work=$(mktemp -d)
-"$python" scripts/many-numbers-gguf.py "$work/sample.gguf"
+sample=$work/all-MiniLM-L6-v2-slice.gguf
+"$python" scripts/many-numbers-gguf.py "$sample"
 
 n=97
 while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
@@ -46,7 +47,8 @@ shot() {
   local file=$1 out=$2
   shift 2
   rm -rf "$work/settings"
-  "$build/src/app/tavolix-inspector" --buffer "$file" &
+  # Opened from its own folder, so that the window's first line names the file, not the folder.
+  (cd "$(dirname "$file")" && exec "$build/src/app/tavolix-inspector" --buffer "$(basename "$file")") &
   app=$!
   win=$(xdotool search --sync --onlyvisible --name 'Many numbers$' | head -n1)
   sleep 1.5  # the first paint
@@ -67,10 +69,10 @@ shot() {
 shot "$model" "$rows" alt+t e m b e d d i n g s period w
 shot "$model" "$quantize" alt+t e m b e d d i n g s period w alt+q
 # The GGUF file's q8_0 word embeddings, found by name, beside its metadata (Alt+M).
-shot "$work/sample.gguf" "$gguf_shot" alt+t t o k e n underscore e m b d period alt+m
+shot "$sample" "$gguf_shot" alt+t t o k e n underscore e m b d period alt+m
 
 if [ $# -le 1 ] && [ -e "$page" ] && command -v node >/dev/null; then
-  node web/tools/numbers_screenshots.mjs "$page" --readme "$model" "$work/sample.gguf" docs
+  node web/tools/numbers_screenshots.mjs "$page" --readme "$model" "$sample" docs
 else
   echo "the page's pictures not made (they need $page, node, and no paths given)" >&2
 fi

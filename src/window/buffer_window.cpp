@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -71,6 +72,17 @@ const char* const kSettingsGroup = "manyNumbers";
 constexpr int kTensorListChars = 52;
 
 enum class Order { little, big, both };
+
+// Rows a little taller than the font's line: an underscore, low in many
+// tensor names ("token_embd.weight", "Q8_0"), is drawn below the line and
+// was cut off by the next row.
+class RoomForUnderscores : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2);
+    }
+};
 
 template <typename W>
 W* named(W* widget, const char* name, const QString& spoken) {
@@ -269,6 +281,7 @@ void BufferWindow::createViews() {
     tensors_->setAllColumnsShowFocus(true);
     // Names of the same layer differ at their ends: "encoder.layer.0.….weight".
     tensors_->setTextElideMode(Qt::ElideMiddle);
+    tensors_->setItemDelegate(new RoomForUnderscores(tensors_));
     auto* tensorLayout = new QVBoxLayout(tensor_box_);
     tensorLayout->setContentsMargins(0, 0, 0, 0);
     tensorLayout->addWidget(caption(tr("&Tensors:"), tensors_, tensor_box_));

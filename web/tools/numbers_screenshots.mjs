@@ -60,11 +60,12 @@ if (readme) {
   // opened: from the file's listing down to the first block's rows.
   page = await opened(browser, gguf, "#view=numbers&tensor=0", { ...desktop, height: 1400 });
   await page.evaluate(() => { document.getElementById("numbers-metadata-box").open = true; });
-  // Down to the last row wholly in sight, at most the second block's first.
+  // Down to the last row wholly in sight in the table, at most the second block's first.
   const bottom = await page.evaluate(() => {
+    const end = Math.min(innerHeight, document.getElementById("numbers-scroller").getBoundingClientRect().bottom) - 4;
     const rows = [...document.getElementById("numbers-rows").children].slice(0, 33)
-      .filter((row) => row.getBoundingClientRect().bottom <= innerHeight - 8);
-    return rows[rows.length - 1].getBoundingClientRect().bottom + 8;
+      .filter((row) => row.getBoundingClientRect().bottom <= end);
+    return rows[rows.length - 1].getBoundingClientRect().bottom + 1;
   });
   const path = join(docs, "page-many-numbers-gguf.png");
   await page.screenshot({ path, clip: { x: 0, y: 0, width: desktop.width, height: Math.ceil(bottom) } });
