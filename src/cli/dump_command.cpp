@@ -348,7 +348,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     }
     if (const std::string error = input.bytes->error(); !error.empty())
         return Complain(output, "cannot read " + input.described + ": " + error, 4);
-    if (summarize) output.put(summary_text(summary.summary(), type, options.json) + (options.json ? "" : ""));
+    if (summarize) output.put(summary_text(summary.summary(), type, options.json));
     const int trailing = stream.done() ? 0 : stream.trailing_bytes();
     if (options.json && summarize) {
         output.put(",\"trailing_bytes\":" + std::to_string(trailing) + "}\n");

@@ -28,7 +28,7 @@ constexpr std::size_t kBatch = 1 << 14;
 std::string figure(double value, bool json) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    const std::string text = ShortestText(kBinary64, UInt128{bits});
+    std::string text = ShortestText(kBinary64, UInt128{bits});
     if (json && (text == "INF" || text == "-INF" || text == "NAN")) return "null";
     return text;
 }

@@ -1,5 +1,7 @@
 #include "buffer_window.hpp"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,16 +23,19 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "buffer_engine.hpp"
+#include "buffer_metadata_panel.hpp"
 #include "buffer_quantize_panel.hpp"
 #include "buffer_summary_panel.hpp"
 #include "buffer_worker.hpp"
@@ -55,6 +60,11 @@ constexpr std::size_t kQuantizeBatch = std::size_t{1} << 14;
 // of binary128, "-1.189731495357231765085759326628007e+4932".
 constexpr int kClassChars = 16;
 constexpr int kShortestChars = 26;
+// A block's element is "zero", "number", "infinity" or "NaN".
+constexpr int kBlockClassChars = 8;
+// The side pane keeps at least this many digits when the rows take room
+// from it: the summary's places and the quantising report's figures.
+constexpr int kSideLeastChars = 64;
 
 const char* const kSettingsGroup = "manyNumbers";
 
@@ -62,6 +72,17 @@ const char* const kSettingsGroup = "manyNumbers";
 constexpr int kTensorListChars = 52;
 
 enum class Order { little, big, both };
+
+// Rows a little taller than the font's line: an underscore, low in many
+// tensor names ("token_embd.weight", "Q8_0"), is drawn below the line and
+// was cut off by the next row.
+class RoomForUnderscores : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2);
+    }
+};
 
 template <typename W>
 W* named(W* widget, const char* name, const QString& spoken) {
@@ -260,6 +281,7 @@ void BufferWindow::createViews() {
     tensors_->setAllColumnsShowFocus(true);
     // Names of the same layer differ at their ends: "encoder.layer.0.….weight".
     tensors_->setTextElideMode(Qt::ElideMiddle);
+    tensors_->setItemDelegate(new RoomForUnderscores(tensors_));
     auto* tensorLayout = new QVBoxLayout(tensor_box_);
     tensorLayout->setContentsMargins(0, 0, 0, 0);
     tensorLayout->addWidget(caption(tr("&Tensors:"), tensors_, tensor_box_));
@@ -299,6 +321,9 @@ void BufferWindow::createViews() {
     quantizeScroll->setWidgetResizable(true);
     quantizeScroll->setFrameShape(QFrame::NoFrame);
     side_->addTab(quantizeScroll, tr("&Quantise"));
+    metadata_ = new BufferMetadataPanel(side_);
+    side_->addTab(metadata_, tr("&Metadata"));
+    side_->setTabVisible(side_->indexOf(metadata_), false);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
@@ -515,6 +540,8 @@ void BufferWindow::showSource(std::unique_ptr<BufferSource> opened, const QStrin
         file_label_->setText(tr("%1: %2, %n tensor(s), %3 bytes", nullptr, static_cast<int>(file->tensors.size()))
                                  .arg(described, QString::fromLatin1(TensorFileKindName(file->kind)))
                                  .arg(bytes));
+        metadata_->showEntries(file->metadata);
+        side_->setTabVisible(side_->indexOf(metadata_), !file->metadata.empty());
         QTreeWidgetItem* first = nullptr;
         for (std::size_t i = 0; i < file->tensors.size(); ++i) {
             const TensorInfo& t = file->tensors[i];
@@ -534,7 +561,11 @@ void BufferWindow::showSource(std::unique_ptr<BufferSource> opened, const QStrin
             // Shown again at its room, taken from the rows.
             tensor_box_->show();
             QList<int> sizes = splitter_->sizes();
-            const int wanted = kTensorListChars * QFontMetrics(NumberFont()).horizontalAdvance(QLatin1Char('0'));
+            // No wider than its columns: a file of short names leaves the rest to the rows.
+            int columns = 2 * tensors_->frameWidth() + tensors_->verticalScrollBar()->sizeHint().width();
+            for (int c = 0; c < 3; ++c) columns += tensors_->columnWidth(c);
+            const int wanted =
+                std::min(kTensorListChars * QFontMetrics(NumberFont()).horizontalAdvance(QLatin1Char('0')), columns);
             if (sizes[0] < wanted) {
                 sizes[1] = std::max(sizes[1] - (wanted - sizes[0]), 1);
                 sizes[0] = wanted;
@@ -546,6 +577,8 @@ void BufferWindow::showSource(std::unique_ptr<BufferSource> opened, const QStrin
         return;
     }
     tensor_box_->hide();
+    metadata_->clear();
+    side_->setTabVisible(side_->indexOf(metadata_), false);
     const QString note = source_->tensorError().isEmpty()
                              ? tr("raw bytes: choose their format")
                              : tr("not read as a tensor file (%1): its raw bytes").arg(source_->tensorError());
@@ -775,21 +808,35 @@ void BufferWindow::fitColumns() {
     const std::uint64_t last = std::max<std::uint64_t>(model_->elements(), 1);
     const std::uint64_t bytes = source_ ? source_->bytes().size() : 0;
     QHeaderView* header = table_->horizontalHeader();
+    const auto& columns = model_->columns();
+    const bool blocks = std::find(columns.begin(), columns.end(), BufferTableModel::Column::block) != columns.end();
+    int wanted = 0;
     for (int c = 0; c < model_->columnCount(); ++c) {
         int chars = kShortestChars;
-        switch (model_->columns()[static_cast<std::size_t>(c)]) {
+        switch (columns[static_cast<std::size_t>(c)]) {
             case BufferTableModel::Column::index:
             case BufferTableModel::Column::block: chars = digits(last); break;
             case BufferTableModel::Column::offset: chars = digits(bytes) + 2; break;
             case BufferTableModel::Column::hex:
             case BufferTableModel::Column::big_hex: chars = shown_format_.hex_digits() + 1; break;
             case BufferTableModel::Column::klass:
-            case BufferTableModel::Column::big_class: chars = kClassChars; break;
+            case BufferTableModel::Column::big_class: chars = blocks ? kBlockClassChars : kClassChars; break;
             default: break;
         }
         const int title =
             QFontMetrics(header->font()).horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString());
         header->resizeSection(c, std::max(chars * digit, title) + margin);
+        wanted += header->sectionSize(c);
+    }
+    // A block's seven columns are wider than the rows' pane first given:
+    // it takes the room they need from the side pane, which keeps its least.
+    wanted += table_->verticalScrollBar()->sizeHint().width() + 2 * table_->frameWidth();
+    QList<int> sizes = splitter_->sizes();
+    const int more = std::min(wanted - sizes[1], sizes[2] - kSideLeastChars * digit);
+    if (more > 0) {
+        sizes[1] += more;
+        sizes[2] -= more;
+        splitter_->setSizes(sizes);
     }
 }
 

@@ -27,6 +27,7 @@ class QTreeWidget;
 
 namespace tavolix::window {
 
+class BufferMetadataPanel;
 class BufferQuantizePanel;
 class BufferSummaryPanel;
 class BufferWorker;
@@ -116,6 +117,7 @@ private:
     QTableView* table_ = nullptr;
     QTabWidget* side_ = nullptr;
     BufferSummaryPanel* summary_ = nullptr;
+    BufferMetadataPanel* metadata_ = nullptr;  // a tab of its own, shown for a file that has any
     BufferQuantizePanel* quantize_ = nullptr;
     QLabel* counts_ = nullptr;
     QProgressBar* filter_progress_ = nullptr;

@@ -1,8 +1,8 @@
 // The many-numbers window, driven with real key and mouse events: files
-// written here byte by byte (a raw binary32 buffer, a safetensors file, a
-// q8_0 block, a million numbers), their rows' texts held against the values
-// the bytes were written from, the choices, a filter, the summary, and the
-// way into the inspector.
+// written here byte by byte (a raw binary32 buffer, a safetensors file with
+// its metadata, a q8_0 block, a million numbers), their rows' texts held
+// against the values the bytes were written from, the choices, a filter,
+// the summary, and the way into the inspector.
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -196,7 +196,8 @@ private slots:
 
     // A safetensors file: 8 bytes of header length, the JSON, the data.
     void tensorsToChooseFrom() {
-        const QByteArray json = R"({"a":{"dtype":"F32","shape":[2,2],"data_offsets":[0,16]},)"
+        const QByteArray json = R"({"__metadata__":{"format":"pt"},)"
+                                R"("a":{"dtype":"F32","shape":[2,2],"data_offsets":[0,16]},)"
                                 R"("b":{"dtype":"BF16","shape":[3],"data_offsets":[16,22]}})";
         QByteArray file;
         for (int i = 0; i < 8; ++i) file.append(static_cast<char>((json.size() >> (8 * i)) & 0xFF));
@@ -225,6 +226,16 @@ private slots:
         choose("formatChooser", "binary32");
         QCOMPARE(model()->rowCount(), 0);
         QVERIFY(child<QWidget>("messageLabel")->isVisible());
+        // The file's metadata in a tab of its own, there only for a file that has some.
+        auto* tabs = child<QTabWidget>("sideTabs");
+        auto* metadata = child<QTreeWidget>("metadataList");
+        QVERIFY(tabs->isTabVisible(tabs->indexOf(metadata)));
+        QCOMPARE(metadata->topLevelItemCount(), 1);
+        const QTreeWidgetItem* entry = metadata->topLevelItem(0);
+        QCOMPARE(QStringList({entry->text(0), entry->text(1), entry->text(2)}),
+                 QStringList({"format", "string", "\"pt\""}));
+        QVERIFY(window->openFile(write("raw.bin", littleEndian(kPatterns))));
+        QVERIFY(!tabs->isTabVisible(tabs->indexOf(metadata)));
     }
 
     // A q8_0 block (ggml-common.h: a binary16 scale d, then 32 int8 codes;
