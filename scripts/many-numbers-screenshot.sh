@@ -19,7 +19,7 @@ quantize=${3:-docs/many-numbers-quantize.png}
 gguf_shot=${4:-docs/many-numbers-gguf.png}
 page=$build/web/tavolix.html
 python=${TAVOLIX_TEST_PYTHON:-.venv/bin/python}
-[ -x "$python" ] || python=/work/main/.venv/bin/python
+[ -x "$python" ] || python=python3
 mkdir -p "$(dirname "$rows")" "$(dirname "$quantize")" "$(dirname "$gguf_shot")"
 
 for tool in Xvfb xdotool import; do
