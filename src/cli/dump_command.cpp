@@ -315,6 +315,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     RowPrinter printer(options, type, output);
     if (!summarize) printer.heading();
     SummaryBuilder summary(type.format);
+    const RowWriter writer(type);
     BufferRow row, big;
     const bool both = options.byte_order == ByteOrderChoice::both;
     const int element_bytes = type.stored_bits() / 8;
@@ -325,11 +326,11 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
             summary.add(element);
             return;
         }
-        FillRow(type, element, options.exact, row);
+        writer.fill(element, options.exact, row);
         if (both && element_bytes > 1) {
             Element swapped = element;
             swapped.bits = byte_swapped(element.bits, element_bytes);
-            FillRow(type, swapped, false, big);
+            writer.fill(swapped, false, big);
         }
         printer.row(row, both && element_bytes > 1 ? &big : nullptr);
     };

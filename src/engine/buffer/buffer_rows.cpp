@@ -5,16 +5,31 @@
 #include <string>
 
 #include "tavolix/exact/float_text.hpp"
-#include "tavolix/support/text.hpp"
 
 #include "support/assert.hpp"
+#include "support/hex_digits.hpp"
 
 namespace tavolix {
 namespace {
 
+// HexText(value, min_digits) written over `out`'s characters: resized, not
+// rebuilt, so that no allocation happens once its room is large enough.
+void write_hex(UInt128 value, int min_digits, std::string& out) {
+    const int needed = std::max({1, min_digits, (value.bit_length() + 3) / 4});
+    out.resize(static_cast<std::size_t>(needed));
+    char* at = out.data() + needed;
+    if (value.hi == 0) {
+        // Up to 16 digits: one word's shifts, the common case.
+        std::uint64_t word = value.lo;
+        for (int i = 0; i < needed; ++i, word >>= 4) *--at = kUpperHexDigits[word & 0xF];
+        return;
+    }
+    for (int i = 0; i < needed; ++i, value = value >> 4) *--at = kUpperHexDigits[value.lo & 0xF];
+}
+
 void fill_integer(const ElementType& type, const Element& element, BufferRow& row) {
     const int bits = type.integer_bits;
-    row.hex = HexText(element.bits, bits / 4);
+    write_hex(element.bits, bits / 4, row.hex);
     row.class_name = "integer";
     const std::uint64_t word = element.bits.lo;
     char digits[24];  // a sign and the 20 digits of 2^64 - 1
@@ -35,19 +50,23 @@ void fill_integer(const ElementType& type, const Element& element, BufferRow& ro
 
 }  // namespace
 
-void FillRow(const ElementType& type, const Element& element, bool with_exact, BufferRow& row) {
+RowWriter::RowWriter(const ElementType& type) : type_(type) {
+    if (type.kind == ElementKind::floating) shortest_ = ShortestWriterFor(type.format);
+}
+
+void RowWriter::fill(const Element& element, bool with_exact, BufferRow& row) const {
     row.index = element.index;
     row.offset = element.offset;
     row.nibble = element.nibble;
     row.bits = element.bits;
     row.exact.clear();
-    switch (type.kind) {
+    switch (type_.kind) {
         case ElementKind::integer:
-            fill_integer(type, element, row);
+            fill_integer(type_, element, row);
             if (with_exact) row.exact = row.shortest;
             return;
         case ElementKind::boolean:
-            row.hex = HexText(element.bits, 2);
+            write_hex(element.bits, 2, row.hex);
             row.class_name = "bool";
             row.shortest = element.bits.is_zero() ? "false" : "true";
             if (with_exact) row.exact = row.shortest;
@@ -59,17 +78,24 @@ void FillRow(const ElementType& type, const Element& element, bool with_exact, B
             return;
         case ElementKind::floating: break;
     }
-    const FloatFormat& format = type.format;
+    const FloatFormat& format = type_.format;
     if (!IsCodeOf(format, element.bits)) {
-        row.hex = HexText(element.bits, format.hex_digits());
+        write_hex(element.bits, format.hex_digits(), row.hex);
         row.class_name = kNotACode;
         row.shortest.clear();
         return;
     }
-    row.hex = PatternHex(format, element.bits);
+    write_hex(element.bits, format.hex_digits(), row.hex);
     row.class_name = FloatClassName(ClassOf(format, element.bits));
-    row.shortest = ShortestText(format, element.bits);
+    // The writers store whole words past a text's end: written here, then
+    // copied into the row's room.
+    char text[kShortestTextCapacity];
+    row.shortest.assign(text, shortest_(format, element.bits, text));
     if (with_exact) row.exact = ExactDecimalText(format, element.bits);
+}
+
+void FillRow(const ElementType& type, const Element& element, bool with_exact, BufferRow& row) {
+    RowWriter(type).fill(element, with_exact, row);
 }
 
 int CompareValues(const FloatFormat& format, UInt128 a, UInt128 b) {
