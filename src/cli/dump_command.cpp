@@ -61,6 +61,20 @@ public:
     }
 
     void row(const BufferRow& r, const BufferRow* big) {
+        // The common row, a float's or an integer's without the exact text or
+        // the other byte order, is written in place: each column's text into
+        // the output's room, its padding laid down first, with no look at
+        // the room left but one.
+        if (big == nullptr && !options_.exact && !options_.csv) {
+            if (!options_.json) {
+                text_row(r);
+                return;
+            }
+            if (PassingPrefix(r.shortest) == r.shortest.size()) {
+                json_row(r);
+                return;
+            }
+        }
         std::array<char, 24> index_room{}, offset_room{};
         const std::string_view index = digits_of(r.index, index_room);
         std::string_view offset = digits_of(r.offset, offset_room);
@@ -111,6 +125,92 @@ public:
     }
 
 private:
+    // Bytes a row written in place takes at most beyond its texts: the
+    // digits of two 64-bit numbers, the columns' padding and separators,
+    // and the JSON keys.
+    static constexpr std::size_t kRowFrame = 160;
+
+    void text_row(const BufferRow& r) {
+        const std::string_view class_name = name_of(r.class_name);
+        char* at = output_.room(kRowFrame + r.hex.size() + hex_width_ + class_name.size() + r.shortest.size());
+        char digits[24];
+        at = right_aligned<kIndexWidth>(at, {digits, digits_end(digits, r.index)}, {});
+        at = put_spaces<2>(at);
+        const std::string_view half = type_.stored_bits() != 4 ? std::string_view() : (r.nibble == 0 ? ".0" : ".1");
+        at = right_aligned<kOffsetWidth>(at, {digits, digits_end(digits, r.offset)}, half);
+        at = put_spaces<2>(at);
+        at = OutputBuffer::copy_into(at, r.hex);
+        if (r.hex.size() < hex_width_) {
+            std::memset(at, ' ', hex_width_ - r.hex.size());
+            at += hex_width_ - r.hex.size();
+        }
+        at = put_spaces<2>(at);
+        // The class's padding and the two spaces after it laid down first,
+        // the name over them.
+        put_spaces<kClassWidth + 2>(at);
+        OutputBuffer::copy_into(at, class_name);
+        at += std::max(class_name.size(), kClassWidth);
+        if (class_name.size() >= kClassWidth)
+            at = put_spaces<2>(at);
+        else
+            at += 2;
+        at = OutputBuffer::copy_into(at, r.shortest);
+        *at++ = '\n';
+        output_.commit(at);
+    }
+
+    void json_row(const BufferRow& r) {
+        const std::string_view class_name = name_of(r.class_name);
+        char* at = output_.room(kRowFrame + r.hex.size() + class_name.size() + r.shortest.size());
+        at = put_literal(at, "{\"index\":");
+        at = std::to_chars(at, at + 24, r.index).ptr;
+        at = put_literal(at, ",\"offset\":");
+        at = std::to_chars(at, at + 24, r.offset).ptr;
+        if (type_.stored_bits() == 4)
+            at = r.nibble == 0 ? put_literal(at, ",\"nibble\":\"first\"") : put_literal(at, ",\"nibble\":\"second\"");
+        at = put_literal(at, ",\"hex\":\"");
+        at = OutputBuffer::copy_into(at, r.hex);
+        at = put_literal(at, "\",\"class\":\"");
+        at = OutputBuffer::copy_into(at, class_name);
+        at = put_literal(at, "\",\"shortest\":\"");
+        at = OutputBuffer::copy_into(at, r.shortest);
+        at = put_literal(at, "\"}\n");
+        output_.commit(at);
+    }
+
+    // The class names are a few constant words: the last one's length is
+    // kept rather than counted again for each row.
+    std::string_view name_of(const char* class_name) {
+        if (class_name != last_class_) {
+            last_class_ = class_name;
+            last_class_size_ = std::string_view(class_name).size();
+        }
+        return {class_name, last_class_size_};
+    }
+
+    static char* digits_end(char* digits, std::uint64_t n) { return std::to_chars(digits, digits + 24, n).ptr; }
+
+    // Spaces to fill `Width`, then the text and its tail.
+    template <std::size_t Width>
+    static char* right_aligned(char* at, std::string_view text, std::string_view tail) {
+        const std::size_t size = text.size() + tail.size();
+        put_spaces<Width>(at);
+        if (size < Width) at += Width - size;
+        return OutputBuffer::copy_into(OutputBuffer::copy_into(at, text), tail);
+    }
+
+    template <std::size_t N>
+    static char* put_spaces(char* at) {
+        std::memset(at, ' ', N);
+        return at + N;
+    }
+
+    template <std::size_t N>
+    static char* put_literal(char* at, const char (&text)[N]) {
+        std::memcpy(at, text, N - 1);
+        return at + N - 1;
+    }
+
     // Widths that keep the columns of a buffer of up to 10^9 elements in line;
     // longer numbers push the rest of their row right.
     static constexpr std::size_t kIndexWidth = 9;
@@ -126,6 +226,8 @@ private:
     OutputBuffer& output_;
     bool both_;
     std::size_t hex_width_;
+    const char* last_class_ = nullptr;
+    std::size_t last_class_size_ = 0;
 };
 
 // The element's bytes read in the other order.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "tavolix/exact/float_text.hpp"
@@ -25,6 +26,39 @@ void write_hex(UInt128 value, int min_digits, std::string& out) {
         return;
     }
     for (int i = 0; i < needed; ++i, value = value >> 4) *--at = kUpperHexDigits[value.lo & 0xF];
+}
+
+template <std::size_t N>
+void move_bytes(char* to, const char* from) {
+    char bytes[N];
+    std::memcpy(bytes, from, N);
+    std::memcpy(to, bytes, N);
+}
+
+// `out` made the text [begin, end), a few dozen bytes at most, in its own
+// room: resized (no allocation once it has grown) and filled by two
+// overlapping moves of a fixed size, where assign() would take the general
+// route of replace() and a call of memcpy for every row.
+void set_short_text(std::string& out, const char* begin, const char* end) {
+    const std::size_t size = static_cast<std::size_t>(end - begin);
+    out.resize(size);
+    char* to = out.data();
+    if (size > 32) {
+        std::memcpy(to, begin, size);
+    } else if (size >= 16) {
+        move_bytes<16>(to, begin);
+        move_bytes<16>(to + size - 16, begin + size - 16);
+    } else if (size >= 8) {
+        move_bytes<8>(to, begin);
+        move_bytes<8>(to + size - 8, begin + size - 8);
+    } else if (size >= 4) {
+        move_bytes<4>(to, begin);
+        move_bytes<4>(to + size - 4, begin + size - 4);
+    } else if (size > 0) {
+        to[0] = begin[0];
+        to[size / 2] = begin[size / 2];
+        to[size - 1] = begin[size - 1];
+    }
 }
 
 void fill_integer(const ElementType& type, const Element& element, BufferRow& row) {
@@ -90,7 +124,7 @@ void RowWriter::fill(const Element& element, bool with_exact, BufferRow& row) co
     // The writers store whole words past a text's end: written here, then
     // copied into the row's room.
     char text[kShortestTextCapacity];
-    row.shortest.assign(text, shortest_(format, element.bits, text));
+    set_short_text(row.shortest, text, shortest_(format, element.bits, text));
     if (with_exact) row.exact = ExactDecimalText(format, element.bits);
 }
 
