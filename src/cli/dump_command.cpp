@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -39,6 +40,7 @@ public:
           type_(type),
           output_(output),
           both_(options.byte_order == ByteOrderChoice::both),
+          nibbles_(type.stored_bits() == 4),
           hex_width_(static_cast<std::size_t>(type.kind == ElementKind::floating ? type.format.hex_digits()
                                                                                  : type.stored_bits() / 4)) {}
 
@@ -60,21 +62,22 @@ public:
         output_.put('\n');
     }
 
-    void row(const BufferRow& r, const BufferRow* big) {
-        // The common row, a float's or an integer's without the exact text or
-        // the other byte order, is written in place: each column's text into
-        // the output's room, its padding laid down first, with no look at
-        // the room left but one.
-        if (big == nullptr && !options_.exact && !options_.csv) {
-            if (!options_.json) {
-                text_row(r);
-                return;
-            }
-            if (PassingPrefix(r.shortest) == r.shortest.size()) {
-                json_row(r);
-                return;
-            }
+    // The common row, an element's without the exact text or the other
+    // byte order, aligned or as JSON: written in place, each column's text
+    // straight into the output's room (the shortest text by the row writer
+    // itself), its padding laid down first, with one look at the room left.
+    // Else row() lays out a filled row.
+    bool in_place(bool with_big) const { return !with_big && !options_.exact && !options_.csv; }
+    void row_in_place(const RowWriter& writer, const Element& element, BufferRow& r) {
+        writer.fill_without_shortest(element, false, r);
+        if (options_.json) {
+            json_row(writer, element, r);
+        } else {
+            text_row(writer, element, r);
         }
+    }
+
+    void row(const BufferRow& r, const BufferRow* big) {
         std::array<char, 24> index_room{}, offset_room{};
         const std::string_view index = digits_of(r.index, index_room);
         std::string_view offset = digits_of(r.offset, offset_room);
@@ -130,14 +133,13 @@ private:
     // and the JSON keys.
     static constexpr std::size_t kRowFrame = 160;
 
-    void text_row(const BufferRow& r) {
+    void text_row(const RowWriter& writer, const Element& element, const BufferRow& r) {
         const std::string_view class_name = name_of(r.class_name);
-        char* at = output_.room(kRowFrame + r.hex.size() + hex_width_ + class_name.size() + r.shortest.size());
-        char digits[24];
-        at = right_aligned<kIndexWidth>(at, {digits, digits_end(digits, r.index)}, {});
+        char* at = output_.room(kRowFrame + r.hex.size() + hex_width_ + class_name.size() + kShortestTextCapacity);
+        at = right_aligned<kIndexWidth>(at, r.index, {});
         at = put_spaces<2>(at);
-        const std::string_view half = type_.stored_bits() != 4 ? std::string_view() : (r.nibble == 0 ? ".0" : ".1");
-        at = right_aligned<kOffsetWidth>(at, {digits, digits_end(digits, r.offset)}, half);
+        const std::string_view half = !nibbles_ ? std::string_view() : (r.nibble == 0 ? ".0" : ".1");
+        at = right_aligned<kOffsetWidth>(at, r.offset, half);
         at = put_spaces<2>(at);
         at = OutputBuffer::copy_into(at, r.hex);
         if (r.hex.size() < hex_width_) {
@@ -154,26 +156,29 @@ private:
             at = put_spaces<2>(at);
         else
             at += 2;
-        at = OutputBuffer::copy_into(at, r.shortest);
+        at = writer.write_shortest(element, at);
         *at++ = '\n';
         output_.commit(at);
     }
 
-    void json_row(const BufferRow& r) {
+    // The shortest texts are plain ASCII, no quote or backslash among them
+    // (float_text.hpp; an integer's digits, "true", "false"): they go into
+    // their JSON string as they are.
+    void json_row(const RowWriter& writer, const Element& element, const BufferRow& r) {
         const std::string_view class_name = name_of(r.class_name);
-        char* at = output_.room(kRowFrame + r.hex.size() + class_name.size() + r.shortest.size());
+        char* at = output_.room(kRowFrame + r.hex.size() + class_name.size() + kShortestTextCapacity);
         at = put_literal(at, "{\"index\":");
         at = std::to_chars(at, at + 24, r.index).ptr;
         at = put_literal(at, ",\"offset\":");
         at = std::to_chars(at, at + 24, r.offset).ptr;
-        if (type_.stored_bits() == 4)
+        if (nibbles_)
             at = r.nibble == 0 ? put_literal(at, ",\"nibble\":\"first\"") : put_literal(at, ",\"nibble\":\"second\"");
         at = put_literal(at, ",\"hex\":\"");
         at = OutputBuffer::copy_into(at, r.hex);
         at = put_literal(at, "\",\"class\":\"");
         at = OutputBuffer::copy_into(at, class_name);
         at = put_literal(at, "\",\"shortest\":\"");
-        at = OutputBuffer::copy_into(at, r.shortest);
+        at = writer.write_shortest(element, at);
         at = put_literal(at, "\"}\n");
         output_.commit(at);
     }
@@ -188,15 +193,33 @@ private:
         return {class_name, last_class_size_};
     }
 
-    static char* digits_end(char* digits, std::uint64_t n) { return std::to_chars(digits, digits + 24, n).ptr; }
+    // Digits of n, counted without writing them: the decimal logarithm from
+    // the bit length (1233 / 4096 is just above log10(2)), corrected by one
+    // comparison.
+    static std::size_t decimal_length(std::uint64_t n) {
+        static constexpr std::array<std::uint64_t, 20> kPowers = [] {
+            std::array<std::uint64_t, 20> powers{};
+            std::uint64_t p = 1;
+            for (std::uint64_t& power : powers) {
+                power = p;
+                p *= 10;
+            }
+            return powers;
+        }();
+        n |= 1;  // zero has one digit, as one does
+        const auto guess = static_cast<std::size_t>((std::bit_width(n) * 1233) >> 12);
+        return guess + (n >= kPowers[guess] ? 1 : 0);
+    }
 
-    // Spaces to fill `Width`, then the text and its tail.
+    // Spaces to fill `Width`, then n's digits and the tail: the digits
+    // written where they end up, so that nothing just written is read back.
     template <std::size_t Width>
-    static char* right_aligned(char* at, std::string_view text, std::string_view tail) {
-        const std::size_t size = text.size() + tail.size();
+    static char* right_aligned(char* at, std::uint64_t n, std::string_view tail) {
+        const std::size_t digits = decimal_length(n), size = digits + tail.size();
         put_spaces<Width>(at);
         if (size < Width) at += Width - size;
-        return OutputBuffer::copy_into(OutputBuffer::copy_into(at, text), tail);
+        std::to_chars(at, at + digits, n);
+        return OutputBuffer::copy_into(at + digits, tail);
     }
 
     template <std::size_t N>
@@ -225,6 +248,7 @@ private:
     const ElementType& type_;
     OutputBuffer& output_;
     bool both_;
+    bool nibbles_;
     std::size_t hex_width_;
     const char* last_class_ = nullptr;
     std::size_t last_class_size_ = 0;
@@ -421,11 +445,16 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     BufferRow row, big;
     const bool both = options.byte_order == ByteOrderChoice::both;
     const int element_bytes = type.stored_bits() / 8;
+    const bool in_place = printer.in_place(both && element_bytes > 1);
     ElementStream stream(stream_options);
     const auto take = [&](const Element& element) {
         if (filter && !FilterKeeps(*filter, type.format, element.bits)) return;
         if (summarize) {
             summary.add(element);
+            return;
+        }
+        if (in_place) {
+            printer.row_in_place(writer, element, row);
             return;
         }
         writer.fill(element, options.exact, row);

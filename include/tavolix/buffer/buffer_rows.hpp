@@ -51,6 +51,13 @@ public:
     explicit RowWriter(const ElementType& type);
     void fill(const Element& element, bool with_exact, BufferRow& row) const;
 
+    // fill() in two halves, for a face that writes its rows straight into
+    // its output: the row with its shortest text left empty, and that text
+    // written at `out` (room for kShortestTextCapacity characters), which is
+    // what fill() puts in row.shortest; gives its end.
+    void fill_without_shortest(const Element& element, bool with_exact, BufferRow& row) const;
+    char* write_shortest(const Element& element, char* out) const;
+
 private:
     ElementType type_;
     ShortestTextWriter shortest_ = nullptr;  // floating types only
