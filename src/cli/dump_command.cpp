@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -61,6 +62,21 @@ public:
         output_.put('\n');
     }
 
+    // The common row, an element's without the exact text or the other
+    // byte order, aligned or as JSON: written in place, each column's text
+    // straight into the output's room (the shortest text by the row writer
+    // itself), its padding laid down first, with one look at the room left.
+    // Else row() lays out a filled row.
+    bool in_place(bool with_big) const { return !with_big && !options_.exact && !options_.csv; }
+    void row_in_place(const RowWriter& writer, const Element& element, BufferRow& r) {
+        writer.fill_without_shortest(element, false, r);
+        if (options_.json) {
+            json_row(writer, element, r);
+        } else {
+            text_row(writer, element, r);
+        }
+    }
+
     void row(const BufferRow& r, const BufferRow* big) {
         std::array<char, 24> index_room{}, offset_room{};
         const std::string_view index = digits_of(r.index, index_room);
@@ -114,6 +130,116 @@ public:
     }
 
 private:
+    // Bytes a row written in place takes at most beyond its texts: the
+    // digits of two 64-bit numbers, the columns' padding and separators,
+    // and the JSON keys.
+    static constexpr std::size_t kRowFrame = 160;
+
+    void text_row(const RowWriter& writer, const Element& element, const BufferRow& r) {
+        const std::string_view class_name = name_of(r.class_name);
+        char* at = output_.room(kRowFrame + r.hex.size() + hex_width_ + class_name.size() + kShortestTextCapacity);
+        at = right_aligned<kIndexWidth>(at, r.index, {});
+        at = put_spaces<2>(at);
+        const std::string_view half = nibbles_ || sixes_ ? kPartSuffixes[r.nibble] : std::string_view();
+        at = right_aligned<kOffsetWidth>(at, r.offset, half);
+        at = put_spaces<2>(at);
+        at = OutputBuffer::copy_into(at, r.hex);
+        if (r.hex.size() < hex_width_) {
+            std::memset(at, ' ', hex_width_ - r.hex.size());
+            at += hex_width_ - r.hex.size();
+        }
+        at = put_spaces<2>(at);
+        // The class's padding and the two spaces after it laid down first,
+        // the name over them.
+        put_spaces<kClassWidth + 2>(at);
+        OutputBuffer::copy_into(at, class_name);
+        at += std::max(class_name.size(), kClassWidth);
+        if (class_name.size() >= kClassWidth)
+            at = put_spaces<2>(at);
+        else
+            at += 2;
+        at = writer.write_shortest(element, at);
+        *at++ = '\n';
+        output_.commit(at);
+    }
+
+    // The shortest texts are plain ASCII, no quote or backslash among them
+    // (float_text.hpp; an integer's digits, "true", "false"): they go into
+    // their JSON string as they are.
+    void json_row(const RowWriter& writer, const Element& element, const BufferRow& r) {
+        const std::string_view class_name = name_of(r.class_name);
+        char* at = output_.room(kRowFrame + r.hex.size() + class_name.size() + kShortestTextCapacity);
+        at = put_literal(at, "{\"index\":");
+        at = std::to_chars(at, at + 24, r.index).ptr;
+        at = put_literal(at, ",\"offset\":");
+        at = std::to_chars(at, at + 24, r.offset).ptr;
+        if (nibbles_)
+            at = r.nibble == 0 ? put_literal(at, ",\"nibble\":\"first\"") : put_literal(at, ",\"nibble\":\"second\"");
+        if (sixes_) {
+            at = put_literal(at, ",\"part\":");
+            *at++ = static_cast<char>('0' + r.nibble);
+        }
+        at = put_literal(at, ",\"hex\":\"");
+        at = OutputBuffer::copy_into(at, r.hex);
+        at = put_literal(at, "\",\"class\":\"");
+        at = OutputBuffer::copy_into(at, class_name);
+        at = put_literal(at, "\",\"shortest\":\"");
+        at = writer.write_shortest(element, at);
+        at = put_literal(at, "\"}\n");
+        output_.commit(at);
+    }
+
+    // The class names are a few constant words: the last one's length is
+    // kept rather than counted again for each row.
+    std::string_view name_of(const char* class_name) {
+        if (class_name != last_class_) {
+            last_class_ = class_name;
+            last_class_size_ = std::string_view(class_name).size();
+        }
+        return {class_name, last_class_size_};
+    }
+
+    // Digits of n, counted without writing them: the decimal logarithm from
+    // the bit length (1233 / 4096 is just above log10(2)), corrected by one
+    // comparison.
+    static std::size_t decimal_length(std::uint64_t n) {
+        static constexpr std::array<std::uint64_t, 20> kPowers = [] {
+            std::array<std::uint64_t, 20> powers{};
+            std::uint64_t p = 1;
+            for (std::uint64_t& power : powers) {
+                power = p;
+                p *= 10;
+            }
+            return powers;
+        }();
+        n |= 1;  // zero has one digit, as one does
+        const auto guess = static_cast<std::size_t>((std::bit_width(n) * 1233) >> 12);
+        return guess + (n >= kPowers[guess] ? 1 : 0);
+    }
+
+    // Spaces to fill `Width`, then n's digits and the tail: the digits
+    // written where they end up, so that nothing just written is read back.
+    template <std::size_t Width>
+    static char* right_aligned(char* at, std::uint64_t n, std::string_view tail) {
+        const std::size_t digits = decimal_length(n), size = digits + tail.size();
+        put_spaces<Width>(at);
+        if (size < Width) at += Width - size;
+        std::to_chars(at, at + digits, n);
+        return OutputBuffer::copy_into(at + digits, tail);
+    }
+
+    template <std::size_t N>
+    static char* put_spaces(char* at) {
+        std::memset(at, ' ', N);
+        return at + N;
+    }
+
+    template <std::size_t N>
+    static char* put_literal(char* at, const char (&text)[N]) {
+        std::memcpy(at, text, N - 1);
+        return at + N - 1;
+    }
+
     // Widths that keep the columns of a buffer of up to 10^9 elements in line;
     // longer numbers push the rest of their row right.
     static constexpr std::size_t kIndexWidth = 9;
@@ -133,6 +259,8 @@ private:
     bool nibbles_;  // two codes a byte: the row says which half
     bool sixes_;    // four codes in three bytes: the row says which of them
     std::size_t hex_width_;
+    const char* last_class_ = nullptr;
+    std::size_t last_class_size_ = 0;
 };
 
 // The element's bytes read in the other order.
@@ -322,6 +450,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     RowPrinter printer(options, type, input.element_bits, output);
     if (!summarize) printer.heading();
     SummaryBuilder summary(type.format);
+    const RowWriter writer(type);
     BufferRow row, big;
     const bool both = options.byte_order == ByteOrderChoice::both;
     const int element_bytes = input.element_bits / 8;
@@ -332,11 +461,15 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
             summary.add(element);
             return;
         }
-        FillRow(type, element, options.exact, row);
+        if (in_place) {
+            printer.row_in_place(writer, element, row);
+            return;
+        }
+        writer.fill(element, options.exact, row);
         if (both && element_bytes > 1) {
             Element swapped = element;
             swapped.bits = byte_swapped(element.bits, element_bytes);
-            FillRow(type, swapped, false, big);
+            writer.fill(swapped, false, big);
         }
         printer.row(row, both && element_bytes > 1 ? &big : nullptr);
     };

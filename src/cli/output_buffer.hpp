@@ -64,6 +64,19 @@ public:
         used_ += total;
     }
 
+    // Room for a piece written in place, as a row of a dump is: at least
+    // `size` bytes (at most kCapacity) after what is pending, which the
+    // caller fills and hands back with commit(end of what it wrote).
+    char* room(std::size_t size) {
+        if (size > kCapacity - used_) flush();
+        return buffer_.get() + used_;
+    }
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+    // `bytes` at `to`, which has room for them, without a call into the C
+    // library for the short ones; gives the end (see copy below).
+    static char* copy_into(char* to, std::string_view bytes) { return copy(to, bytes); }
+
     // Sends what is pending to the current channel's sink; nothing is sent
     // unless asked, not even on destruction.
     void flush();

@@ -33,6 +33,45 @@ std::string figure(double value, bool json) {
     return text;
 }
 
+// A batch of patterns in the narrowest words that hold them.
+struct PatternBatch {
+    explicit PatternBatch(int width) : word_bits(width <= 8 ? 8 : width <= 16 ? 16 : width <= 32 ? 32 : 128) {
+        w8.reserve(word_bits == 8 ? kBatch : 0);
+        w16.reserve(word_bits == 16 ? kBatch : 0);
+        w32.reserve(word_bits == 32 ? kBatch : 0);
+        wide.reserve(word_bits == 128 ? kBatch : 0);
+    }
+    // Gives the patterns held.
+    std::size_t push(UInt128 bits) {
+        switch (word_bits) {
+            case 8: w8.push_back(static_cast<std::uint8_t>(bits.lo)); return w8.size();
+            case 16: w16.push_back(static_cast<std::uint16_t>(bits.lo)); return w16.size();
+            case 32: w32.push_back(static_cast<std::uint32_t>(bits.lo)); return w32.size();
+            default: wide.push_back(bits); return wide.size();
+        }
+    }
+    void hand_to(QuantizeAccumulator& accumulator) const {
+        switch (word_bits) {
+            case 8: accumulator.add(std::span<const std::uint8_t>(w8)); return;
+            case 16: accumulator.add(std::span<const std::uint16_t>(w16)); return;
+            case 32: accumulator.add(std::span<const std::uint32_t>(w32)); return;
+            default: accumulator.add(std::span<const UInt128>(wide)); return;
+        }
+    }
+    void clear() {
+        w8.clear();
+        w16.clear();
+        w32.clear();
+        wide.clear();
+    }
+
+    int word_bits;
+    std::vector<std::uint8_t> w8;
+    std::vector<std::uint16_t> w16;
+    std::vector<std::uint32_t> w32;
+    std::vector<UInt128> wide;
+};
+
 std::string value_text(const FloatFormat& format, UInt128 bits) { return ShortestText(format, bits); }
 
 // `extra`: keys put first (a block target's), each ending in a comma.
@@ -133,11 +172,17 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
     } else {
         accumulator.emplace(source, *target.format, policy);
     }
-    std::vector<UInt128> batch;
-    batch.reserve(kBatch);
+    // The accumulator takes the patterns in words of the source's width,
+    // which is what its fast paths read (binary32 as 32-bit words, sources
+    // of up to 16 bits as 16- or 8-bit ones; as UInt128 every element would
+    // take the general path); block targets take them whole, and so do
+    // sources stored wider than their codes (a 6-bit code in a byte), whose
+    // bytes need not hold a code at all.
+    const bool fits_words = input.type.stored_bits() == source.width;
+    PatternBatch batch(accumulator && fits_words ? source.width : 128);
     const auto hand_over = [&] {
-        if (accumulator) accumulator->add(batch);
-        for (BlockQuantizer& b : blocks) b.add(batch);
+        if (accumulator) batch.hand_to(*accumulator);
+        for (BlockQuantizer& b : blocks) b.add(batch.wide);
         batch.clear();
     };
     ElementStream stream(stream_options);
@@ -152,8 +197,7 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
             not_a_code = e;
             return;
         }
-        batch.push_back(e.bits);
-        if (batch.size() == kBatch) hand_over();
+        if (batch.push(e.bits) == kBatch) hand_over();
     };
     for (;;) {
         const std::span<const std::uint8_t> piece = input.bytes->next();

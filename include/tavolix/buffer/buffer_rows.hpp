@@ -12,6 +12,7 @@
 
 #include "tavolix/buffer/element_stream.hpp"
 #include "tavolix/buffer/element_type.hpp"
+#include "tavolix/exact/float_text.hpp"
 #include "tavolix/format/float_pattern.hpp"
 #include "tavolix/support/export.hpp"
 
@@ -38,6 +39,29 @@ inline constexpr const char* kNotACode = "not a code";
 
 // Fills `row` for the element, reusing its strings' room.
 TAVOLIX_API void FillRow(const ElementType& type, const Element& element, bool with_exact, BufferRow& row);
+
+// FillRow for a pass over many elements of one type, as a dump makes: what
+// the type alone decides (its format's shortest writer) is chosen once, and
+// the hex digits and the shortest text are written into the room the row's
+// strings already have, so that once they have grown a row of a float or an
+// integer costs no allocation (the exact text, when asked, still does).
+// fill() gives the row FillRow gives.
+class TAVOLIX_API RowWriter {
+public:
+    explicit RowWriter(const ElementType& type);
+    void fill(const Element& element, bool with_exact, BufferRow& row) const;
+
+    // fill() in two halves, for a face that writes its rows straight into
+    // its output: the row with its shortest text left empty, and that text
+    // written at `out` (room for kShortestTextCapacity characters), which is
+    // what fill() puts in row.shortest; gives its end.
+    void fill_without_shortest(const Element& element, bool with_exact, BufferRow& row) const;
+    char* write_shortest(const Element& element, char* out) const;
+
+private:
+    ElementType type_;
+    ShortestTextWriter shortest_ = nullptr;  // floating types only
+};
 
 // Which elements a view keeps: every one, those of a kind, or the numbers
 // within a range.

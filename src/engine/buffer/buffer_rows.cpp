@@ -2,74 +2,150 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "tavolix/exact/float_text.hpp"
-#include "tavolix/support/text.hpp"
 
 #include "support/assert.hpp"
+#include "support/hex_digits.hpp"
 
 namespace tavolix {
 namespace {
 
-void fill_integer(const ElementType& type, const Element& element, BufferRow& row) {
+// HexText(value, min_digits) written over `out`'s characters: resized, not
+// rebuilt, so that no allocation happens once its room is large enough.
+void write_hex(UInt128 value, int min_digits, std::string& out) {
+    const int needed = std::max({1, min_digits, (value.bit_length() + 3) / 4});
+    out.resize(static_cast<std::size_t>(needed));
+    char* at = out.data() + needed;
+    if (value.hi == 0) {
+        // Up to 16 digits: one word's shifts, the common case.
+        std::uint64_t word = value.lo;
+        for (int i = 0; i < needed; ++i, word >>= 4) *--at = kUpperHexDigits[word & 0xF];
+        return;
+    }
+    for (int i = 0; i < needed; ++i, value = value >> 4) *--at = kUpperHexDigits[value.lo & 0xF];
+}
+
+template <std::size_t N>
+void move_bytes(char* to, const char* from) {
+    char bytes[N];
+    std::memcpy(bytes, from, N);
+    std::memcpy(to, bytes, N);
+}
+
+// `out` made the text [begin, end), a few dozen bytes at most, in its own
+// room: resized (no allocation once it has grown) and filled by two
+// overlapping moves of a fixed size, where assign() would take the general
+// route of replace() and a call of memcpy for every row.
+void set_short_text(std::string& out, const char* begin, const char* end) {
+    const std::size_t size = static_cast<std::size_t>(end - begin);
+    out.resize(size);
+    char* to = out.data();
+    if (size > 32) {
+        std::memcpy(to, begin, size);
+    } else if (size >= 16) {
+        move_bytes<16>(to, begin);
+        move_bytes<16>(to + size - 16, begin + size - 16);
+    } else if (size >= 8) {
+        move_bytes<8>(to, begin);
+        move_bytes<8>(to + size - 8, begin + size - 8);
+    } else if (size >= 4) {
+        move_bytes<4>(to, begin);
+        move_bytes<4>(to + size - 4, begin + size - 4);
+    } else if (size > 0) {
+        to[0] = begin[0];
+        to[size / 2] = begin[size / 2];
+        to[size - 1] = begin[size - 1];
+    }
+}
+
+// An integer's decimal digits at `out`: two's complement read as signed
+// where the type is.
+char* write_integer(const ElementType& type, std::uint64_t word, char* out) {
     const int bits = type.integer_bits;
-    row.hex = HexText(element.bits, bits / 4);
-    row.class_name = "integer";
-    const std::uint64_t word = element.bits.lo;
-    char digits[24];  // a sign and the 20 digits of 2^64 - 1
-    std::to_chars_result end{};
+    char* const end = out + 24;  // a sign and the 20 digits of 2^64 - 1
     if (type.is_signed && bits < 64 && ((word >> (bits - 1)) & 1U) != 0) {
         // Two's complement: the value is word - 2^bits.
-        const std::uint64_t magnitude = (std::uint64_t{1} << bits) - word;
-        digits[0] = '-';
-        end = std::to_chars(digits + 1, digits + sizeof digits, magnitude);
-    } else if (type.is_signed && bits == 64 && (word >> 63) != 0) {
-        digits[0] = '-';
-        end = std::to_chars(digits + 1, digits + sizeof digits, ~word + 1);
-    } else {
-        end = std::to_chars(digits, digits + sizeof digits, word);
+        *out = '-';
+        return std::to_chars(out + 1, end, (std::uint64_t{1} << bits) - word).ptr;
     }
-    row.shortest.assign(digits, end.ptr);
+    if (type.is_signed && bits == 64 && (word >> 63) != 0) {
+        *out = '-';
+        return std::to_chars(out + 1, end, ~word + 1).ptr;
+    }
+    return std::to_chars(out, end, word).ptr;
 }
 
 }  // namespace
 
-void FillRow(const ElementType& type, const Element& element, bool with_exact, BufferRow& row) {
+RowWriter::RowWriter(const ElementType& type) : type_(type) {
+    if (type.kind == ElementKind::floating) shortest_ = ShortestWriterFor(type.format);
+}
+
+void RowWriter::fill_without_shortest(const Element& element, bool with_exact, BufferRow& row) const {
     row.index = element.index;
     row.offset = element.offset;
     row.nibble = element.nibble;
     row.bits = element.bits;
+    row.shortest.clear();
     row.exact.clear();
-    switch (type.kind) {
+    switch (type_.kind) {
         case ElementKind::integer:
-            fill_integer(type, element, row);
-            if (with_exact) row.exact = row.shortest;
+        case ElementKind::boolean: {
+            const bool integer = type_.kind == ElementKind::integer;
+            write_hex(element.bits, integer ? type_.integer_bits / 4 : 2, row.hex);
+            row.class_name = integer ? "integer" : "bool";
+            if (with_exact) {
+                // Every digit is exact: the exact text is the shortest.
+                char text[kShortestTextCapacity];
+                row.exact.assign(text, write_shortest(element, text));
+            }
             return;
-        case ElementKind::boolean:
-            row.hex = HexText(element.bits, 2);
-            row.class_name = "bool";
-            row.shortest = element.bits.is_zero() ? "false" : "true";
-            if (with_exact) row.exact = row.shortest;
-            return;
+        }
         case ElementKind::block:
             row.hex.clear();
             row.class_name = "";
-            row.shortest.clear();
             return;
         case ElementKind::floating: break;
     }
-    const FloatFormat& format = type.format;
+    const FloatFormat& format = type_.format;
+    write_hex(element.bits, format.hex_digits(), row.hex);
     if (!IsCodeOf(format, element.bits)) {
-        row.hex = HexText(element.bits, format.hex_digits());
         row.class_name = kNotACode;
-        row.shortest.clear();
         return;
     }
-    row.hex = PatternHex(format, element.bits);
     row.class_name = FloatClassName(ClassOf(format, element.bits));
-    row.shortest = ShortestText(format, element.bits);
     if (with_exact) row.exact = ExactDecimalText(format, element.bits);
+}
+
+char* RowWriter::write_shortest(const Element& element, char* out) const {
+    switch (type_.kind) {
+        case ElementKind::integer: return write_integer(type_, element.bits.lo, out);
+        case ElementKind::boolean: {
+            const std::string_view text = element.bits.is_zero() ? "false" : "true";
+            std::memcpy(out, text.data(), text.size());
+            return out + text.size();
+        }
+        case ElementKind::block: return out;
+        case ElementKind::floating: break;
+    }
+    if (!IsCodeOf(type_.format, element.bits)) return out;
+    return shortest_(type_.format, element.bits, out);
+}
+
+void RowWriter::fill(const Element& element, bool with_exact, BufferRow& row) const {
+    fill_without_shortest(element, with_exact, row);
+    // The writers store whole words past a text's end: written here, then
+    // moved into the row's room.
+    char text[kShortestTextCapacity];
+    set_short_text(row.shortest, text, write_shortest(element, text));
+}
+
+void FillRow(const ElementType& type, const Element& element, bool with_exact, BufferRow& row) {
+    RowWriter(type).fill(element, with_exact, row);
 }
 
 int CompareValues(const FloatFormat& format, UInt128 a, UInt128 b) {
