@@ -454,6 +454,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     BufferRow row, big;
     const bool both = options.byte_order == ByteOrderChoice::both;
     const int element_bytes = input.element_bits / 8;
+    const bool in_place = printer.in_place(both && element_bytes > 1);
     ElementStream stream(stream_options);
     const auto take = [&](const Element& element) {
         if (filter && !FilterKeeps(*filter, type.format, element.bits)) return;
