@@ -60,7 +60,8 @@ public:
 
 private:
     ElementType type_;
-    ShortestTextWriter shortest_ = nullptr;  // floating types only
+    // The format's own writer for floating types (ShortestWriterFor), the general one until chosen.
+    ShortestTextWriter shortest_ = WriteShortestText;
 };
 
 // Which elements a view keeps: every one, those of a kind, or the numbers
