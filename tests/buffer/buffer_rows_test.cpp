@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,25 @@ TEST(SummaryBuilder, CountsClassesAndFindsTheEnds) {
     ASSERT_TRUE(s.smallest && s.largest);
     EXPECT_EQ(s.smallest->index, 0U);
     EXPECT_EQ(s.largest->index, 3U);
+}
+
+// Against the values as doubles, which hold every value of these formats.
+TEST(CompareValues, AgreesWithTheValuesThemselves) {
+    std::mt19937_64 random(7);
+    for (const FloatFormat* f : {&kBinary16, &kBfloat16, &kE4M3FN, &kE5M2FNUZ, &kE2M1, &kE8M0FNU, &kTF32}) {
+        const auto value = [&](UInt128 bits) {
+            const auto v = ValueOf(*f, bits);
+            return std::ldexp(static_cast<double>(v->significand.lo), v->exponent) * (v->negative ? -1.0 : 1.0);
+        };
+        for (int i = 0; i < 20000; ++i) {
+            UInt128 a{random() & ((std::uint64_t{1} << f->width) - 1) & ~((std::uint64_t{1} << f->padding_bits) - 1)};
+            UInt128 b{random() & ((std::uint64_t{1} << f->width) - 1) & ~((std::uint64_t{1} << f->padding_bits) - 1)};
+            if (!ValueOf(*f, a) || !ValueOf(*f, b)) continue;
+            const double x = value(a), y = value(b);
+            const int order = CompareValues(*f, a, b);
+            EXPECT_EQ((order > 0) - (order < 0), x < y ? -1 : (x == y ? 0 : 1)) << f->name << " " << x << " " << y;
+        }
+    }
 }
 
 TEST(CompareValues, OrdersByValue) {

@@ -149,6 +149,20 @@ void FillRow(const ElementType& type, const Element& element, bool with_exact, B
 }
 
 int CompareValues(const FloatFormat& format, UInt128 a, UInt128 b) {
+    if (!format.explicit_integer_bit) {
+        // Every format but x87 orders its magnitudes as its codes without the
+        // sign: exponent above fraction, nothing else. (x87's unnormals and
+        // pseudo-denormals break that, and go the exact way.)
+        const int sign_bit = format.width - 1;
+        const UInt128 magnitude_mask = format.has_sign ? UInt128::low_mask(sign_bit) : UInt128::low_mask(format.width);
+        const UInt128 ma = a & magnitude_mask, mb = b & magnitude_mask;
+        const bool na = format.has_sign && a.bit(sign_bit), nb = format.has_sign && b.bit(sign_bit);
+        const int sa = ma.is_zero() && format.has_zero() ? 0 : (na ? -1 : 1);
+        const int sb = mb.is_zero() && format.has_zero() ? 0 : (nb ? -1 : 1);
+        if (sa != sb || sa == 0) return sa - sb;
+        const int magnitude = ma < mb ? -1 : (ma == mb ? 0 : 1);
+        return sa * magnitude;
+    }
     const auto x = ValueOf(format, a), y = ValueOf(format, b);
     TAVOLIX_ASSERT(x && y);
     const int sx = x->significand.is_zero() ? 0 : (x->negative ? -1 : 1);
