@@ -13,6 +13,7 @@
 
 #include "tavolix/support/text.hpp"
 #include "tavolix/support/uint128.hpp"
+#include "tavolix/support/utf8.hpp"
 
 #include "tavolix/format/binary64.hpp"
 #include "tavolix/format/float_pattern.hpp"

@@ -234,6 +234,17 @@ OpenedInput open_tensor(const BufferOptions& options, const std::shared_ptr<Open
 
 }  // namespace
 
+ElementStreamOptions StreamOptionsOf(const BufferOptions& options, const BufferInput& input) {
+    ElementStreamOptions stream;
+    stream.element_bits = input.element_bits;
+    stream.big_endian = options.byte_order_given ? options.byte_order == ByteOrderChoice::big : input.big_endian;
+    stream.low_nibble_first = options.nibble_order_given ? !options.high_nibble_first : input.low_nibble_first;
+    stream.offset = options.offset;
+    stream.stride = options.stride;
+    stream.count = options.count;
+    return stream;
+}
+
 int ReportDumpReading(const DumpTextReader& reader, bool json, OutputBuffer& output) {
     const std::string said = DumpShapeSaid(reader);
     if (json) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tavolix/buffer/dump_text.hpp"
+#include "tavolix/buffer/element_stream.hpp"
 #include "tavolix/buffer/element_type.hpp"
 
 #include "buffer_options.hpp"
@@ -51,6 +52,10 @@ struct BufferInput {
     // read the text as and which lines fit no shape.
     const DumpTextReader* dump = nullptr;
 };
+
+// Which bytes are which elements: the options' choices, else the file's own
+// (an npy file's byte order, safetensors' nibble order).
+ElementStreamOptions StreamOptionsOf(const BufferOptions& options, const BufferInput& input);
 
 // What the dump reader made of a text, after its bytes were taken: the
 // sentence ("read as xxd output, 4096 bytes") on standard output (a JSON

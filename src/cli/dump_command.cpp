@@ -427,14 +427,7 @@ int RunDump(const BufferOptions& options, ByteSource& in, OutputBuffer& output) 
     const ElementType& type = input.type;
     if (type.kind == ElementKind::block) return DumpBlocks(options, input, output);
 
-    ElementStreamOptions stream_options;
-    stream_options.element_bits = input.element_bits;
-    stream_options.big_endian =
-        options.byte_order_given ? options.byte_order == ByteOrderChoice::big : input.big_endian;
-    stream_options.low_nibble_first = options.nibble_order_given ? !options.high_nibble_first : input.low_nibble_first;
-    stream_options.offset = options.offset;
-    stream_options.stride = options.stride;
-    stream_options.count = options.count;
+    const ElementStreamOptions stream_options = StreamOptionsOf(options, input);
     if (const char* refusal = ElementStreamRefusal(stream_options)) return Complain(output, refusal, 2);
 
     std::optional<ValueFilter> filter;

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tavolix/support/utf8.hpp"
+
 namespace tavolix::cli {
 namespace {
-
-constexpr bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 constexpr bool passes_as_is(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
@@ -18,35 +18,6 @@ constexpr bool all_pass_as_is(std::uint64_t word) {
     constexpr auto has_below = [](std::uint64_t w, std::uint64_t n) { return ((w - ones * n) & ~w & highs) != 0; };
     return (word & highs) == 0 && !has_below(word, 0x20) && !has_below(word ^ (ones * '"'), 1) &&
            !has_below(word ^ (ones * '\\'), 1);
-}
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0. The ranges of
-// the second byte rule out overlong forms, surrogates and values past U+10FFFF.
-std::size_t utf8_length(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    const std::size_t left = s.size() - i;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (left < length || byte(i + 1) < low || byte(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (!is_continuation(byte(i + k))) return 0;
-    }
-    return length;
 }
 
 }  // namespace
@@ -67,7 +38,7 @@ std::size_t PassingPrefix(std::string_view bytes) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (passes_as_is(c)) {
             ++i;
-        } else if (const std::size_t length = c >= 0x80 ? utf8_length(bytes, i) : 0; length > 0) {
+        } else if (const std::size_t length = c >= 0x80 ? Utf8CharLength(bytes, i) : 0; length > 0) {
             i += length;
         } else {
             break;

@@ -151,14 +151,7 @@ int RunQuantize(const BufferOptions& options, ByteSource& in, OutputBuffer& outp
         return Complain(output, "quantize reads the numbers of a float format, not " + ElementTypeName(input.type), 2);
     const FloatFormat& source = input.type.format;
 
-    ElementStreamOptions stream_options;
-    stream_options.element_bits = input.element_bits;
-    stream_options.big_endian =
-        options.byte_order_given ? options.byte_order == ByteOrderChoice::big : input.big_endian;
-    stream_options.low_nibble_first = options.nibble_order_given ? !options.high_nibble_first : input.low_nibble_first;
-    stream_options.offset = options.offset;
-    stream_options.stride = options.stride;
-    stream_options.count = options.count;
+    const ElementStreamOptions stream_options = StreamOptionsOf(options, input);
     if (options.byte_order == ByteOrderChoice::both) return Complain(output, "quantize reads one byte order", 2);
     if (const char* refusal = ElementStreamRefusal(stream_options)) return Complain(output, refusal, 2);
 

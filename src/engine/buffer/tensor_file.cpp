@@ -1,4 +1,5 @@
 #include "tavolix/buffer/tensor_file.hpp"
+#include "tavolix/support/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -108,35 +109,7 @@ std::string SignedDecimalText(std::int64_t value) {
     return std::string(digits.data(), end);
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 character at text[i], or 0.
-std::size_t Utf8CharLength(std::string_view text, std::size_t i) {
-    const auto at = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
-    const unsigned c = at(i);
-    if (c < 0x80) return 1;
-    std::size_t n = 0;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + n > text.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if ((at(i + k) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {

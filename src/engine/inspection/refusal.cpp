@@ -13,6 +13,7 @@
 #include "tavolix/inspection/inspection.hpp"
 #include "tavolix/inspection/inspection_view.hpp"
 #include "tavolix/support/text.hpp"
+#include "tavolix/support/utf8.hpp"
 
 namespace tavolix {
 namespace {
@@ -34,38 +35,14 @@ public:
     std::string shown(std::size_t index) const {
         const auto lead = static_cast<unsigned char>(text_[index]);
         if (lead >= 0x20 && lead < 0x7F) return std::string("'") + text_[index] + "'";
-        const std::size_t length = utf8_length(index);
+        // A control character or a byte of no well-formed character shows as its byte.
+        const std::size_t length = lead >= 0x80 ? Utf8CharLength(text_, index) : 0;
         if (length > 0) return "'" + std::string(text_.substr(index, length)) + "'";
         return "the byte 0x" + HexText(lead, 2);
     }
 
 private:
     static bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-    // The length of the well-formed UTF-8 character (of two to four bytes)
-    // at `index`, or 0: no overlong forms, no surrogates, nothing beyond U+10FFFF.
-    std::size_t utf8_length(std::size_t index) const {
-        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text_[index + k]); };
-        const unsigned lead = byte(0);
-        std::size_t length = 0;
-        unsigned low = 0x80, high = 0xBF;  // the second byte's range
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        if (length == 0 || index + length > text_.size()) return 0;
-        if (byte(1) < low || byte(1) > high) return 0;
-        for (std::size_t k = 2; k < length; ++k) {
-            if (!is_continuation(text_[index + k])) return 0;
-        }
-        return length;
-    }
     std::string_view text_;
 };
 
