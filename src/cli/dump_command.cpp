@@ -14,6 +14,7 @@
 
 #include "buffer_commands.hpp"
 #include "buffer_input.hpp"
+#include "decimal_counter.hpp"
 #include "json.hpp"
 
 namespace tavolix::cli {
@@ -138,10 +139,10 @@ private:
     void text_row(const RowWriter& writer, const Element& element, const BufferRow& r) {
         const std::string_view class_name = name_of(r.class_name);
         char* at = output_.room(kRowFrame + r.hex.size() + hex_width_ + class_name.size() + kShortestTextCapacity);
-        at = right_aligned<kIndexWidth>(at, r.index, {});
+        at = right_aligned<kIndexWidth>(at, index_.at(r.index), {});
         at = put_spaces<2>(at);
         const std::string_view half = nibbles_ || sixes_ ? kPartSuffixes[r.nibble] : std::string_view();
-        at = right_aligned<kOffsetWidth>(at, r.offset, half);
+        at = right_aligned<kOffsetWidth>(at, offset_.at(r.offset), half);
         at = put_spaces<2>(at);
         at = OutputBuffer::copy_into(at, r.hex);
         if (r.hex.size() < hex_width_) {
@@ -170,9 +171,9 @@ private:
         const std::string_view class_name = name_of(r.class_name);
         char* at = output_.room(kRowFrame + r.hex.size() + class_name.size() + kShortestTextCapacity);
         at = put_literal(at, "{\"index\":");
-        at = std::to_chars(at, at + 24, r.index).ptr;
+        at = OutputBuffer::copy_into(at, index_.at(r.index));
         at = put_literal(at, ",\"offset\":");
-        at = std::to_chars(at, at + 24, r.offset).ptr;
+        at = OutputBuffer::copy_into(at, offset_.at(r.offset));
         if (nibbles_)
             at = r.nibble == 0 ? put_literal(at, ",\"nibble\":\"first\"") : put_literal(at, ",\"nibble\":\"second\"");
         if (sixes_) {
@@ -199,33 +200,13 @@ private:
         return {class_name, last_class_size_};
     }
 
-    // Digits of n, counted without writing them: the decimal logarithm from
-    // the bit length (1233 / 4096 is just above log10(2)), corrected by one
-    // comparison.
-    static std::size_t decimal_length(std::uint64_t n) {
-        static constexpr std::array<std::uint64_t, 20> kPowers = [] {
-            std::array<std::uint64_t, 20> powers{};
-            std::uint64_t p = 1;
-            for (std::uint64_t& power : powers) {
-                power = p;
-                p *= 10;
-            }
-            return powers;
-        }();
-        n |= 1;  // zero has one digit, as one does
-        const auto guess = static_cast<std::size_t>((std::bit_width(n) * 1233) >> 12);
-        return guess + (n >= kPowers[guess] ? 1 : 0);
-    }
-
-    // Spaces to fill `Width`, then n's digits and the tail: the digits
-    // written where they end up, so that nothing just written is read back.
+    // Spaces to fill `Width`, then the digits and the tail.
     template <std::size_t Width>
-    static char* right_aligned(char* at, std::uint64_t n, std::string_view tail) {
-        const std::size_t digits = decimal_length(n), size = digits + tail.size();
+    static char* right_aligned(char* at, std::string_view digits, std::string_view tail) {
+        const std::size_t size = digits.size() + tail.size();
         put_spaces<Width>(at);
         if (size < Width) at += Width - size;
-        std::to_chars(at, at + digits, n);
-        return OutputBuffer::copy_into(at + digits, tail);
+        return OutputBuffer::copy_into(OutputBuffer::copy_into(at, digits), tail);
     }
 
     template <std::size_t N>
@@ -256,6 +237,8 @@ private:
     static constexpr std::string_view kParts[] = {"0", "1", "2", "3"};
     static constexpr std::string_view kPartSuffixes[] = {".0", ".1", ".2", ".3"};
 
+    // The rows' index and offset digits, counted on from row to row.
+    DecimalCounter index_, offset_;
     bool nibbles_;  // two codes a byte: the row says which half
     bool sixes_;    // four codes in three bytes: the row says which of them
     std::size_t hex_width_;

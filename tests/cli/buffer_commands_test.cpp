@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "decimal_counter.hpp"
 #include "support/cli_run.hpp"
 #include "tavolix/exact/float_text.hpp"
 #include "tavolix/format/formats.hpp"
@@ -303,6 +304,30 @@ TEST_F(BufferCommands, VoidBytesOfNarrowFormatsAreReadACodeAByte) {
     EXPECT_EQ(six_rows[2]["hex"], "30");
     EXPECT_EQ(six_rows[3]["part"], 3);
     EXPECT_EQ(run_cli({"dump", "--format", "e4m3fn", f6}).status, 2);
+}
+
+}  // namespace
+}  // namespace tavolix
+
+namespace tavolix {
+namespace {
+
+// The counted digits equal to_chars' for steps of every size, across the
+// lengths' boundaries and near the top of the range.
+TEST(DecimalCounter, CountsAsToCharsWrites) {
+    const std::uint64_t top = ~std::uint64_t{0};
+    const std::uint64_t starts[] = {0, 7, 95, 995, 99'999'999'999, top - 25};
+    for (const std::uint64_t start : starts) {
+        cli::DecimalCounter counter;
+        std::uint64_t n = start;
+        for (int i = 0; i < 60 && n <= top - 12; ++i) {
+            n += static_cast<std::uint64_t>(i % 13);  // steps of 0 to 12: some counted, some written anew
+            EXPECT_EQ(counter.at(n), std::to_string(n));
+        }
+        EXPECT_EQ(counter.at(start / 2), std::to_string(start / 2));  // back down
+    }
+    cli::DecimalCounter counter;
+    EXPECT_EQ(counter.at(top), std::to_string(top));
 }
 
 }  // namespace
